@@ -1,0 +1,57 @@
+#pragma once
+// Graphics: the rendering service. Owns the Renderer (window, surface or null) and, in the frame's draw phase,
+// draws the world as the main camera sees it — every active sprite renderer, polyline drawer and particle effect,
+// by sort order (then creation order) — and then the overlays (the UI's canvases) on top, by overlay order.
+//
+// Installed by installPlatformServices: headless it holds a null renderer; the program may swap in another
+// (useRenderer) before the first frame, e.g. a surface renderer for `ricochet shot`. Main thread only.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Service.h"
+#include "platform/render/Renderer.h"
+
+namespace rc {
+
+class Engine;
+class Camera;
+
+class Graphics : public Service {
+public:
+  explicit Graphics(std::unique_ptr<Renderer> renderer);
+  ~Graphics() override;
+
+  Renderer& renderer() { return *renderer_; }
+  // Replaces the renderer (and the engine's screen size follows its size at the next draw).
+  void useRenderer(std::unique_ptr<Renderer> renderer);
+
+  // Something drawn after the world, in screen pixels: `order` lower first (the UI registers one that draws
+  // every canvas by sorting order). Returns an id for removeOverlay. The callback must not add or remove
+  // overlays while it runs.
+  using Overlay = std::function<void(Engine&, Renderer&)>;
+  int addOverlay(int order, Overlay draw);
+  void removeOverlay(int id);
+
+  // Advances animators and particle effects by the frame's game time.
+  void animate(Engine& engine) override;
+  // beginFrame (clear to the main camera's background), the world, the overlays, endFrame.
+  void draw(Engine& engine) override;
+
+  // Draws only the world part onto the current frame (used by draw; exposed for tools and benchmarks).
+  void drawWorld(Engine& engine, const Camera* camera);
+  int lastDrawCount() const { return lastDrawCount_; }  // world items drawn in the last draw
+
+private:
+  struct OverlayEntry {
+    int id;
+    int order;
+    Overlay draw;
+  };
+  std::unique_ptr<Renderer> renderer_;
+  std::vector<OverlayEntry> overlays_;
+  int nextOverlayId_ = 1;
+  int lastDrawCount_ = 0;
+};
+
+}  // namespace rc

@@ -1,0 +1,27 @@
+#pragma once
+// Makers of the three renderers. For the program and the platform's start-up; game code never needs these.
+// `assetDir` holds sprites/ (SVG); `fontFile` is a font path to use instead of the fontconfig choice (empty:
+// ask fontconfig for a font that covers Chinese).
+#include <memory>
+#include <string>
+
+#include "platform/render/Renderer.h"
+
+struct SDL_Window;
+
+namespace rc {
+
+struct RenderAssets {
+  std::string assetDir = "assets";
+  std::string fontFile;  // empty: fontconfig's CJK-capable font
+};
+
+// SDL's accelerated renderer (vsync) on an existing window; the window must outlive the renderer.
+// Returns null with a log line if SDL cannot make one.
+std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window, const RenderAssets& assets);
+// SDL's software renderer into a width × height surface; savePng writes it.
+std::unique_ptr<Renderer> makeSurfaceRenderer(int width, int height, const RenderAssets& assets);
+// Draws nothing; measures text with the real fonts.
+std::unique_ptr<Renderer> makeNullRenderer(Vec2 size, const RenderAssets& assets);
+
+}  // namespace rc
