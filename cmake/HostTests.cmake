@@ -1,0 +1,20 @@
+# The host bridge's tests against a real JVM. A process can start only one JVM, and the JVM does things the
+# rest of the suite must not see (its own signal handlers, memory it never frees), so they get a program of
+# their own.
+if(NOT TARGET ricochet_host_test)
+  return()
+endif()
+file(GLOB HOST_JNI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/platform/host/jni/*.cpp)
+add_executable(ricochet_jni_tests ${HOST_JNI_TEST_SOURCES})
+target_include_directories(ricochet_jni_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(ricochet_jni_tests PRIVATE game platform ricochet_deps GTest::gtest GTest::gtest_main)
+ricochet_warnings(ricochet_jni_tests)
+target_compile_definitions(ricochet_jni_tests PRIVATE
+  RICOCHET_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  RICOCHET_JNI_CLASSPATH="${RICOCHET_HOST_JAR}:${RICOCHET_HOST_TEST_JAR}")
+add_dependencies(ricochet_jni_tests ricochet_host ricochet_host_test)
+# The JVM uses SIGSEGV on purpose (safepoints, null checks) and never frees its heap: under the sanitizers
+# these tests need ASan to leave SIGSEGV to the JVM and to skip the leak check.
+gtest_discover_tests(ricochet_jni_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES TIMEOUT 300
+  ENVIRONMENT "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")

@@ -1,0 +1,163 @@
+#include "platform/host/SimulatedHost.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/host/HostInbox.h"
+
+namespace rc {
+
+using nlohmann::json;
+
+bool SimulatedHostConfig::implements(std::string_view method) const {
+  return allMethods || std::find(methods.begin(), methods.end(), method) != methods.end();
+}
+
+SimulatedHostConfig SimulatedHostConfig::defaults() {
+  SimulatedHostConfig config;
+  SimulatedReply video;
+  video.on = "ShowVideo";
+  video.after = 1.0;
+  config.replies.push_back(video);
+  return config;
+}
+
+namespace {
+
+[[noreturn]] void fail(std::string_view source, const std::string& where, const std::string& what) {
+  throw HostConfigError(std::string(source) + ": " + where + ": " + what);
+}
+
+std::string text(const json& j, std::string_view source, const std::string& where) {
+  if (!j.is_string()) fail(source, where, "expected a text, got " + std::string(j.type_name()));
+  return j.get<std::string>();
+}
+
+}  // namespace
+
+SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::string_view source) {
+  json root;
+  try {
+    root = json::parse(jsonText);
+  } catch (const json::parse_error& e) {
+    fail(source, "byte " + std::to_string(e.byte), e.what());
+  }
+  if (!root.is_object()) fail(source, "top level", "expected an object");
+
+  SimulatedHostConfig config;
+  config.replies.clear();
+  for (auto& [key, value] : root.items()) {
+    if (key == "methods") {
+      if (value.is_string()) {
+        if (value.get<std::string>() != "all") fail(source, "\"methods\"", "expected \"all\" or a list of names");
+        config.allMethods = true;
+      } else if (value.is_array()) {
+        config.allMethods = false;
+        for (size_t i = 0; i < value.size(); ++i)
+          config.methods.push_back(text(value[i], source, "\"methods\"[" + std::to_string(i) + "]"));
+      } else {
+        fail(source, "\"methods\"", "expected \"all\" or a list of names");
+      }
+    } else if (key == "replies") {
+      if (!value.is_array()) fail(source, "\"replies\"", "expected a list");
+      for (size_t i = 0; i < value.size(); ++i) {
+        std::string where = "\"replies\"[" + std::to_string(i) + "]";
+        const json& r = value[i];
+        if (!r.is_object()) fail(source, where, "expected an object");
+        SimulatedReply reply;
+        for (auto& [rk, rv] : r.items()) {
+          std::string at = where + "." + rk;
+          if (rk == "on") reply.on = text(rv, source, at);
+          else if (rk == "object") reply.object = text(rv, source, at);
+          else if (rk == "method") reply.method = text(rv, source, at);
+          else if (rk == "value") reply.value = text(rv, source, at);
+          else if (rk == "after") {
+            if (!rv.is_number() || rv.get<double>() < 0) fail(source, at, "expected seconds (a number >= 0)");
+            reply.after = rv.get<double>();
+          } else {
+            fail(source, at, "unknown key");
+          }
+        }
+        config.replies.push_back(std::move(reply));
+      }
+    } else {
+      fail(source, "\"" + key + "\"", "unknown key");
+    }
+  }
+  return config;
+}
+
+SimulatedHostConfig SimulatedHostConfig::load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw HostConfigError(path + ": cannot open");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return parse(buffer.str(), path);
+}
+
+SimulatedHost::SimulatedHost(SimulatedHostConfig config) : config_(std::move(config)) {}
+
+double SimulatedHost::now() const { return engine_ ? engine_->clock().realTime() : 0.0; }
+
+void SimulatedHost::connect(Engine& engine, const std::shared_ptr<HostInbox>& inbox) {
+  engine_ = &engine;
+  inbox_ = inbox;
+  for (const SimulatedReply& reply : config_.replies)
+    if (!reply.on) schedule(reply, {}, now());
+}
+
+HostResult SimulatedHost::call(std::string_view method, std::vector<std::string> args) {
+  HostResult result = checkHostCall(method, args);
+  if (result && !config_.implements(method))
+    result = HostResult::fail(HostFailure::NoSuchMethod,
+                              "the simulated host does not implement " + std::string(method) + " with " +
+                                  std::to_string(args.size()) + " text argument(s)");
+  if (result)
+    for (const SimulatedReply& reply : config_.replies)
+      if (reply.on && *reply.on == method) schedule(reply, args, now());
+  calls_.push_back({std::string(method), std::move(args), engine_ ? engine_->frameCount() : 0, now(), result});
+  return result;
+}
+
+void SimulatedHost::schedule(const SimulatedReply& reply, const std::vector<std::string>& args, double at) {
+  auto expand = [&](const std::string& pattern) -> std::string {
+    if (pattern.size() == 2 && pattern[0] == '$' && pattern[1] >= '1' && pattern[1] <= '3') {
+      size_t i = static_cast<size_t>(pattern[1] - '1');
+      return i < args.size() ? args[i] : std::string();
+    }
+    return pattern;
+  };
+  scheduled_.push_back({at + reply.after, order_++, expand(reply.object), expand(reply.method), expand(reply.value)});
+}
+
+void SimulatedHost::pump(Engine& engine) {
+  if (!inbox_ || scheduled_.empty()) return;
+  double t = engine.clock().realTime();
+  std::vector<Scheduled> due;
+  auto split = std::stable_partition(scheduled_.begin(), scheduled_.end(), [t](const Scheduled& s) {
+    return s.due > t + 1e-9;  // frame times do not add up exactly
+  });
+  due.assign(std::make_move_iterator(split), std::make_move_iterator(scheduled_.end()));
+  scheduled_.erase(split, scheduled_.end());
+  std::sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+  for (Scheduled& s : due) inbox_->post(std::move(s.object), std::move(s.method), std::move(s.value));
+}
+
+}  // namespace rc
+
+namespace rc {
+
+std::vector<HostCall> SimulatedHost::callsOf(std::string_view method) const {
+  std::vector<HostCall> out;
+  for (const HostCall& c : calls_)
+    if (c.method == method) out.push_back(c);
+  return out;
+}
+
+}  // namespace rc

@@ -1,0 +1,98 @@
+#pragma once
+// SimulatedHost: a stand-in host activity for desktop play, the scenario runner and tests. It implements the
+// methods its configuration names, records every call (implemented or not) with its arguments, frame and real
+// time, and sends the configured answers through the inbox after their delay in the engine clock's real time
+// (deterministic headless, where real time advances by the fixed frame time).
+//
+// Configuration (JSON):
+//   { "methods": "all",                         // or a list: ["ShowVideo", "ShowADOnPlay"]; [] implements none
+//     "replies": [
+//       { "on": "ShowVideo", "after": 1.5,      // after each successful call of that method, this many s
+//         "object": "$1", "method": "$2", "value": "$3" },   // "$1".."$3": that argument of the call
+//       { "after": 3, "object": "Quon_LogOutButton", "method": "CleanPackageCallBack", "value": "" }
+//     ] }                                       // without "on": sent once, that long after the host starts
+// A reply's object, method and value default to "$1", "$2" and "$3" (the answer a rewarded video expects);
+// "after" defaults to 0 (the next frame). Unknown keys are errors, so a typo does not go unnoticed.
+//
+// Main thread only.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host/Host.h"
+
+namespace rc {
+
+// A configuration that cannot be read; the message names the source and what is wrong where.
+class HostConfigError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+struct SimulatedReply {
+  std::optional<std::string> on;  // the method whose calls trigger it; none: once, at start
+  double after = 0;               // seconds of real time
+  std::string object = "$1";
+  std::string method = "$2";
+  std::string value = "$3";
+};
+
+struct SimulatedHostConfig {
+  bool allMethods = true;
+  std::vector<std::string> methods;  // when !allMethods
+  std::vector<SimulatedReply> replies;
+
+  bool implements(std::string_view method) const;
+  // Every method implemented; a rewarded video pays out one second after it was asked for.
+  static SimulatedHostConfig defaults();
+  // Throws HostConfigError naming `source`.
+  static SimulatedHostConfig parse(std::string_view json, std::string_view source = "host config");
+  static SimulatedHostConfig load(const std::string& path);
+};
+
+// One recorded call.
+struct HostCall {
+  std::string method;
+  std::vector<std::string> args;
+  uint64_t frame = 0;     // the engine's frame count when called
+  double realTime = 0;    // the engine clock's real time when called, seconds
+  HostResult result;      // what the caller was told
+};
+
+class SimulatedHost : public Host {
+public:
+  explicit SimulatedHost(SimulatedHostConfig config = SimulatedHostConfig::defaults());
+
+  HostResult call(std::string_view method, std::vector<std::string> args) override;
+  void connect(Engine& engine, const std::shared_ptr<HostInbox>& inbox) override;
+  void pump(Engine& engine) override;
+
+  const SimulatedHostConfig& config() const { return config_; }
+  const std::vector<HostCall>& calls() const { return calls_; }
+  // Calls of one method, in order.
+  std::vector<HostCall> callsOf(std::string_view method) const;
+  void clearCalls() { calls_.clear(); }
+  // Answers scheduled but not yet posted.
+  size_t pendingReplies() const { return scheduled_.size(); }
+
+private:
+  struct Scheduled {
+    double due;
+    uint64_t order;
+    std::string object, method, value;
+  };
+  void schedule(const SimulatedReply& reply, const std::vector<std::string>& args, double now);
+  double now() const;
+
+  SimulatedHostConfig config_;
+  Engine* engine_ = nullptr;
+  std::shared_ptr<HostInbox> inbox_;
+  std::vector<HostCall> calls_;
+  std::vector<Scheduled> scheduled_;
+  uint64_t order_ = 0;
+};
+
+}  // namespace rc

@@ -1,0 +1,130 @@
+// The simulated host: its configuration, its record of calls and its timed answers through the inbox.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/host/HostService.h"
+#include "platform/host/SimulatedHost.h"
+#include "tests/support/TestWorld.h"
+
+namespace rc {
+namespace {
+
+TEST(SimulatedHostConfig, ReadsMethodsAndReplies) {
+  SimulatedHostConfig c = SimulatedHostConfig::parse(R"({
+    "methods": ["ShowVideo", "SetEmail"],
+    "replies": [ { "on": "ShowVideo", "after": 1.5 },
+                 { "on": "SetEmail", "object": "$1", "method": "$2", "value": "-1" },
+                 { "after": 2, "object": "Quon_LogOutButton", "method": "CleanPackageCallBack", "value": "" } ] })");
+  EXPECT_FALSE(c.allMethods) << "a list of methods";
+  EXPECT_TRUE(c.implements("SetEmail")) << "listed";
+  EXPECT_FALSE(c.implements("ShowOPPO")) << "not listed";
+  ASSERT_EQ(c.replies.size(), 3u) << "three replies";
+  EXPECT_EQ(c.replies[0].after, 1.5) << "delay in seconds";
+  EXPECT_EQ(c.replies[0].object, "$1") << "answers the object the call named by default";
+  EXPECT_EQ(c.replies[1].value, "-1") << "a fixed value";
+  EXPECT_FALSE(c.replies[2].on.has_value()) << "a reply sent once at start";
+  EXPECT_TRUE(SimulatedHostConfig::parse(R"({"methods":"all"})").implements("Anything")) << "\"all\"";
+  EXPECT_FALSE(SimulatedHostConfig::parse(R"({"methods":[]})").implements("ShowOPPO")) << "an empty list";
+}
+
+TEST(SimulatedHostConfig, BadConfigurationsNameTheSourceAndThePlace) {
+  struct Case {
+    const char* json;
+    const char* where;
+  };
+  const std::vector<Case> cases = {
+      {"{", "byte"},
+      {"[]", "top level"},
+      {R"({"method":"all"})", "\"method\": unknown key"},
+      {R"({"methods":"some"})", "\"methods\""},
+      {R"({"methods":[1]})", "\"methods\"[0]"},
+      {R"({"replies":[{"on":"ShowVideo","after":-1}]})", "\"replies\"[0].after"},
+      {R"({"replies":[{"on":"ShowVideo","afterr":1}]})", "\"replies\"[0].afterr: unknown key"},
+      {R"({"replies":[{},{"value":3}]})", "\"replies\"[1].value"},
+  };
+  for (const Case& c : cases) {
+    try {
+      SimulatedHostConfig::parse(c.json, "play.json");
+      ADD_FAILURE() << c.json << " is refused";
+    } catch (const HostConfigError& e) {
+      std::string what = e.what();
+      EXPECT_EQ(what.rfind("play.json: ", 0), 0u) << "names the file: " << what;
+      EXPECT_NE(what.find(c.where), std::string::npos) << c.json << " -> " << what;
+    }
+  }
+  EXPECT_THROW(SimulatedHostConfig::load("/nonexistent/host.json"), HostConfigError) << "a missing file";
+}
+
+// Notes the real time at which each answer reached it.
+class ReplyProbe : public Component {
+public:
+  void Go(const std::string& value) { got.push_back({"Go", value, engine().clock().realTime()}); }
+  void RewardCallBack(const std::string& value) {
+    got.push_back({"RewardCallBack", value, engine().clock().realTime()});
+  }
+  struct Got {
+    std::string method, value;
+    double at;
+  };
+  std::vector<Got> got;
+};
+
+TEST(SimulatedHost, RecordsEveryCallAndAnswersAfterItsDelay) {
+  test::TestWorld world;
+  world->types().component<ReplyProbe>("ReplyProbe").message("Go", &ReplyProbe::Go).message(
+      "RewardCallBack", &ReplyProbe::RewardCallBack);
+  world.load(R"({"objects":[{"name":"Start","components":[{"type":"ReplyProbe"}]},
+                            {"name":"Quon_RewardManager","components":[{"type":"ReplyProbe"}]}]})");
+  auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(
+      R"({"methods":["ShowVideo"], "replies":[{"on":"ShowVideo","after":0.5},
+                                              {"after":0.25,"object":"Start","method":"Go","value":"v"}]})"));
+  SimulatedHost& host = *owned;
+  HostService& service = *world->service<HostService>();
+  double started = world->clock().realTime();
+  service.setHost(std::move(owned));
+  world.step(3);
+
+  double calledAt = world->clock().realTime();
+  HostResult video = service.call("ShowVideo", {"Quon_RewardManager", "RewardCallBack", ""});
+  HostResult missing = service.call("ShowOPPO");
+  EXPECT_TRUE(video.ok()) << "implemented";
+  EXPECT_EQ(missing.failure, HostFailure::NoSuchMethod) << "not in the list";
+  ASSERT_EQ(host.calls().size(), 2u) << "both calls recorded, implemented or not";
+  EXPECT_EQ(host.calls()[0].args, (std::vector<std::string>{"Quon_RewardManager", "RewardCallBack", ""}))
+      << "with their arguments";
+  EXPECT_EQ(host.calls()[0].frame, world->frameCount()) << "and the frame";
+  EXPECT_EQ(host.calls()[0].realTime, calledAt) << "and the real time";
+  EXPECT_FALSE(host.calls()[1].result.ok()) << "and what the caller was told";
+  EXPECT_EQ(host.callsOf("ShowOPPO").size(), 1u) << "calls of one method";
+  EXPECT_EQ(host.pendingReplies(), 2u) << "the video's answer and the start reply wait";
+
+  world.stepSeconds(1);
+  auto& start = world->find("Start")->getComponent<ReplyProbe>()->got;
+  auto& reward = world->find("Quon_RewardManager")->getComponent<ReplyProbe>()->got;
+  ASSERT_EQ(start.size(), 1u) << "the timed reply arrived once";
+  ASSERT_EQ(reward.size(), 1u) << "the video's answer arrived once";
+  EXPECT_EQ(start[0].value, "v") << "with its configured value";
+  EXPECT_EQ(reward[0].value, "") << "the video answer carries the value the call gave";
+  EXPECT_GE(start[0].at - started, 0.25 - 1e-6) << "not before its delay";
+  EXPECT_LT(start[0].at - started, 0.25 + world.frameTime()) << "in the first frame after it";
+  EXPECT_GE(reward[0].at - calledAt, 0.5 - 1e-6) << "not before its delay";
+  EXPECT_LT(reward[0].at - calledAt, 0.5 + world.frameTime()) << "in the first frame after it";
+}
+
+TEST(SimulatedHost, RealTimeRunsWhileGameTimeIsFrozen) {
+  test::TestWorld world;
+  auto owned = std::make_unique<SimulatedHost>(
+      SimulatedHostConfig::parse(R"({"replies":[{"on":"ShowVideo","after":1}]})"));
+  SimulatedHost& host = *owned;
+  world->service<HostService>()->setHost(std::move(owned));
+  world->clock().setTimeScale(0);  // a pause panel is open
+  world->service<HostService>()->call("ShowVideo", {"A", "B", "C"});
+  world.stepSeconds(1.1);
+  EXPECT_EQ(host.pendingReplies(), 0u) << "the answer came on real time";
+}
+
+}  // namespace
+}  // namespace rc
