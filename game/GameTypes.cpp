@@ -1,0 +1,7 @@
+#include "game/GameTypes.h"
+
+#include "platform/core/TypeRegistry.h"
+
+void registerGameTypes(rc::TypeRegistry& types) {
+  (void)types;
+}

@@ -1,0 +1,113 @@
+#pragma once
+// Component: a behaviour attached to a SceneObject. Owned by its object; created with
+// SceneObject::addComponent<T>() or by the scene loader, destroyed with its object or by Engine::destroy.
+//
+// Lifecycle (see Engine.cpp for the frame order):
+//   awake      once, when the object is first active in a live scene (even if the component is disabled)
+//   onEnable   each time the component becomes active and enabled
+//   start      once, before the component's first fixedUpdate or update
+//   fixedUpdate / update / lateUpdate   every fixed step / frame while active and enabled
+//   onDisable  each time it stops being active and enabled (also before onDestroy)
+//   onDestroy  once, at the end of the frame in which its object or itself was destroyed
+//   reset      the level editor's set-up operation; never called by the frame loop
+// Hooks are never called on a destroyed component.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace rc {
+
+class Engine;
+class SceneObject;
+class Placement;
+class Collider;
+struct Contact;
+struct PointerEvent;
+
+class Component {
+public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  // --- hooks (all empty by default) ---
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void fixedUpdate() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void reset() {}
+  virtual void onCollisionEnter(const Contact&) {}
+  virtual void onCollisionExit(const Contact&) {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onPointerDown(const PointerEvent&) {}
+  virtual void onPointerUp(const PointerEvent&) {}
+  virtual void onPointerClick(const PointerEvent&) {}
+  virtual void onDrag(const PointerEvent&) {}
+  virtual void onSubmit() {}
+
+  // --- where it lives ---
+  SceneObject& object() const { return *object_; }
+  Placement& placement() const;
+  Engine& engine() const;
+  const std::string& name() const;  // the object's name
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled, on an object active in the hierarchy, not destroyed.
+  bool isActiveAndEnabled() const;
+  bool destroyed() const { return destroyed_; }
+  bool started() const { return started_; }
+
+  // --- routines and delayed calls (game time unless named real) ---
+  RoutineId startRoutine(Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+  // Calls `fn` after `seconds` of game time, unless this component is destroyed first.
+  void invoke(std::function<void()> fn, double seconds, std::string name = {});
+  template <class T>
+  void invoke(void (T::*method)(), double seconds, std::string name = {}) {
+    T* self = static_cast<T*>(this);
+    invoke([self, method] { (self->*method)(); }, seconds, std::move(name));
+  }
+  void cancelInvoke(std::string_view name = {});  // empty name: every delayed call of this component
+  bool isInvoking(std::string_view name = {}) const;
+
+  // --- shortcuts to the object ---
+  template <class T> T* getComponent() const;
+  template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T> T* getComponentInParent() const;
+
+  const Lifetime& lifetime() const { return lifetime_; }
+  // Position in the engine's ordering: execution order first, then creation order.
+  int executionOrder() const { return executionOrder_; }
+  uint64_t sequence() const { return sequence_; }
+
+private:
+  friend class SceneObject;
+  friend class Engine;
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // onEnable ran more recently than onDisable
+  bool destroyed_ = false;
+  bool queuedForStart_ = false;
+  int executionOrder_ = 0;
+  uint64_t sequence_ = 0;
+  Lifetime lifetime_;
+};
+
+}  // namespace rc
+
+// The object type completes the shortcuts above.
+#include "platform/core/SceneObject.h"

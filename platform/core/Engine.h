@@ -1,0 +1,240 @@
+#pragma once
+// Engine: one running game. Owns the loaded scenes, the persistent scene of survivors, the templates, the
+// clock, the input, the type registry and the services (physics, rendering, audio, host, store, fx).
+//
+// Everything here is main-thread only. Structural changes (destroy, scene loads) requested during a frame are
+// deferred to the end of that frame; creating and copying objects takes effect at once, and new components
+// join the passes from the next pass on. See Engine.cpp, frame(), for the one frame order.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/AsyncLoad.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Component.h"
+#include "platform/core/Project.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Service.h"
+#include "platform/core/Signal.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
+
+namespace rc {
+
+class SceneLoader;
+
+struct EngineConfig {
+  std::string assetDir = "assets";  // holds project.json, scenes/, templates/, sprites/, sounds/, resources/
+  bool headless = true;             // no window: real time advances by the frame time given to frame()
+  Vec2 screenSize{1280, 720};       // pixels
+  bool loadProject = true;          // read assetDir/project.json (tests may build a Project by hand)
+};
+
+// Which objects a search covers.
+enum class FindScope {
+  LoadedScenes,  // only the loaded scenes (not the survivors)
+  All,           // the loaded scenes, then the persistent scene
+};
+
+class Engine {
+public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this run, for the game's static operations (ad requests, publisher singletons) that have no
+  // component to ask. The most recently constructed engine that still exists; null when there is none.
+  static Engine* current();
+
+  // --- configuration and services ---
+  const EngineConfig& config() const { return config_; }
+  const std::string& assetDir() const { return config_.assetDir; }
+  Project& project() { return project_; }
+  TypeRegistry& types() { return types_; }
+  Clock& clock() { return clock_; }
+  Input& input() { return input_; }
+  Vec2 screenSize() const { return screenSize_; }
+  void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+  bool headless() const { return config_.headless; }
+
+  template <class S> S& addService(std::unique_ptr<S> service) {
+    S& ref = *service;
+    serviceIndex_[typeid(S)] = service.get();
+    services_.push_back(std::move(service));
+    return ref;
+  }
+  template <class S> S* service() const {
+    auto it = serviceIndex_.find(typeid(S));
+    return it == serviceIndex_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+
+  // --- the frame ---
+  // Runs one frame. `realDelta` is the real time since the previous frame in seconds (headless: the fixed
+  // frame time). Not re-entrant.
+  void frame(float realDelta);
+  uint64_t frameCount() const { return clock_.frameCount(); }
+
+  // --- objects ---
+  // A new empty object, live and active, at the root of the active scene or under `parent`.
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  // Destroys at the end of this frame (or after `seconds` of game time): onDisable, onDestroy, children first.
+  void destroy(SceneObject& object, double seconds = 0);
+  void destroy(Component& component);
+  // Moves a root object (or the root of `object`) into the persistent scene: it survives scene loads.
+  void keepAcrossLoads(SceneObject& object);
+  bool isPersistent(const SceneObject& object) const;
+
+  // --- templates and copies ---
+  // The template of that name (assets/templates/<name>.json, loaded on first use), or null with a log line.
+  SceneObject* findTemplate(std::string_view name);
+  // Registers a template built in code (tests, generated content). Replaces one of the same name.
+  SceneObject& addTemplate(std::string name);
+  // A copy of `original` (a template or a live object) with references inside it remapped to the copy, at a
+  // world pose, under `parent` or at the root of the active scene. Same name as the original.
+  SceneObject& copy(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+  SceneObject& copy(const SceneObject& original, SceneObject* parent = nullptr);
+
+  // --- finding (skips inactive objects and objects being destroyed) ---
+  template <class T> T* findObjectOfType(FindScope scope = FindScope::All) const {
+    T* found = nullptr;
+    forEachIndexed(typeid(T), scope, [&](Component* c) { return (found = dynamic_cast<T*>(c)) != nullptr; });
+    return found;
+  }
+  template <class T> std::vector<T*> findObjectsOfType(FindScope scope = FindScope::All) const {
+    std::vector<T*> out;
+    forEachIndexed(typeid(T), scope, [&](Component* c) {
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      return false;
+    });
+    return out;
+  }
+  SceneObject* find(std::string_view name, FindScope scope = FindScope::All) const;  // exact name, active
+  SceneObject* findWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+  // Every root of the loaded scenes (and of the persistent scene with FindScope::All), in scene order.
+  std::vector<SceneObject*> roots(FindScope scope = FindScope::LoadedScenes) const;
+
+  // --- scenes ---
+  // Replaces every loaded scene but the survivors at the end of this frame. A name or index that is not in
+  // the build list is logged and ignored; the current scene goes on.
+  void loadScene(std::string_view name);
+  void loadScene(int buildIndex);
+  // Starts a background load; the scene replaces the current one at the end of the frame in which it is ready.
+  std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+  std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+  // Builds a scene from JSON text now (tests and tools); replaces the loaded scenes at once. Throws LoadError.
+  void loadSceneFromText(std::string_view json, std::string sourceName = "scene");
+  // Loads a scene by name at once (the program's start, tests). Returns false with a log line on failure.
+  bool loadSceneNow(std::string_view name);
+  const std::string& activeSceneName() const;
+  int activeSceneIndex() const;
+  Scene* activeScene() const;
+  Scene& persistentScene() { return *persistent_; }
+  // After a scene has loaded and its objects had awake and onEnable: (name, build index).
+  Signal<const std::string&, int> sceneLoaded;
+
+  // --- messages by name ---
+  // Calls `method` on every component of the first active object named `objectName` whose type registered it.
+  // Returns how many components received it; an unknown object or method logs one line and does nothing.
+  int sendMessage(std::string_view objectName, std::string_view method, const std::string& value = {});
+  // The same on one object.
+  int sendMessage(SceneObject& object, std::string_view method, const std::string& value = {});
+
+  // --- placement stamps (see Placement) ---
+  uint64_t nextStamp() { return ++stampCounter_; }
+  uint64_t currentStamp() const { return stampCounter_; }
+
+  // An object's layer changed (physics re-filters its colliders).
+  Signal<SceneObject&> layerChanged;
+
+  // --- used by the platform itself ---
+  void componentAttached(Component& component, const std::type_info& type);
+  void objectActivationChanged(SceneObject& object, bool wasActive);
+  void componentEnabledChanged(Component& component);
+  RoutineId startRoutine(Component& owner, Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopRoutines(const Component& owner);
+  void invoke(Component& owner, std::function<void()> fn, double seconds, std::string name);
+  void cancelInvoke(const Component& owner, std::string_view name);
+  bool isInvoking(const Component& owner, std::string_view name) const;
+  // Brings a built, not yet live tree into a scene: awake/onEnable in object order and execution order.
+  void bringLive(SceneObject& root, Scene& scene);
+  void bringLive(const std::vector<SceneObject*>& roots, Scene& scene);
+  SceneLoader& loader();
+
+private:
+  friend class SceneLoader;
+  struct RoutineEntry;
+  struct DelayedCall;
+  struct PendingLoad;
+  struct Destroyed;
+
+  // Visits the indexed live components of `type` on active objects (loaded scenes first, then survivors
+  // with FindScope::All) until `visit` returns true.
+  void forEachIndexed(std::type_index type, FindScope scope, const std::function<bool(Component*)>& visit) const;
+  bool findable(const Component& c) const;
+  void runPendingStarts();
+  void mergeIncoming();
+  template <class F> void pass(F&& call);
+  void runRoutines();
+  void runDelayedCalls();
+  void flushDestroys();
+  void applySceneLoad();
+  void teardown(SceneObject& object);
+  void teardownComponent(Component& c);
+  void compactLists();
+  void freeObject(SceneObject& object);
+  void activateTree(SceneObject& object, bool becameActive);
+  void awakeAndEnable(Component& c);
+  void disableComponent(Component& c);
+  void queueStart(Component& c);
+  void indexComponent(Component& c);
+  void replaceScenes(std::unique_ptr<Scene> scene);
+  bool requestLoad(int buildIndex, bool async, std::shared_ptr<AsyncLoad>* out);
+  std::unique_ptr<SceneObject> cloneDetached(const SceneObject& original);
+  template <class F> bool guarded(const Component& c, const char* hook, F&& call);
+
+  EngineConfig config_;
+  Project project_;
+  TypeRegistry types_;
+  Clock clock_;
+  Input input_;
+  Vec2 screenSize_;
+  std::vector<std::unique_ptr<Service>> services_;
+  std::unordered_map<std::type_index, Service*> serviceIndex_;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes; [0] is the active one
+  std::unique_ptr<Scene> persistent_;
+  std::vector<std::unique_ptr<SceneObject>> templates_;
+  std::unordered_map<std::string, SceneObject*> templateByName_;
+
+  // Every live component in pass order (execution order, then creation), and those created since the last
+  // merge. Destroyed ones are flagged and dropped at the end of the frame.
+  std::vector<Component*> components_;
+  std::vector<Component*> incoming_;
+  std::vector<Component*> startQueue_;
+  // Per type (and registered base type): live components in creation order.
+  std::unordered_map<std::type_index, std::vector<Component*>> index_;
+
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<std::unique_ptr<DelayedCall>> delayed_;
+  std::vector<std::pair<SceneObject*, std::weak_ptr<char>>> pendingDestroy_;
+  std::vector<std::pair<Component*, std::weak_ptr<char>>> pendingComponentDestroy_;
+  std::unique_ptr<PendingLoad> pendingLoad_;
+  std::unique_ptr<SceneLoader> loader_;
+  std::vector<std::string> templatesLoading_;  // cycle guard for templates that copy templates
+
+  uint64_t stampCounter_ = 0;
+  uint64_t sequenceCounter_ = 0;
+  RoutineId routineCounter_ = 0;
+  bool inFrame_ = false;
+  bool tearingDown_ = false;
+};
+
+}  // namespace rc

@@ -1,0 +1,82 @@
+#include "platform/core/Placement.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+
+namespace rc {
+
+Placement* Placement::parent() const {
+  SceneObject* p = owner_.parent();
+  return p ? &p->placement() : nullptr;
+}
+
+void Placement::touch() { stamp_ = owner_.engine().nextStamp(); }
+
+void Placement::setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
+void Placement::setLocalRotation(Quat q) { localRotation_ = q.normalized(); touch(); }
+void Placement::setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+
+Vec3 Placement::position() const {
+  const Placement* p = parent();
+  return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+Quat Placement::rotation() const {
+  const Placement* p = parent();
+  return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+}
+
+Vec3 Placement::lossyScale() const {
+  const Placement* p = parent();
+  return p ? Vec3::scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Placement::transformPoint(Vec3 local) const {
+  return position() + rotation().rotate(Vec3::scale(local, lossyScale()));
+}
+
+Vec3 Placement::inverseTransformPoint(Vec3 world) const {
+  Vec3 d = rotation().inverse().rotate(world - position());
+  Vec3 s = lossyScale();
+  auto safe = [](float v) { return std::fabs(v) < 1e-12f ? 1.0f : v; };
+  return {d.x / safe(s.x), d.y / safe(s.y), d.z / safe(s.z)};
+}
+
+void Placement::setPosition(Vec3 p) {
+  const Placement* parentPl = parent();
+  localPosition_ = parentPl ? parentPl->inverseTransformPoint(p) : p;
+  touch();
+}
+
+void Placement::setRotation(Quat q) {
+  const Placement* parentPl = parent();
+  localRotation_ = (parentPl ? parentPl->rotation().inverse() * q : q).normalized();
+  touch();
+}
+
+void Placement::setWorldPoseQuietly(Vec3 p, Quat q) {
+  const Placement* parentPl = parent();
+  localPosition_ = parentPl ? parentPl->inverseTransformPoint(p) : p;
+  localRotation_ = (parentPl ? parentPl->rotation().inverse() * q : q).normalized();
+}
+
+void Placement::setUp(Vec3 dir) {
+  Vec2 d = dir.xy();
+  if (d.lengthSquared() < 1e-12f) return;
+  // Up is +y at angle 0: the z angle that maps +y onto dir.
+  setRotation(Quat::fromZ(std::atan2(-d.x, d.y) * kRadToDeg));
+}
+
+void Placement::setRight(Vec3 dir) {
+  Vec2 d = dir.xy();
+  if (d.lengthSquared() < 1e-12f) return;
+  setRotation(Quat::fromZ(std::atan2(d.y, d.x) * kRadToDeg));
+}
+
+uint64_t Placement::worldStamp() const {
+  uint64_t s = stamp_;
+  for (const Placement* p = parent(); p; p = p->parent()) s = s > p->stamp_ ? s : p->stamp_;
+  return s;
+}
+
+}  // namespace rc

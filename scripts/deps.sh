@@ -1,0 +1,35 @@
+# Shared by scripts/play and scripts/test: the Debian packages the build and the tests need, installed when
+# missing. Sourced, not run.
+RICOCHET_PACKAGES=(
+  cmake g++ make pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libbox2d-dev nlohmann-json3-dev libsqlite3-dev libtweeny-dev libcli11-dev
+  libfontconfig-dev fonts-wqy-microhei
+  googletest libgtest-dev libbenchmark-dev
+  openjdk-17-jdk-headless
+  xvfb xauth
+)
+
+ricochet_missing_packages() {
+  local missing=()
+  for p in "${RICOCHET_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  echo "${missing[@]}"
+}
+
+ricochet_install_packages() {
+  local missing
+  missing=$(ricochet_missing_packages)
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Ricochet needs these Debian packages. Install them with:" >&2
+    echo "  sudo apt-get install -y $missing" >&2
+    exit 1
+  fi
+  echo "Installing: $missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends $missing
+}

@@ -1,0 +1,104 @@
+// Finding by type, name and tag; weak references; templates and copies.
+#include <gtest/gtest.h>
+
+#include "tests/platform/core/Probe.h"
+#include "tests/support/TestWorld.h"
+
+namespace rc::test {
+namespace {
+
+struct FindAndCopy : ::testing::Test {
+  static TestWorldOptions opts() {
+    TestWorldOptions o;
+    o.services = false;
+    o.gameTypes = false;
+    return o;
+  }
+  void SetUp() override {
+    journal().clear();
+    registerProbes(w->types());
+  }
+  TestWorld w{opts()};
+};
+
+TEST_F(FindAndCopy, FindByTypeSkipsInactiveAndDestroyedObjects) {
+  w.load(R"({"objects":[
+    {"name":"Off","active":false,"components":[{"type":"Probe","label":"off"}]},
+    {"name":"Doomed","components":[{"type":"Probe","label":"doomed"}]},
+    {"name":"On","tag":"Enemy","components":[{"type":"Probe","label":"on"}]}]})");
+  Probe* first = w->findObjectOfType<Probe>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->label, "doomed") << "first active one in scene order";
+  w->destroy(*w->find("Doomed"));
+  EXPECT_EQ(w->findObjectOfType<Probe>()->label, "on") << "an object being destroyed is not found";
+  w.step();
+  EXPECT_EQ(w->findObjectsOfType<Probe>().size(), 1u);
+  w->find("On")->setActive(false);
+  EXPECT_EQ(w->findObjectOfType<Probe>(), nullptr);
+  EXPECT_EQ(w->find("On"), nullptr) << "find by name sees active objects only";
+  EXPECT_EQ(w->findWithTag("Enemy"), nullptr);
+}
+
+TEST_F(FindAndCopy, FindByTypeIncludesSubtypesAndSurvivorsWhenAsked) {
+  w.load(R"({"objects":[{"name":"E","components":[{"type":"EarlyProbe","label":"e"}]}]})");
+  ASSERT_NE(w->findObjectOfType<Probe>(), nullptr) << "a registered subtype is indexed under its base";
+  w->keepAcrossLoads(*w->find("E"));
+  EXPECT_EQ(w->findObjectOfType<Probe>(FindScope::LoadedScenes), nullptr) << "survivors are not a loaded scene";
+  EXPECT_NE(w->findObjectOfType<Probe>(FindScope::All), nullptr);
+}
+
+TEST_F(FindAndCopy, ACopyCarriesTheTemplateNameAndItsInnerReferencesPointIntoTheCopy) {
+  SceneObject& t = w->addTemplate("Gun");
+  SceneObject& muzzle = w->createObject("Muzzle", &t);
+  auto& probe = t.addComponent<Probe>();
+  probe.target.reset(&muzzle);
+  probe.other.reset(&probe);
+  probe.numbers = {1, 2, 3};
+  probe.value = 7;
+  w.load(R"({"objects":[{"name":"Outside","components":[{"type":"Probe","label":"outside"}]}]})");
+  Probe* outside = w->findObjectOfType<Probe>();
+  auto& t2 = w->addTemplate("Holder");
+  t2.addComponent<Probe>().other.reset(outside);
+
+  SceneObject& a = w->copy(t, Vec3{1, 2, 0}, Quat::fromZ(90));
+  SceneObject& b = w->copy(t, Vec3{-1, 0, 0}, Quat{});
+  SceneObject& h = w->copy(t2);
+  EXPECT_EQ(a.name(), "Gun") << "a copy carries the template's name";
+  EXPECT_EQ(a.templateName(), "Gun");
+  auto* pa = a.getComponent<Probe>();
+  auto* pb = b.getComponent<Probe>();
+  ASSERT_TRUE(pa && pb);
+  EXPECT_EQ(pa->target.get(), a.findChild("Muzzle")) << "an object reference inside the template is remapped";
+  EXPECT_EQ(pa->other.get(), pa) << "a component reference inside the template is remapped";
+  EXPECT_EQ(pb->target.get(), b.findChild("Muzzle")) << "each copy gets its own";
+  EXPECT_EQ(pa->numbers, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(pa->value, 7);
+  EXPECT_EQ(h.getComponent<Probe>()->other.get(), outside) << "a reference to outside the template stays";
+  EXPECT_NEAR(a.placement().position().x, 1, 1e-5);
+  EXPECT_NEAR(a.placement().eulerAngles().z, 90, 1e-3);
+  EXPECT_FALSE(t.live()) << "the template itself stays out of the scene";
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "probe.awake"), 3) << "only the copies woke";
+}
+
+TEST_F(FindAndCopy, PlacementsComposeThroughParents) {
+  SceneObject& p = w->createObject("P");
+  SceneObject& c = w->createObject("C", &p);
+  p.placement().setPosition({10, 0, 0});
+  p.placement().setRotation(Quat::fromZ(90));
+  p.placement().setLocalScale({2, 2, 1});
+  c.placement().setLocalPosition({1, 0, 0});
+  Vec3 world = c.placement().position();
+  EXPECT_NEAR(world.x, 10, 1e-5);
+  EXPECT_NEAR(world.y, 2, 1e-5) << "rotated by 90° and scaled by 2";
+  c.setParent(nullptr, true);
+  EXPECT_NEAR(c.placement().position().y, 2, 1e-5) << "keepWorld keeps the world pose";
+  EXPECT_NEAR(c.placement().localScale().x, 2, 1e-5);
+  uint64_t before = c.placement().worldStamp();
+  c.placement().setWorldPoseQuietly({0, 0, 0}, Quat{});
+  EXPECT_EQ(c.placement().worldStamp(), before) << "quiet writes do not count as moves";
+  c.placement().translate({1, 0, 0});
+  EXPECT_GT(c.placement().worldStamp(), before);
+}
+
+}  // namespace
+}  // namespace rc::test
