@@ -100,6 +100,13 @@ public:
   SceneObject& copy(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
   SceneObject& copy(const SceneObject& original, SceneObject* parent = nullptr);
 
+  // --- data assets (assets/resources/<name>.json, see Asset.h) ---
+  // The asset of that name and registered asset type, loaded on first use. Throws LoadError naming the file.
+  std::shared_ptr<void> loadAsset(const std::string& name, std::type_index type);
+  template <class T> std::shared_ptr<const T> loadAsset(const std::string& name) {
+    return std::static_pointer_cast<const T>(loadAsset(name, typeid(T)));
+  }
+
   // --- finding (skips inactive objects and objects being destroyed) ---
   template <class T> T* findObjectOfType(FindScope scope = FindScope::All) const {
     T* found = nullptr;
@@ -228,7 +235,8 @@ private:
   std::vector<std::pair<Component*, std::weak_ptr<char>>> pendingComponentDestroy_;
   std::unique_ptr<PendingLoad> pendingLoad_;
   std::unique_ptr<SceneLoader> loader_;
-  std::vector<std::string> templatesLoading_;  // cycle guard for templates that copy templates
+  std::vector<std::string> templatesLoading_;
+  std::unordered_map<std::string, std::pair<std::type_index, std::shared_ptr<void>>> assets_;  // cycle guard for templates that copy templates
 
   uint64_t stampCounter_ = 0;
   uint64_t sequenceCounter_ = 0;

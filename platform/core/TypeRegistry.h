@@ -196,6 +196,62 @@ struct FieldTraits<std::vector<E>> {
 FieldCodec enumCodec(std::vector<std::pair<std::string, int>> names,
                      std::function<int(const void*)> get, std::function<void(void*, int)> set);
 
+// Codec for a plain struct read as a JSON object of its fields, for lists of records inside assets:
+//   template <> struct rc::FieldTraits<Jov_LevelBullets> {
+//     static rc::FieldCodec make() { return rc::RecordCodec<Jov_LevelBullets>("level").field("shots", &Jov_LevelBullets::shots).build(); }
+//   };
+template <class T>
+class RecordCodec {
+public:
+  explicit RecordCodec(std::string typeName) { codec_.typeName = std::move(typeName); }
+  template <class M>
+  RecordCodec& field(std::string name, M T::*member) {
+    const FieldCodec* inner = &codecFor<M>();
+    fields_->push_back({std::move(name), inner, [member](T& t) -> void* { return &(t.*member); }});
+    return *this;
+  }
+  FieldCodec build() {
+    auto fields = fields_;
+    std::string typeName = codec_.typeName;
+    codec_.read = [fields, typeName](void* m, const Value& v, ReadContext& ctx) {
+      if (!v.isObject()) throwFieldType("object", v);
+      T& t = *static_cast<T*>(m);
+      for (const auto& [key, value] : v.asObject()) {
+        const Entry* e = nullptr;
+        for (const auto& f : *fields)
+          if (f.name == key) e = &f;
+        if (!e) throw LoadError(typeName + ": unknown field '" + key + "'");
+        try {
+          e->codec->read(e->access(t), value, ctx);
+        } catch (const LoadError& err) {
+          throw LoadError(key + ": " + err.what());
+        }
+      }
+    };
+    codec_.write = [fields](const void* m, WriteContext& ctx) {
+      Value out;
+      T& t = *static_cast<T*>(const_cast<void*>(m));
+      for (const auto& f : *fields) out.set(f.name, f.codec->write(f.access(t), ctx));
+      return out;
+    };
+    codec_.copy = [fields](void* d, const void* s, const RemapContext& ctx) {
+      T& dst = *static_cast<T*>(d);
+      T& src = *static_cast<T*>(const_cast<void*>(s));
+      for (const auto& f : *fields) f.codec->copy(f.access(dst), f.access(src), ctx);
+    };
+    return codec_;
+  }
+
+private:
+  struct Entry {
+    std::string name;
+    const FieldCodec* codec;
+    std::function<void*(T&)> access;
+  };
+  FieldCodec codec_;
+  std::shared_ptr<std::vector<Entry>> fields_ = std::make_shared<std::vector<Entry>>();
+};
+
 struct FieldInfo {
   std::string name;
   const FieldCodec* codec = nullptr;
