@@ -1,0 +1,138 @@
+#include "platform/store/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/Engine.h"
+
+namespace rc {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Names and paths are quoted in errors; keep control bytes and invalid text out of the log line.
+std::string printable(std::string_view name) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  const bool utf8 = Resources::invalidUtf8At(name) == std::string_view::npos;
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7f || (!utf8 && c >= 0x80)) {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string errorFor(std::string_view name, const std::string& what) {
+  return "resource '" + printable(name) + "': " + what;
+}
+
+}  // namespace
+
+Resources::Resources(std::string assetDir) : folder_((fs::path(std::move(assetDir)) / "resources").string()) {}
+
+Resources Resources::of(const Engine& engine) { return Resources(engine.assetDir()); }
+
+std::string Resources::checkName(std::string_view name) {
+  if (name.empty()) return "the name is empty";
+  if (name.find('\0') != std::string_view::npos) return "the name contains a NUL byte";
+  if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos)
+    return "the name contains a path separator";
+  if (name.find("..") != std::string_view::npos) return "the name contains \"..\"";
+  // With separators refused this only catches drive forms ("C:x") on platforms that have them.
+  if (fs::path(name).has_root_path()) return "the name is an absolute path";
+  return {};
+}
+
+std::size_t Resources::invalidUtf8At(std::string_view text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xbf;  // allowed range of the second byte
+    if (c >= 0xc2 && c <= 0xdf) {
+      length = 2;
+    } else if (c >= 0xe0 && c <= 0xef) {
+      length = 3;
+      if (c == 0xe0) low = 0xa0;   // overlong
+      if (c == 0xed) high = 0x9f;  // surrogates
+    } else if (c >= 0xf0 && c <= 0xf4) {
+      length = 4;
+      if (c == 0xf0) low = 0x90;   // overlong
+      if (c == 0xf4) high = 0x8f;  // past U+10FFFF
+    } else {
+      return i;
+    }
+    if (i + length > n) return i;
+    if (s[i + 1] < low || s[i + 1] > high) return i;
+    for (std::size_t k = 2; k < length; ++k)
+      if ((s[i + k] & 0xc0) != 0x80) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+ResourceText Resources::readText(std::string_view name) const {
+  ResourceText result;
+  try {
+    if (std::string why = checkName(name); !why.empty()) {
+      result.error = errorFor(name, why);
+      return result;
+    }
+    const std::string bare(name);
+    std::string tried;
+    for (const std::string& candidate : {bare + ".txt", bare + ".json", bare}) {
+      const fs::path file = fs::path(folder_) / candidate;
+      const std::string shown = printable(file.string());
+      std::error_code ec;
+      if (!fs::is_regular_file(file, ec)) {
+        tried += (tried.empty() ? "" : ", ") + printable(candidate);
+        continue;
+      }
+      const std::uintmax_t size = fs::file_size(file, ec);
+      if (ec) {
+        result.error = errorFor(name, "cannot read '" + shown + "': " + ec.message());
+        return result;
+      }
+      if (size > kMaxBytes) {
+        result.error = errorFor(name, "'" + shown + "' is " + std::to_string(size) +
+                                          " bytes, more than the limit of " + std::to_string(kMaxBytes));
+        return result;
+      }
+      std::ifstream in(file, std::ios::binary);
+      std::string text(static_cast<std::size_t>(size), '\0');
+      if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
+        result.error = errorFor(name, "cannot read '" + shown + "'");
+        return result;
+      }
+      if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+      if (const std::size_t bad = invalidUtf8At(text); bad != std::string::npos) {
+        result.error = errorFor(name, "'" + shown + "' is not UTF-8 text (invalid byte at offset " +
+                                          std::to_string(bad + (size - text.size())) + ")");
+        return result;
+      }
+      result.text = std::move(text);
+      result.path = file.string();
+      return result;
+    }
+    result.error = errorFor(name, "not found in '" + printable(folder_) + "' (tried " + tried + ")");
+  } catch (const std::exception& e) {
+    result = {};
+    result.error = errorFor(name, std::string("cannot be read: ") + e.what());
+  }
+  return result;
+}
+
+}  // namespace rc

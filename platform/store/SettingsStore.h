@@ -1,0 +1,76 @@
+#pragma once
+// SettingsStore: the player's persistent settings, integers by text key ("Level3" = 1, "BGM_VOLUME_TYPE" = 6).
+// Installed on the Engine as a service; game code reaches it as `engine.service<SettingsStore>()`.
+//
+// The in-memory map is the source of truth: it is loaded once at construction and every read and write goes to
+// it at once. Writes reach the file (an SQLite database in WAL mode) in one transaction at the end of the frame
+// in which they were made (endFrame), on flush(), and when the store is destroyed. A committed value survives the
+// process being killed at any moment; a power cut may lose the last commits but never corrupts the file.
+//
+// The file: `path` as given, or, when empty, settings.db in the user's data folder (SDL_GetPrefPath("QuonGames",
+// "Ricochet"): ~/.local/share/QuonGames/Ricochet/ on Linux, the app's internal storage on Android).
+// A file that is not a usable settings database (garbage, truncated, corrupt, another program's schema) is moved
+// aside to "<file>.broken-<unix seconds>" with one log line naming both paths, and the store starts empty. A file
+// that cannot be opened for another reason (no permission, locked) is left untouched and the store runs in memory
+// only for this run. Write errors are logged, never thrown; the failed writes stay pending and are retried at the
+// next commit, and what the file held before stays intact.
+//
+// Main thread only. Nothing here throws.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Service.h"
+
+namespace rc {
+
+class SettingsStore : public Service {
+public:
+  // Opens (or creates) the settings file at `path`; empty: the user's data folder (see above).
+  explicit SettingsStore(std::string path = {});
+  ~SettingsStore() override;  // commits what is pending
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // The default file: settings.db in the user's data folder, or "settings.db" in the working folder when the
+  // platform has no data folder.
+  static std::string defaultPath();
+
+  int getInt(std::string_view key, int fallback = 0) const;  // `fallback` when the key is absent
+  void setInt(std::string_view key, int value);               // setting the stored value again changes nothing
+  bool hasKey(std::string_view key) const;
+  void deleteKey(std::string_view key);
+  void deleteAll();
+  // Every key and value, sorted by key (scenario traces, debugging).
+  const std::map<std::string, int, std::less<>>& values() const { return values_; }
+
+  // Commits every pending change now. Returns false if the file could not be written (logged once per run of
+  // failures) or the store runs in memory only.
+  bool flush();
+  // Whether changes wait for a commit.
+  bool pending() const;
+  // The settings file in use.
+  const std::string& path() const { return path_; }
+  // False when the store runs in memory only (the file could not be opened).
+  bool persistent() const;
+
+  // End of frame: commits what the frame changed.
+  void endFrame(Engine&) override;
+
+private:
+  struct Db;
+
+  void open();
+  void setAside(const std::string& reason);
+
+  std::string path_;
+  std::map<std::string, int, std::less<>> values_;
+  // Changes not yet committed: key → new value, or deletion. `clearAll_` empties the table before they apply.
+  std::map<std::string, std::pair<bool, int>, std::less<>> changes_;
+  bool clearAll_ = false;
+  bool lastWriteFailed_ = false;  // one log line per run of failures, not one per frame
+  std::unique_ptr<Db> db_;
+};
+
+}  // namespace rc
