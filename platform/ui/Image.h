@@ -1,0 +1,16 @@
+#pragma once
+// Image: a sprite (or, without one, a plain rectangle) filling the object's rectangle, tinted by `color`.
+#include <string>
+
+#include "platform/ui/Graphic.h"
+
+namespace rc {
+
+class Image : public Graphic {
+public:
+  std::string sprite;  // sprite asset name ("$Name" or "Name"); empty: a filled rectangle of `color`
+
+  void draw(Renderer& renderer, const Rect& screenRect, float scale) override;
+};
+
+}  // namespace rc

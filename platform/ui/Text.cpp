@@ -1,0 +1,36 @@
+#include "platform/ui/Text.h"
+
+#include "platform/ui/LayoutRect.h"
+#include "platform/ui/Outline.h"
+
+namespace rc {
+
+TextStyle Text::style(float scale) const {
+  TextStyle s;
+  s.size = static_cast<float>(fontSize) * scale;
+  s.color = color;
+  s.bold = bold;
+  s.align = alignment;
+  s.wrap = horizontalOverflow == HorizontalOverflow::Wrap;
+  s.clipVertical = verticalOverflow == VerticalOverflow::Truncate;
+  s.lineSpacing = lineSpacing;
+  if (auto* outline = getComponent<Outline>(); outline && outline->isActiveAndEnabled()) {
+    s.outline = true;
+    s.outlineColor = outline->effectColor;
+    s.outlineOffset = outline->effectDistance * scale;
+  }
+  return s;
+}
+
+TextLayout Text::layout(Renderer& renderer) const {
+  float scale = 1;
+  Rect r = LayoutRect::canvasRectOf(object(), &scale);
+  return renderer.measureText(text, r.w * scale, style(scale));
+}
+
+void Text::draw(Renderer& renderer, const Rect& screenRect, float scale) {
+  if (text.empty() || color.a <= 0 || fontSize <= 0) return;
+  renderer.drawText(text, screenRect, style(scale));
+}
+
+}  // namespace rc

@@ -1,0 +1,20 @@
+#include "platform/ui/Toggle.h"
+
+namespace rc {
+
+void Toggle::setIsOn(bool on) {
+  if (on == isOn_) return;
+  setIsOnWithoutNotify(on);
+  onValueChanged.emit(on);
+}
+
+void Toggle::setIsOnWithoutNotify(bool on) {
+  isOn_ = on;
+  showGraphic();
+}
+
+void Toggle::showGraphic() {
+  if (Graphic* g = graphic.get()) g->setEnabled(isOn_);
+}
+
+}  // namespace rc
