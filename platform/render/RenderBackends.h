@@ -11,10 +11,16 @@ struct SDL_Window;
 
 namespace rc {
 
+class Engine;
+
 struct RenderAssets {
   std::string assetDir = "assets";
   std::string fontFile;  // empty: fontconfig's CJK-capable font
 };
+
+// The assets of an engine: its asset folder and the project setting "font" (a path, relative to the asset
+// folder unless absolute).
+RenderAssets renderAssetsFor(Engine& engine);
 
 // SDL's accelerated renderer (vsync) on an existing window; the window must outlive the renderer.
 // Returns null with a log line if SDL cannot make one.

@@ -1,0 +1,64 @@
+#include "app/ProgramSetup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <SDL.h>
+
+#include "game/GameTypes.h"
+
+namespace rc::app {
+
+namespace {
+bool hasProject(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dir / "project.json", ec);
+}
+}  // namespace
+
+std::string findAssetDir(const std::string& given) {
+  if (!given.empty()) return hasProject(given) ? given : std::string();
+  if (const char* env = std::getenv("RICOCHET_ASSETS"); env && *env) return hasProject(env) ? env : std::string();
+  if (hasProject("assets")) return "assets";
+  // A program built in the source tree (build/<preset>/ricochet) finds the tree's assets.
+  if (char* base = SDL_GetBasePath()) {
+    std::filesystem::path dir = std::filesystem::path(base) / ".." / ".." / "assets";
+    SDL_free(base);
+    std::error_code ec;
+    if (hasProject(dir)) return std::filesystem::weakly_canonical(dir, ec).string();
+  }
+  return {};
+}
+
+std::unique_ptr<Engine> makeEngine(const std::string& assetDir, bool headless, Vec2 screenSize,
+                                   const PlatformOptions& options) {
+  EngineConfig config;
+  config.assetDir = assetDir;
+  config.headless = headless;
+  config.screenSize = screenSize;
+  auto engine = std::make_unique<Engine>(config);
+  engine->setScreenSize(screenSize);
+  registerPlatformTypes(engine->types());
+  registerGameTypes(engine->types());
+  installPlatformServices(*engine, options);
+  return engine;
+}
+
+std::string startScene(Engine& engine, const std::string& name) {
+  if (!name.empty()) {
+    if (engine.project().sceneIndex(name) < 0) {
+      std::fprintf(stderr, "ricochet: no scene named '%s' in the project's scene list\n", name.c_str());
+      return {};
+    }
+    return name;
+  }
+  const SceneEntry* first = engine.project().scene(0);
+  if (!first) {
+    std::fprintf(stderr, "ricochet: the project lists no scene\n");
+    return {};
+  }
+  return first->name;
+}
+
+}  // namespace rc::app

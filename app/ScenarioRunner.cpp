@@ -1,0 +1,466 @@
+#include "app/ScenarioRunner.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "app/ProgramSetup.h"
+#include "platform/core/JsonValue.h"
+#include "platform/core/Log.h"
+#include "platform/host/HostService.h"
+#include "platform/host/SimulatedHost.h"
+#include "platform/render/Camera.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/LayoutRect.h"
+
+namespace rc::app {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+class Unusable : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Log entries with the frame they were written in.
+class FrameLogSink : public LogSink {
+public:
+  explicit FrameLogSink(const Engine* engine) : engine_(engine) {}
+  void write(const LogEntry& entry) override {
+    std::lock_guard lock(mutex_);
+    entries.push_back({engine_ ? engine_->frameCount() : 0, entry.text});
+  }
+  std::vector<std::pair<uint64_t, std::string>> entries;
+
+private:
+  const Engine* engine_;
+  std::mutex mutex_;
+};
+
+struct InputEvent {
+  int frame = 0;
+  enum class Kind { Pointer, Click, Keys, Message } kind = Kind::Pointer;
+  std::string pointer;  // down | move | up
+  bool world = false;
+  Vec2 at;
+  std::string object;  // click target, message object
+  std::vector<std::string> keys;
+  std::string method, value;
+};
+
+struct Scenario {
+  std::string scene;
+  int sceneIndex = 0;
+  bool sceneByName = false;
+  int frames = 600;
+  float dt = 1.0f / 60;
+  uint64_t seed = 0;
+  std::map<std::string, int> settings;
+  SimulatedHostConfig host;
+  std::vector<InputEvent> input;
+  std::vector<std::string> watch;
+};
+
+void onlyKeys(const json& j, std::initializer_list<const char*> keys, const std::string& where) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = false;
+    for (const char* k : keys) known = known || it.key() == k;
+    if (!known) throw Unusable(where + ": unknown key '" + it.key() + "'");
+  }
+}
+
+Vec2 readPoint(const json& j, const std::string& where) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+    throw Unusable(where + ": expected [x, y]");
+  return {j[0].get<float>(), j[1].get<float>()};
+}
+
+Scenario parseScenario(const std::string& text, const std::string& source) {
+  json j;
+  try {
+    j = json::parse(text);
+  } catch (const json::exception& e) {
+    throw Unusable(source + ": not valid JSON: " + e.what());
+  }
+  if (!j.is_object()) throw Unusable(source + ": a scenario is a JSON object");
+  onlyKeys(j, {"scene", "frames", "dt", "seed", "settings", "host", "input", "watch"}, source);
+  Scenario s;
+  // The default host implements everything and answers nothing: a scenario says which replies it wants.
+  s.host.allMethods = true;
+  s.host.replies.clear();
+  if (j.contains("scene")) {
+    const auto& sc = j["scene"];
+    if (sc.is_string()) {
+      s.scene = sc.get<std::string>();
+      s.sceneByName = true;
+    } else if (sc.is_number_integer()) {
+      s.sceneIndex = sc.get<int>();
+    } else {
+      throw Unusable(source + ": scene: a name or a build index");
+    }
+  }
+  if (j.contains("frames")) {
+    if (!j["frames"].is_number_integer() || j["frames"].get<long long>() < 0 || j["frames"].get<long long>() > 10'000'000)
+      throw Unusable(source + ": frames: a whole number from 0 to 10000000");
+    s.frames = j["frames"].get<int>();
+  }
+  if (j.contains("dt")) {
+    if (!j["dt"].is_number() || !(j["dt"].get<double>() > 0) || j["dt"].get<double>() > 1)
+      throw Unusable(source + ": dt: seconds per frame, above 0 and at most 1");
+    s.dt = j["dt"].get<float>();
+  }
+  if (j.contains("seed")) {
+    if (!j["seed"].is_number_integer()) throw Unusable(source + ": seed: a whole number");
+    s.seed = j["seed"].get<uint64_t>();
+  }
+  if (j.contains("settings")) {
+    if (!j["settings"].is_object()) throw Unusable(source + ": settings: an object of whole numbers");
+    for (auto it = j["settings"].begin(); it != j["settings"].end(); ++it) {
+      if (!it.value().is_number_integer()) throw Unusable(source + ": settings." + it.key() + ": a whole number");
+      s.settings[it.key()] = it.value().get<int>();
+    }
+  }
+  if (j.contains("host")) {
+    const auto& h = j["host"];
+    if (!h.is_object()) throw Unusable(source + ": host: an object");
+    onlyKeys(h, {"methods", "replies"}, source + ": host");
+    // The scenario names a reply's trigger "method" and the answered operation "call"; translate.
+    json cfg = json::object();
+    cfg["methods"] = h.contains("methods") ? h["methods"] : json("all");
+    json replies = json::array();
+    if (h.contains("replies")) {
+      if (!h["replies"].is_array()) throw Unusable(source + ": host.replies: an array");
+      for (size_t i = 0; i < h["replies"].size(); ++i) {
+        const auto& r = h["replies"][i];
+        std::string where = source + ": host.replies[" + std::to_string(i) + "]";
+        if (!r.is_object()) throw Unusable(where + ": an object");
+        onlyKeys(r, {"method", "after", "object", "call", "value"}, where);
+        json out = json::object();
+        if (r.contains("method")) out["on"] = r["method"];
+        if (r.contains("after")) out["after"] = r["after"];
+        if (r.contains("object")) out["object"] = r["object"];
+        if (r.contains("call")) out["method"] = r["call"];
+        if (r.contains("value")) out["value"] = r["value"];
+        replies.push_back(out);
+      }
+    }
+    cfg["replies"] = replies;
+    try {
+      s.host = SimulatedHostConfig::parse(cfg.dump(), source + ": host");
+    } catch (const HostConfigError& e) {
+      throw Unusable(e.what());
+    }
+  }
+  if (j.contains("input")) {
+    if (!j["input"].is_array()) throw Unusable(source + ": input: an array of timed events");
+    for (size_t i = 0; i < j["input"].size(); ++i) {
+      const auto& e = j["input"][i];
+      std::string where = source + ": input[" + std::to_string(i) + "]";
+      if (!e.is_object()) throw Unusable(where + ": an object");
+      onlyKeys(e, {"frame", "pointer", "world", "screen", "click", "keys", "message"}, where);
+      InputEvent ev;
+      if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long long>() < 1)
+        throw Unusable(where + ": frame: a whole number from 1");
+      ev.frame = e["frame"].get<int>();
+      int kinds = e.contains("pointer") + e.contains("click") + e.contains("keys") + e.contains("message");
+      if (kinds != 1) throw Unusable(where + ": exactly one of pointer, click, keys, message");
+      if (e.contains("pointer")) {
+        ev.kind = InputEvent::Kind::Pointer;
+        ev.pointer = e["pointer"].is_string() ? e["pointer"].get<std::string>() : "";
+        if (ev.pointer != "down" && ev.pointer != "move" && ev.pointer != "up")
+          throw Unusable(where + ": pointer: \"down\", \"move\" or \"up\"");
+        if (e.contains("world") == e.contains("screen")) throw Unusable(where + ": one of world or screen");
+        ev.world = e.contains("world");
+        ev.at = readPoint(ev.world ? e["world"] : e["screen"], where);
+      } else if (e.contains("click")) {
+        ev.kind = InputEvent::Kind::Click;
+        if (!e["click"].is_string()) throw Unusable(where + ": click: an object name");
+        ev.object = e["click"].get<std::string>();
+      } else if (e.contains("keys")) {
+        ev.kind = InputEvent::Kind::Keys;
+        if (!e["keys"].is_array()) throw Unusable(where + ": keys: an array of key names");
+        for (const auto& k : e["keys"]) {
+          if (!k.is_string()) throw Unusable(where + ": keys: an array of key names");
+          ev.keys.push_back(k.get<std::string>());
+        }
+      } else {
+        ev.kind = InputEvent::Kind::Message;
+        const auto& m = e["message"];
+        if (!m.is_object() || !m.contains("object") || !m.contains("method") || !m["object"].is_string() ||
+            !m["method"].is_string())
+          throw Unusable(where + ": message: { \"object\", \"method\", \"value\" }");
+        onlyKeys(m, {"object", "method", "value"}, where + ".message");
+        ev.object = m["object"].get<std::string>();
+        ev.method = m["method"].get<std::string>();
+        if (m.contains("value")) {
+          if (!m["value"].is_string()) throw Unusable(where + ": message.value: a string");
+          ev.value = m["value"].get<std::string>();
+        }
+      }
+      s.input.push_back(std::move(ev));
+    }
+    std::stable_sort(s.input.begin(), s.input.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+  }
+  if (j.contains("watch")) {
+    if (!j["watch"].is_array()) throw Unusable(source + ": watch: an array of names");
+    for (const auto& w : j["watch"]) {
+      if (!w.is_string() || w.get<std::string>().empty()) throw Unusable(source + ": watch: an array of names");
+      s.watch.push_back(w.get<std::string>());
+    }
+  }
+  return s;
+}
+
+class NameRefs : public WriteContext {
+public:
+  std::string refTo(const SceneObject* o) override { return o ? o->name() : std::string(); }
+};
+
+json fieldValue(Engine& engine, Component& c, const std::string& fieldName, bool& found) {
+  const TypeInfo* t = engine.types().typeOf(c);
+  const FieldInfo* f = t ? t->field(fieldName) : nullptr;
+  if (!f) {
+    found = false;
+    return nullptr;
+  }
+  found = true;
+  NameRefs refs;
+  return json::parse(toJson(f->codec->write(f->access(t->self(c)), refs)).dump());
+}
+
+// One watched value, or null when its object, type or field is not there.
+json readWatch(Engine& engine, const std::string& key, std::vector<std::string>& errors) {
+  if (key[0] == '#') {
+    std::string rest = key.substr(1);
+    auto dot = rest.find('.');
+    if (dot == std::string::npos) {
+      errors.push_back("watch '" + key + "': expected #Name.active, #Name.position or #Name.Type.field");
+      return nullptr;
+    }
+    SceneObject* o = engine.findIncludingInactive(rest.substr(0, dot));
+    std::string what = rest.substr(dot + 1);
+    if (!o) return nullptr;
+    if (what == "active") return o->activeInHierarchy();
+    if (what == "position") {
+      Vec3 p = o->placement().position();
+      return json::array({p.x, p.y, p.z});
+    }
+    auto dot2 = what.find('.');
+    if (dot2 == std::string::npos) {
+      errors.push_back("watch '" + key + "': expected #Name.Type.field");
+      return nullptr;
+    }
+    const TypeInfo* t = engine.types().find(what.substr(0, dot2));
+    if (!t) {
+      errors.push_back("watch '" + key + "': unknown type '" + what.substr(0, dot2) + "'");
+      return nullptr;
+    }
+    for (auto& c : o->components())
+      if (!c->destroyed() && engine.types().typeOf(*c) == t) {
+        bool found = false;
+        json v = fieldValue(engine, *c, what.substr(dot2 + 1), found);
+        if (!found) errors.push_back("watch '" + key + "': " + t->name + " has no field '" + what.substr(dot2 + 1) + "'");
+        return v;
+      }
+    return nullptr;
+  }
+  auto dot = key.find('.');
+  if (dot == std::string::npos) {
+    errors.push_back("watch '" + key + "': expected Type.field");
+    return nullptr;
+  }
+  const TypeInfo* t = engine.types().find(key.substr(0, dot));
+  if (!t) {
+    errors.push_back("watch '" + key + "': unknown type '" + key.substr(0, dot) + "'");
+    return nullptr;
+  }
+  if (!t->field(key.substr(dot + 1))) {
+    errors.push_back("watch '" + key + "': " + t->name + " has no field '" + key.substr(dot + 1) + "'");
+    return nullptr;
+  }
+  Component* c = engine.findObjectOfType(t->id);
+  if (!c) return nullptr;
+  bool found = false;
+  return fieldValue(engine, *c, key.substr(dot + 1), found);
+}
+
+std::string tempSettingsPath() {
+  static std::atomic<int> n{0};
+  auto dir = std::filesystem::temp_directory_path() /
+             ("ricochet-run-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+  std::filesystem::create_directories(dir);
+  return (dir / "settings.db").string();
+}
+
+}  // namespace
+
+ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& source, const std::string& given) {
+  ScenarioOutcome out;
+  Scenario sc;
+  try {
+    sc = parseScenario(scenarioJson, source);
+  } catch (const Unusable& e) {
+    out.exitStatus = 2;
+    out.message = e.what();
+    return out;
+  }
+  std::string assetDir = findAssetDir(given);
+  if (assetDir.empty()) {
+    out.exitStatus = 2;
+    out.message = "no assets folder with a project.json" + (given.empty() ? std::string() : " at '" + given + "'");
+    return out;
+  }
+
+  // Every run starts from a fresh settings file of its own, holding only the scenario's settings.
+  std::string settingsPath = tempSettingsPath();
+  PlatformOptions options;
+  options.settingsPath = settingsPath;
+  auto log = std::make_shared<FrameLogSink>(nullptr);
+  std::unique_ptr<Engine> engine;
+  std::vector<std::string> errors;
+  json trace = json::object();
+  {
+    Log::addSink(log);
+    try {
+      engine = makeEngine(assetDir, true, {1280, 720}, options);
+    } catch (const std::exception& e) {
+      Log::removeSink(log);
+      out.exitStatus = 2;
+      out.message = e.what();
+      return out;
+    }
+    Log::removeSink(log);
+    auto framed = std::make_shared<FrameLogSink>(engine.get());
+    framed->entries = log->entries;
+    log = framed;
+    Log::addSink(log);
+  }
+  engine->random().seed(sc.seed);
+  auto host = std::make_unique<SimulatedHost>(sc.host);
+  SimulatedHost* hostRaw = host.get();
+  if (auto* hs = engine->service<HostService>()) hs->setHost(std::move(host));
+  else hostRaw = nullptr;
+  if (auto* store = engine->service<SettingsStore>()) {
+    for (const auto& [k, v] : sc.settings) store->setInt(k, v);
+    store->flush();
+  }
+
+  json scenes = json::array();
+  engine->sceneLoaded.connect([&](const std::string& name, int index) {
+    scenes.push_back({{"frame", engine->frameCount()}, {"name", name}, {"index", index}});
+  });
+
+  std::string scene = sc.sceneByName ? sc.scene : "";
+  if (!sc.sceneByName) {
+    const SceneEntry* e = engine->project().scene(sc.sceneIndex);
+    if (!e) {
+      Log::removeSink(log);
+      out.exitStatus = 2;
+      out.message = source + ": scene: no scene with build index " + std::to_string(sc.sceneIndex);
+      return out;
+    }
+    scene = e->name;
+  }
+  if (engine->project().sceneIndex(scene) < 0 || !engine->loadSceneNow(scene)) {
+    Log::removeSink(log);
+    out.exitStatus = 2;
+    out.message = source + ": scene '" + scene + "' could not be loaded";
+    for (auto& [f, t] : log->entries) out.message += "\n  " + t;
+    return out;
+  }
+
+  Input& input = engine->input();
+  std::vector<std::string> heldKeys;
+  size_t next = 0;
+  std::vector<std::pair<int, Vec2>> pendingUps;  // clicks: the release one frame after the press
+  for (int frame = 1; frame <= sc.frames; ++frame) {
+    for (auto it = pendingUps.begin(); it != pendingUps.end();) {
+      if (it->first == frame) {
+        input.pointerUp(it->second);
+        it = pendingUps.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (; next < sc.input.size() && sc.input[next].frame == frame; ++next) {
+      const InputEvent& ev = sc.input[next];
+      std::string at = "input at frame " + std::to_string(ev.frame);
+      switch (ev.kind) {
+        case InputEvent::Kind::Pointer: {
+          Vec2 p = ev.at;
+          if (ev.world) {
+            Camera* cam = Camera::main(*engine);
+            if (!cam) {
+              errors.push_back(at + ": no camera to place a world point; ignored");
+              break;
+            }
+            p = cam->worldToScreen(Vec3{ev.at.x, ev.at.y, 0}).xy();
+          }
+          if (ev.pointer == "down") input.pointerDown(p);
+          else if (ev.pointer == "move") input.pointerMove(p);
+          else input.pointerUp(p);
+          break;
+        }
+        case InputEvent::Kind::Click: {
+          SceneObject* o = engine->find(ev.object);
+          if (!o) {
+            errors.push_back(at + ": click: no active object named '" + ev.object + "'");
+            break;
+          }
+          Rect r = LayoutRect::screenRectOf(*o);
+          Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+          input.pointerDown(centre);
+          pendingUps.emplace_back(frame + 1, centre);
+          break;
+        }
+        case InputEvent::Kind::Keys:
+          for (const auto& k : heldKeys) input.keyUp(k);
+          heldKeys = ev.keys;
+          for (const auto& k : heldKeys) input.keyDown(k);
+          break;
+        case InputEvent::Kind::Message:
+          if (auto* hs = engine->service<HostService>()) hs->inbox().post(ev.object, ev.method, ev.value);
+          else errors.push_back(at + ": message: no host service");
+          break;
+      }
+    }
+    engine->frame(sc.dt);
+  }
+  for (; next < sc.input.size(); ++next)
+    errors.push_back("input at frame " + std::to_string(sc.input[next].frame) + " lies after the last frame");
+
+  trace["frames"] = sc.frames;
+  json logs = json::array();
+  for (auto& [f, t] : log->entries) logs.push_back({{"frame", f}, {"text", t}});
+  trace["log"] = logs;
+  json calls = json::array();
+  if (hostRaw)
+    for (const auto& c : hostRaw->calls())
+      calls.push_back({{"frame", c.frame}, {"method", c.method}, {"args", c.args}, {"ok", c.result.ok()}});
+  trace["host"] = calls;
+  trace["scenes"] = scenes;
+  json settings = json::object();
+  if (auto* store = engine->service<SettingsStore>())
+    for (const auto& [k, v] : store->values()) settings[k] = v;
+  trace["settings"] = settings;
+  json watch = json::object();
+  for (const auto& w : sc.watch) watch[w] = readWatch(*engine, w, errors);
+  trace["watch"] = watch;
+  trace["errors"] = errors;
+
+  Log::removeSink(log);
+  engine.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(std::filesystem::path(settingsPath).parent_path(), ec);
+  out.trace = trace.dump(2);
+  return out;
+}
+
+}  // namespace rc::app

@@ -1,0 +1,24 @@
+#pragma once
+// One subcommand of the `ricochet` program. Each adds itself to the command line and, when the user picked it,
+// sets `action` to what runs; the action returns the exit status. New commands (run, author, solve) add one
+// add...Command function in their own file and one line in main.cpp.
+#include <functional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace rc::app {
+
+using Action = std::function<int()>;
+
+// `ricochet play [--scene NAME]`: the game in a window. Also what runs with no subcommand.
+void addPlayCommand(CLI::App& program, Action& action);
+int runPlay(const std::string& assets, const std::string& scene);
+// `ricochet shot --scene NAME [--frames N] --out FILE.png`: a picture of a scene, headless.
+void addShotCommand(CLI::App& program, Action& action);
+// `ricochet run --scenario FILE [--assets DIR] [--trace FILE]`: the headless scenario runner.
+void addRunCommand(CLI::App& program, Action& action);
+
+}  // namespace rc::app

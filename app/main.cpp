@@ -1,0 +1,18 @@
+// ricochet: the game's program. Subcommands in app/*Command.cpp; see Subcommand.h.
+#include <CLI/CLI.hpp>
+
+#include "app/Subcommand.h"
+
+int main(int argc, char** argv) {
+  CLI::App program{"Ricochet: a 2D physics puzzle game"};
+  program.require_subcommand(0, 1);
+  rc::app::Action action;
+  rc::app::addPlayCommand(program, action);
+  rc::app::addShotCommand(program, action);
+  rc::app::addRunCommand(program, action);
+  // rc::app::addAuthorCommand(program, action);  level editing operations
+  // rc::app::addSolveCommand(program, action);   level solver
+  CLI11_PARSE(program, argc, argv);
+  if (!action) return rc::app::runPlay({}, {});  // no subcommand: play from build index 0
+  return action();
+}

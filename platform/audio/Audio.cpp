@@ -1,0 +1,53 @@
+#include "platform/audio/Audio.h"
+
+#include <fstream>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace rc {
+
+Audio::Audio(Engine& engine, std::unique_ptr<AudioDevice> device) : engine_(engine), device_(std::move(device)) {
+  if (!device_) device_ = AudioDevice::makeSilent();
+}
+
+Audio::~Audio() = default;
+
+int Audio::clipId(const AudioClip& clip) {
+  if (clip.empty()) return -1;
+  auto it = clips_.find(clip.name());
+  if (it != clips_.end()) return it->second;
+  int id = -1;
+  if (!AudioClip::validName(clip.name())) {
+    Log::error("audio: '" + clip.name() + "' is not a valid sound name");
+  } else {
+    std::string base = engine_.assetDir() + "/sounds/" + clip.name();
+    std::string path = base + ".wav";
+    if (!std::ifstream(path).good()) path = base + ".ogg";
+    if (!std::ifstream(path).good()) {
+      Log::error("audio: sound '" + clip.name() + "' not found (" + base + ".wav or .ogg)");
+    } else {
+      std::string error;
+      id = device_->load(path, error);
+      if (id < 0) Log::error("audio: '" + path + "' does not load: " + error);
+    }
+  }
+  clips_.emplace(clip.name(), id);
+  return id;
+}
+
+void Audio::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  for (AudioSource* s : engine_.findObjectsOfType<AudioSource>()) s->applyGlobalPause(*this, paused);
+}
+
+void Audio::setMasterVolume(float volume) { master_ = volume < 0 ? 0 : (volume > 1 ? 1 : volume); }
+
+void Audio::animate(Engine& engine) {
+  device_->advance(engine.clock().unscaledDeltaTime());
+  for (AudioSource* s : engine.findObjectsOfType<AudioSource>()) s->sync(*this);
+}
+
+}  // namespace rc

@@ -1,0 +1,46 @@
+#pragma once
+// Audio: the sound service. Owns the device (SDL2_mixer, or the silent one headless or when no device opens),
+// loads clips from assets/sounds/ by name once each, advances the device by real time each frame and keeps
+// every AudioSource's state in step with its voice (a finished sound reads as not playing).
+//
+// The global pause holds every source except those that ignore it (background music). Main thread only.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Service.h"
+
+namespace rc {
+
+class Engine;
+
+class Audio : public Service {
+public:
+  Audio(Engine& engine, std::unique_ptr<AudioDevice> device);
+  ~Audio() override;
+
+  // A clip id for the device, loading it on first use; -1 (logged once per name) when it cannot be had.
+  int clipId(const AudioClip& clip);
+  bool silent() const { return device_->silent(); }
+  AudioDevice& device() { return *device_; }
+
+  // The global pause: every source that does not ignore it holds (and resumes where it was).
+  void setPaused(bool paused);
+  bool paused() const { return paused_; }
+  // Multiplies every source's volume, 0..1.
+  void setMasterVolume(float volume);
+  float masterVolume() const { return master_; }
+
+  void animate(Engine& engine) override;
+
+private:
+  Engine& engine_;
+  std::unique_ptr<AudioDevice> device_;
+  std::map<std::string, int, std::less<>> clips_;
+  bool paused_ = false;
+  float master_ = 1;
+};
+
+}  // namespace rc

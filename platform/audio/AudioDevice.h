@@ -1,0 +1,32 @@
+#pragma once
+// AudioDevice: what the audio service plays through — SDL2_mixer on a real device, or a silent device that
+// keeps the same timing (clip lengths, looping, pausing) without making a sound. Private to platform/audio.
+//
+// Voices are ids handed out by play(); an id stays valid (reads as not playing) after its sound ended or its
+// mixer channel was reused. Main thread only.
+#include <memory>
+#include <string>
+
+namespace rc {
+
+class AudioDevice {
+public:
+  virtual ~AudioDevice() = default;
+  // Loads a sound file; returns a clip id (≥ 0) or -1 with the reason in `error`.
+  virtual int load(const std::string& path, std::string& error) = 0;
+  // Starts a clip; returns a voice id (≥ 0) or -1 when no voice is free.
+  virtual int play(int clip, bool loop, float volume) = 0;
+  virtual void pause(int voice) = 0;
+  virtual void resume(int voice) = 0;
+  virtual void stop(int voice) = 0;
+  virtual void setVolume(int voice, float volume) = 0;  // 0..1
+  virtual bool playing(int voice) const = 0;  // sounding or paused, not finished
+  // Real seconds since the last call (the silent device advances its voices by this).
+  virtual void advance(float seconds) { (void)seconds; }
+  virtual bool silent() const = 0;
+
+  static std::unique_ptr<AudioDevice> makeMixer(std::string& error);  // null with `error` on failure
+  static std::unique_ptr<AudioDevice> makeSilent();
+};
+
+}  // namespace rc

@@ -1,0 +1,86 @@
+#include "platform/audio/AudioSource.h"
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+
+namespace rc {
+
+Audio* AudioSource::audio() const { return engine().service<Audio>(); }
+
+float AudioSource::effectiveVolume(const Audio& a) const {
+  float v = mute ? 0 : volume * a.masterVolume();
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+
+void AudioSource::onEnable() {
+  if (playOnAwake) play();
+}
+
+void AudioSource::onDisable() { stop(); }
+
+void AudioSource::play() {
+  Audio* a = audio();
+  if (a && voice_ >= 0) a->device().stop(voice_);
+  voice_ = -1;
+  state_ = State::Playing;
+  if (!a) return;
+  int id = a->clipId(clip);
+  if (id < 0) {
+    state_ = State::Stopped;
+    return;
+  }
+  appliedVolume_ = effectiveVolume(*a);
+  voice_ = a->device().play(id, loop, appliedVolume_);
+  if (voice_ < 0) {
+    state_ = State::Stopped;
+    return;
+  }
+  if (a->paused() && !ignoresGlobalPause) a->device().pause(voice_);
+}
+
+void AudioSource::pause() {
+  if (state_ != State::Playing) return;
+  state_ = State::Paused;
+  if (Audio* a = audio(); a && voice_ >= 0) a->device().pause(voice_);
+}
+
+void AudioSource::unPause() {
+  if (state_ != State::Paused) return;
+  state_ = State::Playing;
+  Audio* a = audio();
+  if (a && voice_ >= 0 && !(a->paused() && !ignoresGlobalPause)) a->device().resume(voice_);
+}
+
+void AudioSource::stop() {
+  if (Audio* a = audio(); a && voice_ >= 0) a->device().stop(voice_);
+  voice_ = -1;
+  state_ = State::Stopped;
+}
+
+bool AudioSource::isPlaying() const {
+  if (state_ != State::Playing) return false;
+  Audio* a = audio();
+  return !a || (voice_ >= 0 && a->device().playing(voice_));
+}
+
+void AudioSource::sync(Audio& a) {
+  if (state_ == State::Stopped || voice_ < 0) return;
+  if (!a.device().playing(voice_)) {
+    voice_ = -1;
+    state_ = State::Stopped;
+    return;
+  }
+  float v = effectiveVolume(a);
+  if (v != appliedVolume_) {
+    a.device().setVolume(voice_, v);
+    appliedVolume_ = v;
+  }
+}
+
+void AudioSource::applyGlobalPause(Audio& a, bool paused) {
+  if (ignoresGlobalPause || state_ != State::Playing || voice_ < 0) return;
+  if (paused) a.device().pause(voice_);
+  else a.device().resume(voice_);
+}
+
+}  // namespace rc

@@ -1,0 +1,47 @@
+#pragma once
+// AudioSource: plays one clip at a time on its object (sound effects, music).
+//
+// States: stopped → play() → playing → pause() → paused → unPause() → playing; stop() from anywhere; a clip that
+// is not looping stops by itself when it ends (seen from the next frame on). isPlaying() is true while playing,
+// also while the global pause holds it. Disabling or destroying the source stops it. Without an audio service
+// (a bare engine) the state machine still works and nothing sounds.
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+
+namespace rc {
+
+class Audio;
+
+class AudioSource : public Component {
+public:
+  AudioClip clip;
+  float volume = 1;                 // 0..1
+  bool loop = false;
+  bool playOnAwake = false;         // play when the object becomes active
+  bool ignoresGlobalPause = false;  // keeps playing while the game pauses all audio
+  bool mute = false;
+
+  void play();
+  void pause();
+  void unPause();
+  void stop();
+  bool isPlaying() const;
+  bool isPaused() const { return state_ == State::Paused; }
+
+  // The audio service's hooks.
+  void sync(Audio& audio);                 // each frame: volume, end of clip
+  void applyGlobalPause(Audio& audio, bool paused);
+
+  void onEnable() override;
+  void onDisable() override;
+
+private:
+  enum class State { Stopped, Playing, Paused };
+  Audio* audio() const;
+  float effectiveVolume(const Audio& audio) const;
+  State state_ = State::Stopped;
+  int voice_ = -1;
+  float appliedVolume_ = -1;
+};
+
+}  // namespace rc

@@ -1,0 +1,48 @@
+#include "platform/render/Camera.h"
+
+#include "platform/core/Engine.h"
+
+namespace rc {
+
+Camera* Camera::main(Engine& engine) {
+  Camera* best = nullptr;
+  for (Camera* c : engine.findObjectsOfType<Camera>()) {
+    if (!c->isMain || !c->isActiveAndEnabled()) continue;
+    if (!best || c->depth < best->depth) best = c;  // ties keep the first created
+  }
+  return best;
+}
+
+Vec2 Camera::screenSize() const { return engine().screenSize(); }
+
+float Camera::pixelsPerUnit() const {
+  float size = orthographicSize > 1e-4f ? orthographicSize : 1e-4f;
+  return screenSize().y / (2 * size);
+}
+
+Vec3 Camera::worldToScreen(Vec3 world) const {
+  Vec3 eye = placement().position();
+  Vec2 half = screenSize() / 2;
+  float ppu = pixelsPerUnit();
+  return {(world.x - eye.x) * ppu + half.x, (world.y - eye.y) * ppu + half.y, world.z - eye.z};
+}
+
+Vec3 Camera::screenToWorld(Vec3 screen) const {
+  Vec3 eye = placement().position();
+  Vec2 half = screenSize() / 2;
+  float ppu = pixelsPerUnit();
+  return {eye.x + (screen.x - half.x) / ppu, eye.y + (screen.y - half.y) / ppu, eye.z + screen.z};
+}
+
+CameraRay Camera::screenPointToRay(Vec2 screen) const {
+  return {screenToWorld({screen.x, screen.y, 0}), {0, 0, 1}};
+}
+
+Vec2 Camera::viewSize() const {
+  float ppu = pixelsPerUnit();
+  return screenSize() / ppu;
+}
+
+Vec2 Camera::viewMin() const { return placement().position().xy() - viewSize() / 2; }
+
+}  // namespace rc

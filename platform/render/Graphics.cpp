@@ -1,0 +1,88 @@
+#include "platform/render/Graphics.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Placement.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/PolylineDrawer.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace rc {
+
+Graphics::Graphics(std::unique_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {}
+Graphics::~Graphics() = default;
+
+void Graphics::useRenderer(std::unique_ptr<Renderer> renderer) {
+  if (renderer) renderer_ = std::move(renderer);
+}
+
+int Graphics::addOverlay(int order, Overlay draw) {
+  int id = nextOverlayId_++;
+  overlays_.push_back({id, order, std::move(draw)});
+  std::stable_sort(overlays_.begin(), overlays_.end(), [](auto& a, auto& b) { return a.order < b.order; });
+  return id;
+}
+
+void Graphics::removeOverlay(int id) {
+  std::erase_if(overlays_, [id](const OverlayEntry& e) { return e.id == id; });
+}
+
+void Graphics::animate(Engine& engine) {
+  float dt = engine.clock().deltaTime();
+  for (Animator* a : engine.findObjectsOfType<Animator>())
+    if (a->isActiveAndEnabled()) a->advance(dt);
+  for (ParticleEffect* p : engine.findObjectsOfType<ParticleEffect>())
+    if (p->isActiveAndEnabled()) p->advance(dt);
+}
+
+void Graphics::drawWorld(Engine& engine, const Camera* camera) {
+  lastDrawCount_ = 0;
+  if (!camera) return;
+  struct Item {
+    int order;
+    float z;
+    uint64_t seq;
+    int kind;
+    Component* c;
+  };
+  std::vector<Item> items;
+  for (SpriteRenderer* s : engine.findObjectsOfType<SpriteRenderer>())
+    if (s->isActiveAndEnabled()) items.push_back({s->sortingOrder, s->placement().position().z, s->sequence(), 0, s});
+  for (PolylineDrawer* l : engine.findObjectsOfType<PolylineDrawer>())
+    if (l->isActiveAndEnabled()) items.push_back({l->sortingOrder, l->placement().position().z, l->sequence(), 1, l});
+  for (ParticleEffect* p : engine.findObjectsOfType<ParticleEffect>())
+    if (p->isActiveAndEnabled() && p->isPlaying())
+      items.push_back({p->sortingOrder, p->placement().position().z, p->sequence(), 2, p});
+  // Lower sorting order first; within one order the farther (greater z, the camera looks along +z) first.
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;
+    return a.seq < b.seq;
+  });
+  for (const Item& it : items) {
+    switch (it.kind) {
+      case 0: static_cast<SpriteRenderer*>(it.c)->draw(*renderer_, *camera); break;
+      case 1: static_cast<PolylineDrawer*>(it.c)->draw(*renderer_, *camera); break;
+      default: static_cast<ParticleEffect*>(it.c)->draw(*renderer_, *camera); break;
+    }
+  }
+  lastDrawCount_ = static_cast<int>(items.size());
+}
+
+void Graphics::draw(Engine& engine) {
+  Vec2 size = renderer_->size();
+  if (size.x > 0 && size.y > 0 && !(size == engine.screenSize())) engine.setScreenSize(size);
+  Camera* camera = Camera::main(engine);
+  renderer_->beginFrame(camera ? camera->background : Color{0.16f, 0.19f, 0.25f, 1});
+  drawWorld(engine, camera);
+  // Copy: an overlay may be removed by code the overlay itself runs (a canvas destroyed mid-draw is not, but
+  // be safe against a removal from a callback).
+  std::vector<OverlayEntry> overlays = overlays_;
+  for (auto& o : overlays) o.draw(engine, *renderer_);
+  renderer_->endFrame();
+}
+
+}  // namespace rc

@@ -1,0 +1,106 @@
+#include "platform/render/PolylineDrawer.h"
+
+#include <algorithm>
+
+#include "platform/core/Placement.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+
+namespace rc {
+
+void PolylineDrawer::setPositionCount(int count) {
+  if (count < 0) count = 0;
+  Vec3 fill = positions.empty() ? Vec3{} : positions.back();
+  positions.resize(static_cast<size_t>(count), fill);
+}
+
+void PolylineDrawer::setPosition(int index, Vec3 p) {
+  if (index >= 0 && index < positionCount()) positions[static_cast<size_t>(index)] = p;
+}
+
+Vec3 PolylineDrawer::getPosition(int index) const {
+  return index >= 0 && index < positionCount() ? positions[static_cast<size_t>(index)] : Vec3{};
+}
+
+Color PolylineDrawer::colorAt(float t) const {
+  Color base;
+  if (!gradient.empty()) {
+    base = gradient.evaluate(t);
+  } else {
+    ColorGradient two;
+    two.mode = gradientMode;
+    two.keys = {{0, startColor}, {1, endColor}};
+    base = two.evaluate(t);
+  }
+  return base * materialColor;
+}
+
+void PolylineDrawer::draw(Renderer& renderer, const Camera& camera) const {
+  if (positions.size() < 2 || width <= 0) return;
+  std::vector<Vec3> world;
+  world.reserve(positions.size() + 1);
+  for (const Vec3& p : positions) world.push_back(useWorldSpace ? p : placement().transformPoint(p));
+  if (loop) world.push_back(world.front());
+
+  std::vector<float> along(world.size(), 0);
+  for (size_t i = 1; i < world.size(); ++i) along[i] = along[i - 1] + Vec2::distance(world[i].xy(), world[i - 1].xy());
+  float total = along.back();
+  auto fraction = [&](float d) { return total > 1e-6f ? d / total : 0.0f; };
+
+  // Sample points: every vertex plus a point at each colour key, so keys sit where they belong.
+  std::vector<float> keyTimes;
+  bool fixed = gradient.empty() ? gradientMode == GradientMode::Fixed : gradient.mode == GradientMode::Fixed;
+  if (!gradient.empty()) for (const auto& k : gradient.keys) keyTimes.push_back(k.time);
+  else keyTimes = {0.0f, 1.0f};
+  std::sort(keyTimes.begin(), keyTimes.end());
+
+  struct Sample {
+    Vec2 screen;
+    float t;
+  };
+  std::vector<Sample> samples;
+  size_t key = 0;
+  for (size_t i = 0; i < world.size(); ++i) {
+    float ti = fraction(along[i]);
+    if (i > 0) {
+      float t0 = fraction(along[i - 1]);
+      while (key < keyTimes.size() && keyTimes[key] <= ti) {
+        if (keyTimes[key] > t0 && keyTimes[key] < ti) {
+          float f = (keyTimes[key] - t0) / (ti - t0);
+          Vec3 p = Vec3::lerp(world[i - 1], world[i], f);
+          samples.push_back({camera.worldToScreen(p).xy(), keyTimes[key]});
+        }
+        ++key;
+      }
+    } else {
+      while (key < keyTimes.size() && keyTimes[key] <= 0) ++key;
+    }
+    samples.push_back({camera.worldToScreen(world[i]).xy(), ti});
+  }
+
+  float pixels = camera.worldToPixels(width);
+  if (!fixed) {
+    std::vector<Vec2> pts;
+    std::vector<Color> cols;
+    for (const auto& s : samples) {
+      pts.push_back(s.screen);
+      cols.push_back(colorAt(s.t));
+    }
+    renderer.drawPolyline(pts, pixels, cols);
+    return;
+  }
+  // Fixed mode: one solid run per key interval, each in the colour that holds over it.
+  size_t start = 0;
+  while (start + 1 < samples.size()) {
+    size_t end = start + 1;
+    float mid = (samples[start].t + samples[end].t) / 2;
+    Color c = colorAt(mid);
+    while (end + 1 < samples.size() && colorAt((samples[end].t + samples[end + 1].t) / 2) == c) ++end;
+    std::vector<Vec2> pts;
+    for (size_t i = start; i <= end; ++i) pts.push_back(samples[i].screen);
+    renderer.drawPolyline(pts, pixels, std::span<const Color>(&c, 1));
+    start = end;
+  }
+}
+
+}  // namespace rc

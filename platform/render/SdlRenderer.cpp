@@ -1,0 +1,347 @@
+#include "platform/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/render/RenderBackends.h"
+
+namespace rc {
+
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+SDL_Color toSdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+// Caches keep at least this many entries before they drop any, and drop only entries unused for a while.
+constexpr size_t kSpriteSoftLimit = 512;
+constexpr size_t kTextSoftLimit = 1024;
+constexpr uint64_t kUnusedFrames = 120;
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(const RenderAssets& assets) : fonts_(assets.fontFile), spritesLib_(assets.assetDir) {}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, const RenderAssets& assets) {
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer(assets));
+  r->window_ = window;
+  r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!r->renderer_) {
+    // No GPU (a virtual display): SDL's software renderer on the window surface, still vsync-paced by SDL.
+    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!r->renderer_) {
+    Log::error(std::string("render: no renderer for the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r->renderer_, &w, &h);
+  r->outputHeight_ = static_cast<float>(h);
+  return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forSurface(int width, int height, const RenderAssets& assets) {
+  if (width < 1 || height < 1 || width > 16384 || height > 16384) {
+    Log::error("render: a " + std::to_string(width) + "x" + std::to_string(height) + " surface is not possible");
+    return nullptr;
+  }
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer(assets));
+  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!r->surface_) {
+    Log::error(std::string("render: no surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+  if (!r->renderer_) {
+    Log::error(std::string("render: no software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  r->outputHeight_ = static_cast<float>(height);
+  return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+  clearCaches();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::clearCaches() {
+  for (auto& [k, t] : sprites_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+  sprites_.clear();
+  texts_.clear();
+}
+
+Vec2 SdlRenderer::size() const {
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderer::beginFrame(Color background) {
+  ++frame_;
+  outputHeight_ = size().y;  // the window may have been resized
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Color c = toSdl(background);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+  if (!clips_.empty()) {
+    Log::warning("render: " + std::to_string(clips_.size()) + " clip rectangle(s) still pushed at the end of the frame");
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  SDL_RenderPresent(renderer_);
+  trimCaches();
+}
+
+void SdlRenderer::fillRect(const Rect& rect, Color color, float rotation) {
+  if (rect.w <= 0 || rect.h <= 0 || color.a <= 0) return;
+  SDL_Color c = toSdl(color);
+  if (rotation == 0) {
+    SDL_FRect r{rect.x, flipY(rect.y + rect.h), rect.w, rect.h};
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &r);
+    return;
+  }
+  Vec2 center = rect.center();
+  float rad = rotation * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
+  Vec2 corners[4] = {{-rect.w / 2, -rect.h / 2}, {rect.w / 2, -rect.h / 2}, {rect.w / 2, rect.h / 2}, {-rect.w / 2, rect.h / 2}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    Vec2 p{center.x + corners[i].x * cs - corners[i].y * sn, center.y + corners[i].x * sn + corners[i].y * cs};
+    v[i] = SDL_Vertex{{p.x, flipY(p.y)}, c, {0, 0}};
+  }
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+}
+
+int SdlRenderer::rasterWidth(float pixels) {
+  // Up to 64 px in steps of 8, then steps of one eighth of the next lower power of two: about 12% at most,
+  // so a sprite that grows smoothly is rasterised a few dozen times at most, and never looks blurred.
+  int p = static_cast<int>(std::ceil(std::max(pixels, 1.0f)));
+  if (p <= 64) return ((p + 7) / 8) * 8;
+  int pow2 = 1;
+  while (pow2 * 2 <= p) pow2 *= 2;
+  int step = pow2 / 8;
+  return ((p + step - 1) / step) * step;
+}
+
+SdlRenderer::Texture* SdlRenderer::spriteTexture(std::string_view name, float pixelWidth, float pixelHeight) {
+  Vec2 natural = spritesLib_.size(name);
+  if (natural.x <= 0 || natural.y <= 0) return nullptr;
+  // Rasterise so that the larger stretch fits: the texture is then only ever scaled down.
+  float scale = std::max(pixelWidth / natural.x, pixelHeight / natural.y);
+  int w = std::min(rasterWidth(natural.x * scale), 4096);
+  auto key = std::make_pair(std::string(name), w);
+  auto it = sprites_.find(key);
+  if (it != sprites_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  int h = std::max(1, static_cast<int>(std::ceil(w * natural.y / natural.x)));
+  SDL_Surface* s = spritesLib_.rasterise(name, w, h);
+  if (!s) return nullptr;
+  Texture t;
+  t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+  t.w = s->w;
+  t.h = s->h;
+  SDL_FreeSurface(s);
+  if (!t.texture) {
+    Log::error("sprite: no texture for '" + std::string(name) + "': " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+  t.lastUsed = frame_;
+  return &sprites_.emplace(std::move(key), t).first->second;
+}
+
+void SdlRenderer::drawSprite(const SpriteDraw& d) {
+  if (d.dest.w == 0 || d.dest.h == 0 || d.tint.a <= 0) return;
+  float w = std::fabs(d.dest.w), h = std::fabs(d.dest.h);
+  Texture* t = spriteTexture(d.sprite, w, h);
+  if (!t) return;
+  SDL_Color c = toSdl(d.tint);
+  SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t->texture, c.a);
+  SDL_FRect dst{d.dest.x, flipY(d.dest.y + h), w, h};
+  SDL_FPoint center{d.pivot.x * w, (1 - d.pivot.y) * h};
+  int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+  // SDL turns clockwise in its y-down space, which is counter-clockwise in ours once flipped; hence the sign.
+  SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, -d.rotation, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::drawPolyline(std::span<const Vec2> points, float width, std::span<const Color> colors) {
+  size_t n = points.size();
+  if (n < 2 || width <= 0 || colors.empty()) return;
+  auto colorAt = [&](size_t i) { return toSdl(colors.size() == n ? colors[i] : colors[0]); };
+  float half = width / 2;
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> idx;
+  verts.reserve(n * 2);
+  idx.reserve((n - 1) * 6);
+  auto dirOf = [&](size_t a, size_t b) { return (points[b] - points[a]).normalized(); };
+  for (size_t i = 0; i < n; ++i) {
+    Vec2 dPrev = i > 0 ? dirOf(i - 1, i) : Vec2{};
+    Vec2 dNext = i + 1 < n ? dirOf(i, i + 1) : Vec2{};
+    Vec2 tangent = (dPrev + dNext).normalized();
+    if (tangent.lengthSquared() == 0) tangent = dNext.lengthSquared() > 0 ? dNext : (dPrev.lengthSquared() > 0 ? dPrev : Vec2{1, 0});
+    Vec2 normal{-tangent.y, tangent.x};
+    // Miter join: stretch the offset so that both segments keep their width, within a limit for sharp turns.
+    Vec2 segNormal = dNext.lengthSquared() > 0 ? Vec2{-dNext.y, dNext.x} : Vec2{-dPrev.y, dPrev.x};
+    float cosHalf = Vec2::dot(normal, segNormal);
+    float len = half / std::max(std::fabs(cosHalf), 0.25f);
+    Vec2 a = points[i] + normal * len, b = points[i] - normal * len;
+    SDL_Color c = colorAt(i);
+    verts.push_back(SDL_Vertex{{a.x, flipY(a.y)}, c, {0, 0}});
+    verts.push_back(SDL_Vertex{{b.x, flipY(b.y)}, c, {0, 0}});
+    if (i + 1 < n) {
+      int k = static_cast<int>(i * 2);
+      idx.insert(idx.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
+    }
+  }
+  SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                     static_cast<int>(idx.size()));
+}
+
+SdlRenderer::Texture* SdlRenderer::textTexture(const std::string& line, int px, bool bold) {
+  std::string key;
+  key.reserve(line.size() + 8);
+  key += std::to_string(px);
+  key += bold ? 'b' : 'r';
+  key += line;
+  auto it = texts_.find(key);
+  if (it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  SDL_Surface* s = fonts_.renderLine(line, px, bold);
+  if (!s) return nullptr;
+  Texture t;
+  t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+  t.w = s->w;
+  t.h = s->h;
+  SDL_FreeSurface(s);
+  if (!t.texture) return nullptr;
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  t.lastUsed = frame_;
+  return &texts_.emplace(std::move(key), t).first->second;
+}
+
+TextLayout SdlRenderer::measureText(std::string_view utf8, float boxWidth, const TextStyle& style) {
+  return fonts_.layout(utf8, boxWidth, style);
+}
+
+void SdlRenderer::drawText(std::string_view utf8, const Rect& box, const TextStyle& style) {
+  if (utf8.empty() || (style.color.a <= 0 && (!style.outline || style.outlineColor.a <= 0))) return;
+  const TextLayout& lay = fonts_.layout(utf8, box.w, style);
+  if (lay.lines.empty() || lay.lineHeight <= 0) return;
+  size_t count = lay.lines.size();
+  if (style.clipVertical) count = std::min(count, static_cast<size_t>(std::max(0.0f, std::floor(box.h / lay.lineHeight + 1e-3f))));
+  if (count == 0) return;
+  float blockH = lay.lineHeight * static_cast<float>(count);
+  int column = static_cast<int>(style.align) % 3, row = static_cast<int>(style.align) / 3;
+  float top = row == 0 ? box.y + box.h : row == 1 ? box.y + (box.h + blockH) / 2 : box.y + blockH;
+  int px = FontLibrary::pixelSizeOf(style);
+  auto drawPass = [&](Color color, Vec2 offset) {
+    SDL_Color c = toSdl(color);
+    for (size_t i = 0; i < count; ++i) {
+      if (lay.lines[i].empty()) continue;
+      Texture* t = textTexture(lay.lines[i], px, style.bold);
+      if (!t) continue;
+      float lw = static_cast<float>(t->w);
+      float x = column == 0 ? box.x : column == 1 ? box.x + (box.w - lw) / 2 : box.x + box.w - lw;
+      float lineTop = top - lay.lineHeight * static_cast<float>(i);
+      // Centre the rendered glyph row in its line slot (they differ when lineSpacing != 1).
+      float slotPad = (lay.lineHeight - static_cast<float>(t->h)) / 2;
+      SDL_FRect dst{std::round(x + offset.x), std::round(flipY(lineTop - slotPad) - offset.y), lw, static_cast<float>(t->h)};
+      SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(t->texture, c.a);
+      SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    }
+  };
+  if (style.outline && style.outlineColor.a > 0) {
+    Vec2 o = style.outlineOffset;
+    for (Vec2 d : {Vec2{o.x, o.y}, Vec2{o.x, -o.y}, Vec2{-o.x, o.y}, Vec2{-o.x, -o.y}}) drawPass(style.outlineColor, d);
+  }
+  if (style.color.a > 0) drawPass(style.color, {});
+}
+
+void SdlRenderer::applyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const Rect& r = clips_.back();
+  SDL_Rect sr{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(flipY(r.y + r.h))),
+              static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
+  if (sr.w <= 0 || sr.h <= 0) {
+    // SDL treats an empty clip rectangle as "no clip"; a one-pixel rectangle off screen clips everything.
+    sr = SDL_Rect{-2, -2, 1, 1};
+  }
+  SDL_RenderSetClipRect(renderer_, &sr);
+}
+
+void SdlRenderer::pushClip(const Rect& rect) {
+  Rect r = rect;
+  if (!clips_.empty()) {
+    const Rect& o = clips_.back();
+    float x0 = std::max(r.x, o.x), y0 = std::max(r.y, o.y);
+    float x1 = std::min(r.x + r.w, o.x + o.w), y1 = std::min(r.y + r.h, o.y + o.h);
+    r = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+  clips_.push_back(r);
+  applyClip();
+}
+
+void SdlRenderer::popClip() {
+  if (clips_.empty()) {
+    Log::warning("render: popClip without a pushed clip rectangle");
+    return;
+  }
+  clips_.pop_back();
+  applyClip();
+}
+
+Vec2 SdlRenderer::spriteSize(std::string_view sprite) { return spritesLib_.size(sprite); }
+
+bool SdlRenderer::savePng(const std::string& path) {
+  if (!surface_) {
+    Log::error("render: only the screenshot renderer can write a PNG");
+    return false;
+  }
+  SDL_RenderFlush(renderer_);
+  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+    Log::error("render: could not write '" + path + "': " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlRenderer::trimCaches() {
+  auto trim = [this](auto& cache, size_t limit) {
+    if (cache.size() <= limit) return;
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (frame_ - it->second.lastUsed > kUnusedFrames) {
+        SDL_DestroyTexture(it->second.texture);
+        it = cache.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  trim(sprites_, kSpriteSoftLimit);
+  trim(texts_, kTextSoftLimit);
+}
+
+}  // namespace rc

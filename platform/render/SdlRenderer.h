@@ -1,0 +1,82 @@
+#pragma once
+// SdlRenderer: the Renderer over an SDL_Renderer — the window's accelerated one or the software one that
+// draws into an owned SDL_Surface (screenshots). Both go through exactly this code. Private to platform/render;
+// made by makeWindowRenderer / makeSurfaceRenderer.
+//
+// Caches: sprite textures by (name, rasterised width) and text-line textures by (text, pixel size, weight).
+// Entries unused for a while are dropped once a cache grows past its soft limit.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/FontLibrary.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteLibrary.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace rc {
+
+struct RenderAssets;
+
+class SdlRenderer : public Renderer {
+public:
+  // On a window: the renderer draws on it; the window must outlive this.
+  static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window, const RenderAssets& assets);
+  // Into an owned width × height surface with SDL's software renderer.
+  static std::unique_ptr<SdlRenderer> forSurface(int width, int height, const RenderAssets& assets);
+  ~SdlRenderer() override;
+
+  Vec2 size() const override;
+  void beginFrame(Color background) override;
+  void endFrame() override;
+  void fillRect(const Rect& rect, Color color, float rotation = 0) override;
+  void drawSprite(const SpriteDraw& draw) override;
+  void drawPolyline(std::span<const Vec2> points, float width, std::span<const Color> colors) override;
+  void drawText(std::string_view utf8, const Rect& box, const TextStyle& style) override;
+  void pushClip(const Rect& rect) override;
+  void popClip() override;
+  TextLayout measureText(std::string_view utf8, float boxWidth, const TextStyle& style) override;
+  Vec2 spriteSize(std::string_view sprite) override;
+  bool savePng(const std::string& path) override;
+
+  // Cache sizes, for benchmarks and tests.
+  size_t spriteTextureCount() const { return sprites_.size(); }
+  size_t textTextureCount() const { return texts_.size(); }
+  void clearCaches();
+  FontLibrary& fonts() { return fonts_; }
+  // The raster width used for a sprite drawn `pixels` wide (sizes are bucketed so that small changes of
+  // scale reuse one texture).
+  static int rasterWidth(float pixels);
+
+private:
+  SdlRenderer(const RenderAssets& assets);
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+  };
+  Texture* spriteTexture(std::string_view name, float pixelWidth, float pixelHeight);
+  Texture* textTexture(const std::string& line, int px, bool bold);
+  void applyClip();
+  void trimCaches();
+  float flipY(float y) const { return outputHeight_ - y; }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // owned in surface mode
+  SDL_Renderer* renderer_ = nullptr;
+  float outputHeight_ = 0;
+  FontLibrary fonts_;
+  SpriteLibrary spritesLib_;
+  std::map<std::pair<std::string, int>, Texture, std::less<>> sprites_;
+  std::unordered_map<std::string, Texture> texts_;
+  std::vector<Rect> clips_;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace rc

@@ -1,0 +1,49 @@
+#pragma once
+// SpriteLibrary: the SVG sprites of assets/sprites/ by name. Reads each file once, knows its authored size and
+// rasterises it (SDL2_image) at any pixel size. Private to platform/render; the renderers cache the results.
+//
+// A sprite name is a plain file stem ("Stickman", "ui/ButtonGreen" may use sub-folders); a name that could
+// leave the sprite folder ("..", an absolute path, a backslash) or names no file is refused with one log line
+// per name and treated as missing. Main thread only.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+struct SDL_Surface;
+
+namespace rc {
+
+class SpriteLibrary {
+public:
+  explicit SpriteLibrary(std::string assetDir);
+  ~SpriteLibrary();
+  SpriteLibrary(const SpriteLibrary&) = delete;
+  SpriteLibrary& operator=(const SpriteLibrary&) = delete;
+
+  // The authored size (SVG width/height), or (0, 0) for a missing or broken sprite.
+  Vec2 size(std::string_view name);
+  // Rasterises at width × height pixels (both at least 1). Null for a missing or broken sprite.
+  // The caller owns the surface (SDL_FreeSurface).
+  SDL_Surface* rasterise(std::string_view name, int width, int height);
+
+  // Whether a name may be used to build a path inside the sprite folder.
+  static bool validName(std::string_view name);
+  const std::string& folder() const { return folder_; }
+
+private:
+  struct Entry {
+    bool ok = false;
+    std::string bytes;  // the SVG file
+    Vec2 size;
+  };
+  Entry& entry(std::string_view name);
+
+  std::string folder_;
+  bool imgReady_ = false;
+  std::map<std::string, Entry, std::less<>> entries_;
+};
+
+}  // namespace rc

@@ -1,0 +1,40 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "platform/core/Placement.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+
+namespace rc {
+
+Vec2 SpriteRenderer::worldSize(Renderer& renderer) const {
+  Vec2 base = size;
+  if (base.x == 0 && base.y == 0) base = renderer.spriteSize(sprite.name()) / kSvgUnitsPerWorldUnit;
+  Vec3 scale = placement().lossyScale();
+  return {base.x * scale.x, base.y * scale.y};
+}
+
+void SpriteRenderer::draw(Renderer& renderer, const Camera& camera) const {
+  if (sprite.empty() || color.a <= 0) return;
+  Vec2 world = worldSize(renderer);
+  if (world.x == 0 || world.y == 0) return;
+  float ppu = camera.pixelsPerUnit();
+  Vec3 center = camera.worldToScreen(placement().position());
+  float w = std::fabs(world.x) * ppu, h = std::fabs(world.y) * ppu;
+  // Cheap cull: skip sprites whose bounding circle is off screen.
+  Vec2 screen = camera.screenSize();
+  float radius = 0.5f * std::sqrt(w * w + h * h);
+  if (center.x + radius < 0 || center.y + radius < 0 || center.x - radius > screen.x || center.y - radius > screen.y)
+    return;
+  SpriteDraw d;
+  d.sprite = sprite.name();
+  d.dest = Rect{center.x - w / 2, center.y - h / 2, w, h};
+  d.rotation = placement().rotation().zDegrees();
+  d.tint = color;
+  d.flipX = flipX != (world.x < 0);
+  d.flipY = flipY != (world.y < 0);
+  renderer.drawSprite(d);
+}
+
+}  // namespace rc

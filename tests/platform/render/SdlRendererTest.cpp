@@ -1,0 +1,294 @@
+// The software renderer (the screenshot path, same code as the window): coordinates, sprites, tint and
+// mirroring, clipping, polylines, text and the caches, read back from the PNG it writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/render/RenderBackends.h"
+#include "platform/render/SdlRenderer.h"
+#include "tests/platform/render/RenderFixture.h"
+
+namespace rc::test {
+namespace {
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("ricochet-render-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    makeSpriteFolder(dir_);
+    RenderAssets assets;
+    assets.assetDir = dir_.string();
+    auto r = makeSurfaceRenderer(200, 100, assets);
+    ASSERT_TRUE(r) << "a software renderer into a surface can be made";
+    renderer_.reset(static_cast<SdlRenderer*>(r.release()));
+    log_ = std::make_shared<MemoryLogSink>();
+    Log::addSink(log_);
+    Log::setStderr(false);
+  }
+  void TearDown() override {
+    Log::removeSink(log_);
+    renderer_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  PngPixels finish() {
+    renderer_->endFrame();
+    std::string path = (dir_ / "out.png").string();
+    EXPECT_TRUE(renderer_->savePng(path)) << "savePng writes the surface";
+    return PngPixels(path);
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<SdlRenderer> renderer_;
+  std::shared_ptr<MemoryLogSink> log_;
+};
+
+TEST_F(SdlRendererTest, RectanglesUseBottomLeftOriginAndRotate) {
+  renderer_->beginFrame(Color::black());
+  renderer_->fillRect({0, 0, 20, 10}, {1, 1, 0, 1});      // bottom-left corner
+  renderer_->fillRect({150, 40, 40, 10}, {0, 1, 1, 1}, 90); // turned: 10 wide, 40 high about (170, 45)
+  PngPixels png = finish();
+  ASSERT_TRUE(png.ok());
+  EXPECT_EQ(png.width(), 200) << "the surface size is the PNG size";
+  EXPECT_TRUE(near(png.at(5, 5), 255, 255, 0)) << "y = 0 is the bottom row: " << describe(png.at(5, 5));
+  EXPECT_TRUE(near(png.at(5, 95), 0, 0, 0)) << "the top-left stays clear: " << describe(png.at(5, 95));
+  EXPECT_TRUE(near(png.at(170, 62), 0, 255, 255)) << "the turned rectangle reaches up: " << describe(png.at(170, 62));
+  EXPECT_TRUE(near(png.at(185, 45), 0, 0, 0)) << "and no longer reaches sideways: " << describe(png.at(185, 45));
+}
+
+TEST_F(SdlRendererTest, SpritesTintMirrorAndRotate) {
+  struct Case {
+    const char* what;
+    bool flipX, flipY;
+    float rotation;
+    Color tint;
+    Vec2 probe;              // inside the 100×50 destination at (50, 25)
+    int r, g, b;
+  };
+  const Case cases[] = {
+      {"plain: left half red", false, false, 0, Color::white(), {70, 50}, 255, 0, 0},
+      {"plain: right half blue", false, false, 0, Color::white(), {130, 50}, 0, 0, 255},
+      {"flipX: left half blue", true, false, 0, Color::white(), {70, 50}, 0, 0, 255},
+      {"tint multiplies", false, false, 0, {0.5f, 1, 1, 1}, {70, 50}, 128, 0, 0},
+      {"180 degrees swaps halves", false, false, 180, Color::white(), {70, 50}, 0, 0, 255},
+      {"90 degrees ccw puts the red half below", false, false, 90, Color::white(), {100, 35}, 255, 0, 0},
+  };
+  for (const Case& c : cases) {
+    renderer_->beginFrame(Color::black());
+    SpriteDraw d;
+    d.sprite = "Halves";
+    d.dest = {50, 25, 100, 50};
+    d.flipX = c.flipX;
+    d.flipY = c.flipY;
+    d.rotation = c.rotation;
+    d.tint = c.tint;
+    renderer_->drawSprite(d);
+    PngPixels png = finish();
+    ASSERT_TRUE(png.ok()) << c.what;
+    SDL_Color got = png.at(static_cast<int>(c.probe.x), static_cast<int>(c.probe.y));
+    EXPECT_TRUE(near(got, c.r, c.g, c.b)) << c.what << ": got " << describe(got);
+  }
+}
+
+TEST_F(SdlRendererTest, FlipYMirrorsTopAndBottom) {
+  renderer_->beginFrame(Color{1, 1, 1, 1});
+  SpriteDraw d;
+  d.sprite = "TopGreen";
+  d.dest = {0, 0, 100, 100};
+  renderer_->drawSprite(d);
+  d.dest = {100, 0, 100, 100};
+  d.flipY = true;
+  renderer_->drawSprite(d);
+  PngPixels png = finish();
+  EXPECT_TRUE(near(png.at(50, 80), 0, 255, 0)) << "unmirrored: green on top " << describe(png.at(50, 80));
+  EXPECT_TRUE(near(png.at(150, 80), 0, 0, 0)) << "mirrored: black on top " << describe(png.at(150, 80));
+  EXPECT_TRUE(near(png.at(150, 20), 0, 255, 0)) << "mirrored: green below " << describe(png.at(150, 20));
+}
+
+TEST_F(SdlRendererTest, MissingBrokenAndEscapingSpritesDrawNothingAndAreLoggedOnce) {
+  renderer_->beginFrame(Color::black());
+  for (int i = 0; i < 3; ++i) {
+    for (const char* name : {"NoSuchSprite", "Broken", "../sprites/White", "/etc/passwd"}) {
+      SpriteDraw d;
+      d.sprite = name;
+      d.dest = {0, 0, 200, 100};
+      renderer_->drawSprite(d);
+    }
+  }
+  PngPixels png = finish();
+  EXPECT_EQ(png.inkBounds({0, 0, 0, 255}).w, 0) << "nothing was drawn for bad sprites";
+  EXPECT_EQ(log_->count("NoSuchSprite"), 1) << "a missing sprite is logged once, by name";
+  EXPECT_EQ(log_->count("Broken.svg"), 1) << "a broken file is logged once, by path";
+  EXPECT_EQ(log_->count("../sprites/White"), 1) << "an escaping name is refused, not read";
+  EXPECT_FALSE(renderer_->hasSprite("../sprites/White")) << "a name with .. never reaches the file";
+  EXPECT_TRUE(renderer_->hasSprite("White")) << "a plain name does";
+  EXPECT_EQ(renderer_->spriteSize("Halves"), (Vec2{100, 50})) << "the authored SVG size";
+}
+
+TEST_F(SdlRendererTest, SpriteTexturesAreReusedAcrossSmallSizeChanges) {
+  renderer_->beginFrame(Color::black());
+  for (float w = 97; w <= 104; w += 0.5f) {  // one bucket: 97..104 px
+    SpriteDraw d;
+    d.sprite = "White";
+    d.dest = {0, 0, w, w};
+    renderer_->drawSprite(d);
+  }
+  renderer_->endFrame();
+  EXPECT_EQ(renderer_->spriteTextureCount(), 1u) << "sizes within one bucket share one rasterisation";
+  renderer_->beginFrame(Color::black());
+  SpriteDraw big;
+  big.sprite = "White";
+  big.dest = {0, 0, 190, 90};
+  renderer_->drawSprite(big);
+  renderer_->endFrame();
+  EXPECT_EQ(renderer_->spriteTextureCount(), 2u) << "a much larger draw gets a sharper rasterisation";
+  EXPECT_GE(SdlRenderer::rasterWidth(190), 190) << "rasterised at least as large as drawn";
+}
+
+TEST_F(SdlRendererTest, ClipRectanglesNestAndPopBack) {
+  renderer_->beginFrame(Color::black());
+  renderer_->pushClip({0, 0, 100, 100});
+  renderer_->pushClip({50, 0, 100, 50});  // intersection: x 50..100, y 0..50
+  renderer_->fillRect({0, 0, 200, 100}, {1, 0, 0, 1});
+  renderer_->popClip();
+  renderer_->fillRect({0, 90, 10, 10}, {0, 1, 0, 1});  // only the outer clip now
+  renderer_->popClip();
+  renderer_->fillRect({190, 90, 10, 10}, {0, 0, 1, 1});  // no clip
+  PngPixels png = finish();
+  EXPECT_TRUE(near(png.at(75, 25), 255, 0, 0)) << "inside both clips";
+  EXPECT_TRUE(near(png.at(25, 25), 0, 0, 0)) << "outside the inner clip";
+  EXPECT_TRUE(near(png.at(125, 25), 0, 0, 0)) << "outside the outer clip";
+  EXPECT_TRUE(near(png.at(5, 95), 0, 255, 0)) << "after one pop the outer clip applies";
+  EXPECT_TRUE(near(png.at(195, 95), 0, 0, 255)) << "after both pops nothing clips";
+}
+
+TEST_F(SdlRendererTest, PolylineInterpolatesColoursAlongItsPoints) {
+  renderer_->beginFrame(Color::black());
+  Vec2 pts[] = {{10, 50}, {100, 50}, {190, 50}};
+  Color cols[] = {{1, 0, 0, 1}, {0.5f, 0, 0.5f, 1}, {0, 0, 1, 1}};
+  renderer_->drawPolyline(pts, 10, cols);
+  PngPixels png = finish();
+  SDL_Color left = png.at(14, 50), right = png.at(186, 50);
+  EXPECT_TRUE(left.r > 200 && left.b < 60) << "red at the start " << describe(left);
+  EXPECT_TRUE(right.b > 200 && right.r < 60) << "blue at the end " << describe(right);
+  EXPECT_TRUE(near(png.at(100, 53), 128, 0, 128, 40)) << "mixed in the middle " << describe(png.at(100, 53));
+  EXPECT_TRUE(near(png.at(100, 60), 0, 0, 0)) << "10 px wide: 10 px above the line is clear";
+}
+
+TEST_F(SdlRendererTest, ChineseTextIsDrawnInsideItsBoxWithItsAlignment) {
+  TextStyle style;
+  style.size = 20;
+  style.color = Color::white();
+  style.align = TextAlign::LowerRight;
+  renderer_->beginFrame(Color::black());
+  renderer_->drawText("你好", {0, 0, 200, 100}, style);
+  PngPixels png = finish();
+  Rect ink = png.inkBounds({0, 0, 0, 255});
+  ASSERT_GT(ink.w, 0) << "the Chinese characters left ink (font: " << renderer_->fonts().fontPath() << ")";
+  EXPECT_GT(ink.x, 140) << "right-aligned: the text sits at the right edge";
+  EXPECT_LT(ink.y + ink.h, 40) << "lower: the text sits at the bottom";
+  EXPECT_GT(ink.w, 25) << "two full-width characters of 20 px";
+}
+
+TEST_F(SdlRendererTest, LongChineseLineWrapsOnlyWhenWrappingIsOn) {
+  const std::string line = "这是一行很长的中文文字，用来检查自动换行是否在宽度之内。";
+  TextStyle style;
+  style.size = 16;
+  style.wrap = true;
+  TextLayout wrapped = renderer_->measureText(line, 120, style);
+  ASSERT_GT(wrapped.lines.size(), 1u) << "a long line breaks into several";
+  for (size_t i = 0; i < wrapped.lines.size(); ++i)
+    EXPECT_LE(wrapped.lineWidths[i], 120) << "line " << i << " fits the box: " << wrapped.lines[i];
+  std::string joined;
+  for (const auto& l : wrapped.lines) joined += l;
+  EXPECT_EQ(joined, line) << "breaking loses no character";
+  for (const auto& l : wrapped.lines)
+    EXPECT_NE(l.rfind("，", 0), 0u) << "a comma never starts a line: " << l;
+
+  style.wrap = false;
+  TextLayout overflow = renderer_->measureText(line, 120, style);
+  ASSERT_EQ(overflow.lines.size(), 1u) << "without wrapping the line stays one";
+  EXPECT_GT(overflow.size.x, 120) << "and runs past the box";
+
+  // Drawn: with wrapping the ink stays in the box width; without, it spills both sides of a centred box.
+  style.color = Color::white();
+  style.align = TextAlign::MiddleCenter;
+  style.wrap = true;
+  renderer_->beginFrame(Color::black());
+  renderer_->drawText(line, {40, 0, 120, 100}, style);
+  Rect inkWrapped = finish().inkBounds({0, 0, 0, 255});
+  EXPECT_GE(inkWrapped.x, 40) << "wrapped ink starts inside the box";
+  EXPECT_LE(inkWrapped.x + inkWrapped.w, 161) << "wrapped ink ends inside the box";
+  style.wrap = false;
+  renderer_->beginFrame(Color::black());
+  renderer_->drawText(line, {40, 0, 120, 100}, style);
+  Rect inkOver = finish().inkBounds({0, 0, 0, 255});
+  EXPECT_LT(inkOver.x, 40) << "overflowing ink spills left of the box";
+  EXPECT_GT(inkOver.x + inkOver.w, 161) << "and right of it";
+}
+
+TEST_F(SdlRendererTest, LatinTextBreaksAtSpacesAndVerticalClipDropsLines) {
+  TextStyle style;
+  style.size = 16;
+  TextLayout lay = renderer_->measureText("alpha beta gamma delta", 70, style);
+  ASSERT_GE(lay.lines.size(), 2u);
+  for (const auto& l : lay.lines) {
+    EXPECT_NE(l.front(), ' ') << "no line starts with a space: '" << l << "'";
+    EXPECT_NE(l.back(), ' ') << "no line ends with a space: '" << l << "'";
+    EXPECT_TRUE(l.find("alph") == std::string::npos || l.find("alpha") != std::string::npos) << "words stay whole: " << l;
+  }
+  TextLayout paras = renderer_->measureText("one\ntwo\n\nfour", 500, style);
+  EXPECT_EQ(paras.lines.size(), 4u) << "newlines make lines, empty ones included";
+
+  style.color = Color::white();
+  style.clipVertical = true;
+  renderer_->beginFrame(Color::black());
+  float oneLine = lay.lineHeight;
+  renderer_->drawText("AAAA\nBBBB\nCCCC", {0, 100 - oneLine * 1.5f, 200, oneLine * 1.5f}, style);
+  Rect ink = finish().inkBounds({0, 0, 0, 255});
+  EXPECT_GT(ink.h, 0) << "the first line is drawn";
+  EXPECT_LT(ink.h, oneLine * 1.2f) << "only one line fits 1.5 line heights";
+}
+
+TEST_F(SdlRendererTest, OutlineDrawsItsColourAroundTheText) {
+  TextStyle style;
+  style.size = 28;
+  style.color = Color::white();
+  style.outline = true;
+  style.outlineColor = {1, 0, 0, 1};
+  style.outlineOffset = {2, -2};
+  renderer_->beginFrame(Color::black());
+  renderer_->drawText("田", {0, 0, 200, 100}, style);
+  PngPixels png = finish();
+  int red = 0, white = 0;
+  for (int y = 0; y < png.height(); ++y)
+    for (int x = 0; x < png.width(); ++x) {
+      SDL_Color c = png.at(x, y);
+      if (c.r > 200 && c.g < 60) ++red;
+      if (c.r > 200 && c.g > 200 && c.b > 200) ++white;
+    }
+  EXPECT_GT(red, 20) << "the outline colour shows around the glyph";
+  EXPECT_GT(white, 20) << "the text colour shows on top";
+}
+
+TEST_F(SdlRendererTest, TextCacheKeepsOneTexturePerLineAndStyle) {
+  TextStyle style;
+  style.size = 18;
+  style.color = Color::white();
+  for (int frame = 0; frame < 3; ++frame) {
+    renderer_->beginFrame(Color::black());
+    renderer_->drawText("同一行", {0, 0, 200, 100}, style);
+    style.color = frame == 0 ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1};  // colour is a tint, not a new texture
+    renderer_->endFrame();
+  }
+  EXPECT_EQ(renderer_->textTextureCount(), 1u) << "the same line in the same size is rendered once";
+  style.bold = true;
+  renderer_->beginFrame(Color::black());
+  renderer_->drawText("同一行", {0, 0, 200, 100}, style);
+  renderer_->endFrame();
+  EXPECT_EQ(renderer_->textTextureCount(), 2u) << "bold is another texture";
+}
+
+}  // namespace
+}  // namespace rc::test
