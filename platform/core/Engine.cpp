@@ -502,6 +502,7 @@ SceneObject* Engine::findTemplate(std::string_view name) {
   templatesLoading_.pop_back();
   if (!built) return nullptr;
   SceneObject* raw = built.get();
+  raw->templateName_ = key;  // copies remember where they came from
   templates_.push_back(std::move(built));
   templateByName_[key] = raw;
   return raw;
@@ -510,6 +511,7 @@ SceneObject* Engine::findTemplate(std::string_view name) {
 SceneObject& Engine::addTemplate(std::string name) {
   auto obj = std::make_unique<SceneObject>(*this, name);
   SceneObject* raw = obj.get();
+  raw->templateName_ = name;
   templates_.push_back(std::move(obj));
   templateByName_[name] = raw;
   return *raw;
@@ -534,7 +536,6 @@ public:
 std::unique_ptr<SceneObject> Engine::cloneDetached(const SceneObject& original) {
   CopyMap map;
   std::vector<std::pair<const Component*, Component*>> pairs;
-  bool fromTemplate = !original.live_;
   std::function<std::unique_ptr<SceneObject>(const SceneObject&)> clone = [&](const SceneObject& src) {
     auto dst = std::make_unique<SceneObject>(*this, src.name_);
     dst->tag_ = src.tag_;
@@ -571,7 +572,6 @@ std::unique_ptr<SceneObject> Engine::cloneDetached(const SceneObject& original) 
     return dst;
   };
   auto root = clone(original);
-  if (fromTemplate && root->templateName_.empty()) root->templateName_ = original.name_;
   for (auto& [src, dst] : pairs) {
     const TypeInfo* t = types_.typeOf(*src);
     void* srcSelf = t->self(const_cast<Component&>(*src));
@@ -673,6 +673,29 @@ SceneObject* Engine::find(std::string_view name, FindScope scope) const {
   for (SceneObject* r : roots(scope))
     if (auto* f = findInTree(*r, pred)) return f;
   return nullptr;
+}
+
+SceneObject* Engine::findIncludingInactive(std::string_view name) const {
+  std::function<SceneObject*(SceneObject&)> walk = [&](SceneObject& o) -> SceneObject* {
+    if (o.pendingDestroy()) return nullptr;
+    if (o.name() == name) return &o;
+    for (auto& ch : o.children())
+      if (auto* f = walk(*ch)) return f;
+    return nullptr;
+  };
+  for (SceneObject* r : roots(FindScope::All))
+    if (auto* f = walk(*r)) return f;
+  return nullptr;
+}
+
+Component* Engine::findObjectOfType(std::type_index type, FindScope scope) const {
+  if (!index_.count(type)) return nullptr;  // never indexed: nothing of that type was ever live
+  Component* found = nullptr;
+  forEachIndexed(type, scope, [&](Component* c) {
+    found = c;
+    return true;
+  });
+  return found;
 }
 
 SceneObject* Engine::findWithTag(std::string_view tag) const {

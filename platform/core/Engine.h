@@ -17,6 +17,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
 #include "platform/core/Project.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Service.h"
@@ -59,6 +60,7 @@ public:
   TypeRegistry& types() { return types_; }
   Clock& clock() { return clock_; }
   Input& input() { return input_; }
+  Random& random() { return random_; }
   Vec2 screenSize() const { return screenSize_; }
   void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
   bool headless() const { return config_.headless; }
@@ -122,6 +124,9 @@ public:
     return out;
   }
   SceneObject* find(std::string_view name, FindScope scope = FindScope::All) const;  // exact name, active
+  SceneObject* findIncludingInactive(std::string_view name) const;                    // exact name, any state
+  // The first findable component of a registered type (watches, tools).
+  Component* findObjectOfType(std::type_index type, FindScope scope = FindScope::All) const;
   SceneObject* findWithTag(std::string_view tag) const;
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
   // Every root of the loaded scenes (and of the persistent scene with FindScope::All), in scene order.
@@ -212,6 +217,7 @@ private:
   TypeRegistry types_;
   Clock clock_;
   Input input_;
+  Random random_;
   Vec2 screenSize_;
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> serviceIndex_;

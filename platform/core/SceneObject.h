@@ -107,7 +107,8 @@ public:
   bool pendingDestroy() const { return pendingDestroy_; }
   const Lifetime& lifetime() const { return lifetime_; }
   uint64_t sequence() const { return sequence_; }
-  // The template this object was copied from (empty for others); kept for the scene writer.
+  // The name of the template this object is (a template root) or was copied from (empty for others); kept for
+  // the scene writer.
   const std::string& templateName() const { return templateName_; }
 
 private:

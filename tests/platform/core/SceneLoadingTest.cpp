@@ -9,6 +9,8 @@
 namespace rc::test {
 namespace {
 
+std::string toText(const Value& v);
+
 void write(const std::filesystem::path& p, const std::string& text) {
   std::filesystem::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << text;
@@ -205,7 +207,37 @@ TEST_F(Scenes, TemplateCopiesInFilesTakeOverridesAndReferencesResolve) {
   EXPECT_EQ(shot->getComponent<Probe>()->value, 9);
   EXPECT_EQ(shot->getComponent<Probe>()->label, "bullet") << "the template's own values stay";
   EXPECT_EQ(w->find("Holder")->getComponent<Probe>()->target.get(), shot);
-  EXPECT_EQ(shot->templateName(), "Laser");
+  EXPECT_EQ(shot->templateName(), "Bullet") << "the copy remembers its template";
+}
+
+TEST_F(Scenes, TheWriterWritesWhatTheLoaderReadsBack) {
+  const char* text = R"({"objects":[
+      {"name":"Holder","tag":"Enemy","layer":3,"position":[1,2,0],"rotation":[0,0,30],"scale":[2,2,1],
+       "components":[{"type":"Probe","label":"holder","target":"#b","numbers":[4,5],"other":"#h2"}],
+       "children":[{"name":"Inner","id":"h2","active":false,"components":[{"type":"Probe","enabled":false}]}]},
+      {"template":"Bullet","id":"b","name":"Shot","position":[3,4],"fields":{"Probe.value":9,"Probe.target":"#h2"}}]})";
+  w.load(text, "first");
+  Value written = w->loader().writeScene(*w->activeScene());
+  auto once = toText(written);
+  w.load(once, "second");
+  EXPECT_EQ(toText(w->loader().writeScene(*w->activeScene())), once) << "write → read → write is stable";
+  SceneObject* holder = w->find("Holder");
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->tag(), "Enemy");
+  EXPECT_EQ(holder->layer(), 3);
+  EXPECT_NEAR(holder->placement().eulerAngles().z, 30, 1e-3);
+  auto* p = holder->getComponent<Probe>();
+  EXPECT_EQ(p->target.get(), w->find("Shot"));
+  EXPECT_EQ(p->numbers, (std::vector<int>{4, 5}));
+  SceneObject* inner = w->findIncludingInactive("Inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_FALSE(inner->activeSelf());
+  EXPECT_EQ(p->other.get(), inner->getComponent<Probe>());
+  EXPECT_FALSE(inner->getComponent<Probe>()->enabled());
+  auto* shot = w->find("Shot")->getComponent<Probe>();
+  EXPECT_EQ(shot->value, 9) << "the override survives as an override";
+  EXPECT_EQ(shot->target.get(), inner);
+  EXPECT_EQ(once.find("\"label\":\"bullet\""), std::string::npos) << "template values are not repeated: " << once;
 }
 
 }  // namespace
