@@ -1,0 +1,119 @@
+// Audio sources on the silent device: the same state machine and timing as on a real one, with the shipped
+// sound files (Shoot.wav lasts 0.28 s).
+#include <gtest/gtest.h>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "tests/support/TestWorld.h"
+
+namespace rc::test {
+namespace {
+
+TestWorldOptions bare() {
+  TestWorldOptions o;
+  o.loadProject = false;
+  o.gameTypes = false;
+  return o;
+}
+
+const char* kScene = R"({"objects":[
+    {"name":"Sfx","components":[{"type":"AudioSource","clip":"$Shoot","volume":0.5}]},
+    {"name":"Music","components":[{"type":"AudioSource","clip":"Music","loop":true,"ignoresGlobalPause":true}]},
+    {"name":"Loop","components":[{"type":"AudioSource","clip":"Click","loop":true}]}]})";
+
+AudioSource& source(TestWorld& w, const char* name) { return *w->find(name)->getComponent<AudioSource>(); }
+
+TEST(AudioSourceTest, APlayedClipEndsAfterItsLengthUnlessItLoops) {
+  TestWorld w(bare());
+  w.load(kScene);
+  ASSERT_NE(w->service<Audio>(), nullptr) << "the platform installs the audio service";
+  EXPECT_TRUE(w->service<Audio>()->silent()) << "headless audio is the silent device";
+  AudioSource& sfx = source(w, "Sfx");
+  AudioSource& loop = source(w, "Loop");
+  EXPECT_FALSE(sfx.isPlaying()) << "nothing plays before play()";
+  sfx.play();
+  loop.play();
+  EXPECT_TRUE(sfx.isPlaying()) << "playing at once";
+  w.stepSeconds(0.2);
+  EXPECT_TRUE(sfx.isPlaying()) << "still playing inside its 0.28 s";
+  w.stepSeconds(0.15);
+  EXPECT_FALSE(sfx.isPlaying()) << "a clip that does not loop ends by itself";
+  EXPECT_TRUE(loop.isPlaying()) << "a looping clip goes on";
+  sfx.play();
+  EXPECT_TRUE(sfx.isPlaying()) << "a finished source plays again";
+}
+
+TEST(AudioSourceTest, PauseHoldsThePlaceAndStopEndsIt) {
+  TestWorld w(bare());
+  w.load(kScene);
+  AudioSource& sfx = source(w, "Sfx");
+  sfx.play();
+  w.stepSeconds(0.2);
+  sfx.pause();
+  EXPECT_FALSE(sfx.isPlaying()) << "a paused source is not playing";
+  EXPECT_TRUE(sfx.isPaused());
+  w.stepSeconds(1);
+  sfx.unPause();
+  EXPECT_TRUE(sfx.isPlaying()) << "unpaused, it goes on where it was";
+  w.stepSeconds(0.15);
+  EXPECT_FALSE(sfx.isPlaying()) << "and ends after the rest of its length";
+  sfx.play();
+  sfx.stop();
+  EXPECT_FALSE(sfx.isPlaying()) << "stop ends it";
+  sfx.unPause();
+  EXPECT_FALSE(sfx.isPlaying()) << "unPause does not restart a stopped source";
+}
+
+TEST(AudioSourceTest, GlobalPauseHoldsEverySourceButThoseThatIgnoreIt) {
+  TestWorld w(bare());
+  w.load(kScene);
+  Audio& audio = *w->service<Audio>();
+  AudioSource& sfx = source(w, "Sfx");
+  AudioSource& music = source(w, "Music");
+  sfx.play();
+  music.play();
+  audio.setPaused(true);
+  w.stepSeconds(1);
+  EXPECT_TRUE(sfx.isPlaying()) << "held, not ended, by the global pause";
+  EXPECT_TRUE(music.isPlaying()) << "music ignores the global pause";
+  audio.setPaused(false);
+  w.stepSeconds(0.2);
+  EXPECT_TRUE(sfx.isPlaying()) << "after the pause the effect resumes where it was";
+  w.stepSeconds(0.15);
+  EXPECT_FALSE(sfx.isPlaying()) << "and ends on time";
+}
+
+TEST(AudioSourceTest, DisablingTheObjectStopsItAndBadClipsAreLoggedNotPlayed) {
+  TestWorld w(bare());
+  w.load(R"({"objects":[
+      {"name":"Sfx","components":[{"type":"AudioSource","clip":"Shoot","loop":true,"playOnAwake":true}]},
+      {"name":"Missing","components":[{"type":"AudioSource","clip":"NoSuchSound"}]},
+      {"name":"Empty","components":[{"type":"AudioSource"}]}]})");
+  AudioSource& sfx = source(w, "Sfx");
+  EXPECT_TRUE(sfx.isPlaying()) << "playOnAwake starts it when the object becomes active";
+  w->find("Sfx")->setActive(false);
+  EXPECT_FALSE(sfx.isPlaying()) << "a deactivated source stops";
+
+  AudioSource& missing = source(w, "Missing");
+  missing.play();
+  missing.play();
+  EXPECT_FALSE(missing.isPlaying()) << "a missing file plays nothing";
+  EXPECT_EQ(w.log().count("NoSuchSound"), 1) << "and is logged once, by name";
+  source(w, "Empty").play();
+  EXPECT_FALSE(source(w, "Empty").isPlaying()) << "a source without a clip plays nothing";
+  EXPECT_THROW(w.load(R"({"objects":[{"name":"X","components":[{"type":"AudioSource","clip":"../secret"}]}]})"),
+               LoadError)
+      << "a clip name that leaves the sound folder is refused at load";
+}
+
+TEST(AudioSourceTest, MessagesByNameDriveTheSource) {
+  TestWorld w(bare());
+  w.load(kScene);
+  EXPECT_EQ(w->sendMessage("Sfx", "Play"), 1) << "Play is callable by name";
+  EXPECT_TRUE(source(w, "Sfx").isPlaying());
+  w->sendMessage("Sfx", "Stop");
+  EXPECT_FALSE(source(w, "Sfx").isPlaying()) << "Stop by name";
+}
+
+}  // namespace
+}  // namespace rc::test
