@@ -1,0 +1,13 @@
+#include "publisher/ads/ShowADOnAnyWhere.h"
+
+#include "platform/core/Engine.h"
+#include "publisher/ads/QuonADManager.h"
+#include "publisher/ads/Quon_KuoZhan.h"
+#include "publisher/ads/SceneWidgets.h"
+
+void ShowADOnAnyWhere::start() { hookSceneWidgets(engine(), QuonADManager::ShowADOnAnyWhere); }
+
+void ShowADOnAnyWhere::reset() {
+  Quon_KuoZhan::Zero(placement());
+  object().setName("ShowADOnAnyWhere");
+}

@@ -1,0 +1,85 @@
+// The ad layer over the real JNI bridge: a rewarded video answered from a Java thread, and a request for a
+// method the activity lacks.
+#include <jni.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/host/HostService.h"
+#include "platform/host/JniHost.h"
+#include "publisher/ads/AdTypes.h"
+#include "publisher/ads/QuonADManager.h"
+#include "publisher/ads/QuonRewardManager.h"
+#include "tests/support/TestWorld.h"
+
+namespace rc {
+namespace {
+
+class JniAdRequestTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!world_->types().find("QuonADManager")) registerAdTypes(world_->types());
+    QuonRewardManager::rewardAction = nullptr;
+    std::string error;
+    auto host = JniHost::startDesktop({RICOCHET_JNI_CLASSPATH, {"-Xcheck:jni"}}, error);
+    ASSERT_TRUE(host) << error;
+    env_ = static_cast<JNIEnv*>(host->env());
+    world_->service<HostService>()->setHost(std::move(host));
+    activityClass_ = env_->FindClass("ricochet/host/TestActivity");
+    ASSERT_NE(activityClass_, nullptr) << "TestActivity on the class path";
+    jmethodID install = env_->GetStaticMethodID(activityClass_, "install", "()Lricochet/host/TestActivity;");
+    activity_ = env_->CallStaticObjectMethod(activityClass_, install);
+    ASSERT_FALSE(env_->ExceptionCheck()) << "installed";
+    world_.step();
+  }
+  void TearDown() override { QuonRewardManager::rewardAction = nullptr; }
+
+  void awaitAnswers() {
+    jmethodID wait = env_->GetMethodID(activityClass_, "awaitAnswers", "()V");
+    env_->CallVoidMethod(activity_, wait);
+    ASSERT_FALSE(env_->ExceptionCheck()) << "answer threads joined";
+  }
+
+  test::TestWorld world_;
+  JNIEnv* env_ = nullptr;
+  jclass activityClass_ = nullptr;
+  jobject activity_ = nullptr;
+};
+
+TEST_F(JniAdRequestTest, ARewardedVideoAnsweredFromAJavaThreadPaysOutOnTheMainThreadAtTheNextFrame) {
+  int granted = 0;
+  std::thread::id grantedOn;
+  QuonADManager::ShowVideo = [&] {
+    ++granted;
+    grantedOn = std::this_thread::get_id();
+  };
+  awaitAnswers();  // the activity's thread has posted its answer
+  EXPECT_EQ(world_->service<HostService>()->inbox().pending(), 1u) << "the answer waits in the inbox";
+  EXPECT_EQ(granted, 0) << "not granted on the Java thread, nor before the next frame";
+  world_.step();
+  EXPECT_EQ(granted, 1) << "granted at the start of the next frame";
+  EXPECT_EQ(grantedOn, std::this_thread::get_id()) << "on the main thread";
+  std::vector<std::string> lines = world_.log().texts();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& t) { return t.rfind("接口：", 0) == 0; }),
+            0)
+      << "the activity has ShowVideo: no failure line";
+}
+
+TEST_F(JniAdRequestTest, AMethodTheActivityLacksGivesTheFailureLineAndNoPendingException) {
+  QuonADManager::ShowTestTable();
+  QuonADManager::ShowAD("Crash");
+  EXPECT_FALSE(env_->ExceptionCheck()) << "no Java exception left pending";
+  EXPECT_EQ(world_.log().count("接口：ShowTestChaPing()没有实现"), 1) << "the missing method's line";
+  EXPECT_EQ(world_.log().count("接口：Crash()没有实现"), 1) << "a method that threw fails the same way";
+  world_.step(2);
+  QuonADManager::ShowOPPO();
+  EXPECT_EQ(world_.log().count("接口：ShowOPPO"), 0) << "the bridge still works: the game went on";
+}
+
+}  // namespace
+}  // namespace rc

@@ -1,0 +1,78 @@
+// The account-clearing button: the host call, its failure entry, the callback and the set-up.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/PointerEvent.h"
+#include "platform/ui/Text.h"
+#include "publisher/ads/CleanPackageData.h"
+#include "tests/publisher/ads/AdFixture.h"
+
+namespace {
+
+using rc::test::AdFixture;
+
+const char* const kButton = R"({"objects":[{"name":"Quon_LogOutButton","components":[{"type":"CleanPackageData"}]},
+                                          {"name":"LogOut","components":[{"type":"CleanPackageData"}]}]})";
+
+TEST(CleanPackageData, AClickWithAHostLackingTheMethodWritesExactlyTheTwoLineEntry) {
+  AdFixture f(R"({"methods":[]})");
+  f.world.load(kButton);
+  f.world.step();
+  size_t before = f.world.log().texts().size();
+  f.world->find("Quon_LogOutButton")->getComponent<CleanPackageData>()->onPointerClick(rc::PointerEvent{});
+  std::vector<std::string> after = f.world.log().texts();
+  ASSERT_EQ(after.size(), before + 1) << "one entry";
+  EXPECT_EQ(after.back(),
+            "CleanPackageData\n"
+            "如果游戏内有需要因此清理的游戏数据，请回调(\"Quon_LogOutButton\",\"CleanPackageCallBack\",\"\")")
+      << "exactly the two lines";
+  EXPECT_EQ(f.methods(), std::vector<std::string>{"CleanPackageData"}) << "one host call, no arguments";
+  EXPECT_TRUE(f.host->calls()[0].args.empty()) << "no arguments";
+  f.world.step();
+  EXPECT_NE(f.world->find("Quon_LogOutButton"), nullptr) << "the game goes on unchanged";
+}
+
+TEST(CleanPackageData, AClickWithAHostThatHasTheMethodLogsNothing) {
+  AdFixture f;
+  f.world.load(kButton);
+  f.world.step();
+  size_t before = f.world.log().texts().size();
+  f.world->find("Quon_LogOutButton")->getComponent<CleanPackageData>()->CleanAndroidPackageData();
+  EXPECT_EQ(f.world.log().texts().size(), before) << "nothing to report";
+  EXPECT_EQ(f.methods(), std::vector<std::string>{"CleanPackageData"}) << "the host was asked";
+}
+
+TEST(CleanPackageData, TheCallbackChangesNothingAndReachesTheNamedButton) {
+  AdFixture f(R"({"replies":[{"on":"CleanPackageData","object":"Quon_LogOutButton",
+                              "method":"CleanPackageCallBack","value":""}]})");
+  f.world.load(kButton);
+  f.world.step();
+  rc::HostInbox& inbox = f.world->service<rc::HostService>()->inbox();
+  f.world->find("Quon_LogOutButton")->getComponent<CleanPackageData>()->CleanAndroidPackageData();
+  inbox.post("Quon_LogOutButton", "CleanPackageCallBack", "anything at all");
+  size_t before = f.world.log().texts().size();
+  f.world.step(2);
+  EXPECT_EQ(f.world.log().texts().size(), before) << "the callbacks (empty value and any value) change nothing";
+  EXPECT_EQ(f.methods().size(), 1u) << "and ask the host for nothing";
+  EXPECT_NE(f.world->find("LogOut"), nullptr) << "both buttons are still there";
+
+  EXPECT_FALSE(f.world.log().contains("nothing on 'Quon_LogOutButton' receives it"))
+      << "the callback is a registered message of the button";
+  EXPECT_EQ(f.world->sendMessage("Quon_LogOutButton", "CleanPackageCallBack", ""), 1)
+      << "delivered to the named button only, not to the one named LogOut";
+}
+
+TEST(CleanPackageData, EditorSetUpNamesTheButtonAndLabelsItsText) {
+  AdFixture f;
+  rc::SceneObject& button = f.world->createObject("Button");
+  rc::SceneObject& label = f.world->createObject("Label", &button);
+  rc::Text& text = label.addComponent<rc::Text>();
+  text.text = "Button";
+  button.addComponent<CleanPackageData>().reset();
+  EXPECT_EQ(button.name(), "Quon_LogOutButton") << "the name the host's callback needs";
+  EXPECT_EQ(text.text, "注销账号") << "the first text under it is labelled";
+}
+
+}  // namespace
