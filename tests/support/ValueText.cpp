@@ -1,7 +1,9 @@
 // Value → compact JSON text for tests that compare or print documents.
 #include <nlohmann/json.hpp>
 
-#include "platform/core/JsonValue.h"
+#include "tests/support/ValueText.h"
+
+#include <functional>
 
 namespace rc::test {
 

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/SceneLoader.h"
 #include "tests/platform/core/Probe.h"
+#include "tests/support/ValueText.h"
 #include "tests/support/TestWorld.h"
 
 namespace rc::test {
 namespace {
-
-std::string toText(const Value& v);
 
 void write(const std::filesystem::path& p, const std::string& text) {
   std::filesystem::create_directories(p.parent_path());
