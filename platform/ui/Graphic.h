@@ -13,9 +13,10 @@ public:
   Color color = Color::white();
   bool raycastTarget = true;
 
-  // Draws into `screenRect` (pixels); `scale` is the canvas's pixels per canvas unit. Called by UiSystem in the
-  // draw phase, only while the graphic is active and enabled.
-  virtual void draw(Renderer& renderer, const Rect& screenRect, float scale) = 0;
+  // Draws into `screenRect` (pixels); `scale` is the canvas's pixels per canvas unit; `tint` multiplies `color`
+  // (a widget's pressed or disabled look). Called by UiSystem in the draw phase, only while the graphic is active
+  // and enabled.
+  virtual void draw(Renderer& renderer, const Rect& screenRect, float scale, Color tint) = 0;
 };
 
 }  // namespace rc

@@ -10,7 +10,7 @@ class Image : public Graphic {
 public:
   std::string sprite;  // sprite asset name ("$Name" or "Name"); empty: a filled rectangle of `color`
 
-  void draw(Renderer& renderer, const Rect& screenRect, float scale) override;
+  void draw(Renderer& renderer, const Rect& screenRect, float scale, Color tint) override;
 };
 
 }  // namespace rc

@@ -5,10 +5,10 @@
 
 namespace rc {
 
-TextStyle Text::style(float scale) const {
+TextStyle Text::style(float scale, Color tint) const {
   TextStyle s;
   s.size = static_cast<float>(fontSize) * scale;
-  s.color = color;
+  s.color = color * tint;
   s.bold = bold;
   s.align = alignment;
   s.wrap = horizontalOverflow == HorizontalOverflow::Wrap;
@@ -28,9 +28,9 @@ TextLayout Text::layout(Renderer& renderer) const {
   return renderer.measureText(text, r.w * scale, style(scale));
 }
 
-void Text::draw(Renderer& renderer, const Rect& screenRect, float scale) {
-  if (text.empty() || color.a <= 0 || fontSize <= 0) return;
-  renderer.drawText(text, screenRect, style(scale));
+void Text::draw(Renderer& renderer, const Rect& screenRect, float scale, Color tint) {
+  if (text.empty() || color.a * tint.a <= 0 || fontSize <= 0) return;
+  renderer.drawText(text, screenRect, style(scale, tint));
 }
 
 }  // namespace rc

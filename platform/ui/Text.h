@@ -28,11 +28,11 @@ public:
   void setText(std::string value) { text = std::move(value); }
 
   // The renderer's style for this text at a canvas scale (pixels per canvas unit).
-  TextStyle style(float scale) const;
+  TextStyle style(float scale, Color tint = Color::white()) const;
   // The lines as the renderer lays them out in the current rectangle (real font measurement).
   TextLayout layout(Renderer& renderer) const;
 
-  void draw(Renderer& renderer, const Rect& screenRect, float scale) override;
+  void draw(Renderer& renderer, const Rect& screenRect, float scale, Color tint) override;
 };
 
 }  // namespace rc

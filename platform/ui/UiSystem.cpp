@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Graphics.h"
@@ -24,7 +25,7 @@ void deliver(SceneObject& object, F&& hook) {
 }
 
 void collectTree(const SceneObject& object, const Rect& parent, float scale, bool isRoot, const Canvas& canvas,
-                 std::vector<Graphic*>& graphics, std::vector<Rect>& rects) {
+                 std::vector<Graphic*>& graphics, std::vector<Rect>& rects, std::vector<Selectable*>* widgets) {
   if (!object.activeSelf()) return;
   Rect r = parent;
   if (isRoot) {
@@ -32,12 +33,14 @@ void collectTree(const SceneObject& object, const Rect& parent, float scale, boo
   } else if (auto* lr = object.getComponent<LayoutRect>()) {
     r = lr->resolve(parent);
   }
+  if (widgets)
+    for (auto* s : object.getComponents<Selectable>()) widgets->push_back(s);
   for (auto* g : object.getComponents<Graphic>()) {
     if (!g->enabled()) continue;
     graphics.push_back(g);
     rects.push_back({r.x * scale, r.y * scale, r.w * scale, r.h * scale});
   }
-  for (auto& child : object.children()) collectTree(*child, r, scale, false, canvas, graphics, rects);
+  for (auto& child : object.children()) collectTree(*child, r, scale, false, canvas, graphics, rects, widgets);
 }
 
 }  // namespace
@@ -52,7 +55,7 @@ UiSystem::~UiSystem() {
   if (graphics_ && overlayId_) graphics_->removeOverlay(overlayId_);
 }
 
-std::vector<UiSystem::Entry> UiSystem::collect(Engine& engine) const {
+std::vector<UiSystem::Entry> UiSystem::collect(Engine& engine, std::vector<Selectable*>* widgets) const {
   std::vector<Canvas*> canvases;
   for (Canvas* c : engine.findObjectsOfType<Canvas>(FindScope::All))
     if (c->isActiveAndEnabled() && c->isRoot()) canvases.push_back(c);
@@ -65,7 +68,7 @@ std::vector<UiSystem::Entry> UiSystem::collect(Engine& engine) const {
     graphics.clear();
     rects.clear();
     float scale = canvas->scaleFactor();
-    collectTree(canvas->object(), {}, scale, true, *canvas, graphics, rects);
+    collectTree(canvas->object(), {}, scale, true, *canvas, graphics, rects, widgets);
     for (size_t i = 0; i < graphics.size(); ++i) out.push_back({graphics[i], rects[i], scale});
   }
   return out;
@@ -145,7 +148,22 @@ void UiSystem::deliverInbound(Engine& engine) {
 }
 
 void UiSystem::drawCanvases(Engine& engine, Renderer& renderer) {
-  for (const Entry& e : collect(engine)) e.graphic->draw(renderer, e.screen, e.scale);
+  std::vector<Selectable*> widgets;
+  std::vector<Entry> entries = collect(engine, &widgets);
+  // Each widget's own graphic takes the colour of the widget's state.
+  std::unordered_map<const Graphic*, Color> tints;
+  for (Selectable* s : widgets) {
+    const Graphic* target = s->targetGraphic.get();
+    if (!target) target = s->object().getComponent<Graphic>();
+    if (!target) continue;
+    tints[target] = !s->isInteractable()                                  ? s->disabledColor
+                    : (pressActive_ && pressed_.get() == &s->object()) ? s->pressedColor
+                                                                        : s->normalColor;
+  }
+  for (const Entry& e : entries) {
+    auto it = tints.find(e.graphic);
+    e.graphic->draw(renderer, e.screen, e.scale, it == tints.end() ? Color::white() : it->second);
+  }
 }
 
 }  // namespace rc

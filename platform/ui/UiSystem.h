@@ -71,7 +71,8 @@ private:
     float scale;
   };
   // Every active, enabled graphic in draw order (bottom first), with its screen rectangle.
-  std::vector<Entry> collect(Engine& engine) const;
+  // With `widgets`, also gathers the Selectables met on the way.
+  std::vector<Entry> collect(Engine& engine, std::vector<Selectable*>* widgets = nullptr) const;
   SceneObject* resolveTarget(SceneObject* hit) const;
   void press(Engine& engine, Vec2 at);
   void release(Engine& engine, Vec2 at);

@@ -48,7 +48,12 @@ void registerUiTypes(TypeRegistry& types) {
       .field("effectColor", &Outline::effectColor)
       .field("effectDistance", &Outline::effectDistance);
 
-  types.component<Selectable>("Selectable").field("interactable", &Selectable::interactable);
+  types.component<Selectable>("Selectable")
+      .field("interactable", &Selectable::interactable)
+      .field("targetGraphic", &Selectable::targetGraphic)
+      .field("normalColor", &Selectable::normalColor)
+      .field("pressedColor", &Selectable::pressedColor)
+      .field("disabledColor", &Selectable::disabledColor);
   types.component<Button, Selectable>("Button");
   types.component<Toggle, Selectable>("Toggle")
       .field("isOn", &Toggle::isOn_)
