@@ -17,15 +17,19 @@ void installFxServices(Engine& engine);   // needs the Graphics service installe
 void installHostService(Engine& engine);  // NoHost until the program sets a real or simulated host
 void installSettingsStore(Engine& engine, const std::string& path);  // empty path: the user's data folder
 
+void registerPhysicsTypes(TypeRegistry& types);
+void installPhysicsService(Engine& engine);  // the 2D world, gravity and step from the project
 void registerPlatformTypes(TypeRegistry& types) {
   registerCoreTypes(types);
   registerRenderTypes(types);
   registerAudioTypes(types);
   registerUiTypes(types);
+  registerPhysicsTypes(types);
 }
 
 void installPlatformServices(Engine& engine, const PlatformOptions& options) {
   installRenderService(engine);
+  installPhysicsService(engine);
   installAudioService(engine, options.audio);
   if (options.window) installGyroscope(engine);
   installUiServices(engine);

@@ -1,0 +1,36 @@
+#pragma once
+// The benchmark scenes built straight on Box2D, as the baseline our physics layer is compared with.
+#include <memory>
+
+class b2World;
+
+namespace rc::bench {
+
+// Geometry shared by both builds of a scene.
+struct RagdollPart {
+  float cx, cy;        // centre, relative to the ragdoll's origin
+  float hx, hy;        // half extents of a box; hy = 0 means a circle of radius hx
+  int parent;          // index of the part it hangs from, -1 for the torso
+  float ax, ay;        // joint anchor relative to the ragdoll's origin
+};
+constexpr int kRagdollParts = 11;
+extern const RagdollPart kRagdoll[kRagdollParts];
+constexpr int kRagdollColumns = 10, kRagdollRows = 10;  // 100 ragdolls
+constexpr float kRagdollSpacingX = 1.2f, kRagdollSpacingY = 2.2f;
+constexpr int kCircleColumns = 40, kCircleRows = 50;    // 2,000 circles
+constexpr float kCircleRadius = 0.25f, kCircleSpacing = 0.8f;
+
+class BareScene {
+public:
+  BareScene();
+  ~BareScene();
+  void buildRagdolls();
+  void buildCircles();
+  void step(float dt);
+  int bodyCount() const;
+
+private:
+  std::unique_ptr<b2World> world_;
+};
+
+}  // namespace rc::bench

@@ -1,0 +1,172 @@
+#include "platform/physics/Body.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace rc {
+
+namespace {
+b2BodyType toB2(BodyType t) {
+  return t == BodyType::Dynamic ? b2_dynamicBody : (t == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody);
+}
+bool finiteVec(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+}  // namespace
+
+Body::Body() = default;
+
+Body::~Body() {
+  // Normally gone in onDisable; this covers a body freed without one (engine shutdown).
+  if (body_ && world_) world_->impl().removeBodyQuietly(*this);
+}
+
+void Body::onEnable() {
+  if (PhysicsWorld* w = PhysicsWorld::of(engine())) w->impl().addBody(*this);
+}
+
+void Body::onDisable() {
+  if (!body_ || !world_) return;
+  // Keep the motion for when it comes back.
+  velocity_ = fromB2(body_->GetLinearVelocity());
+  angularVelocity_ = body_->GetAngularVelocity() * kRadToDeg;
+  world_->impl().removeBody(*this);
+}
+
+void Body::applyMass() {
+  if (!body_ || body_->GetType() != b2_dynamicBody) return;
+  b2MassData md;
+  body_->GetMassData(&md);
+  float m0 = md.mass;
+  float c2 = b2Dot(md.center, md.center);
+  float inertiaAtCenter = md.I - m0 * c2;
+  float m = mass_;
+  inertiaAtCenter = (m0 > 0 && inertiaAtCenter > 0) ? inertiaAtCenter * (m / m0) : 0;
+  md.mass = m;
+  md.I = inertiaAtCenter + m * c2;
+  body_->SetMassData(&md);
+}
+
+void Body::setType(BodyType type) {
+  if (type == type_) return;
+  type_ = type;
+  if (!body_) return;
+  body_->SetType(toB2(type));  // ends this body's contacts; they begin again at the next step
+  applyMass();
+  world_->impl().flush();
+}
+
+void Body::setMass(float mass) {
+  if (!(mass > 0) || !std::isfinite(mass)) {
+    Log::warning("Body.setMass on '" + object().name() + "': mass must be positive; ignored");
+    return;
+  }
+  if (mass == mass_.value) return;
+  mass_ = mass;
+  applyMass();
+}
+
+void Body::setGravityScale(float scale) {
+  if (scale == gravityScale_ || !std::isfinite(scale)) return;
+  gravityScale_ = scale;
+  if (body_) body_->SetGravityScale(scale);
+}
+
+void Body::setLinearDrag(float drag) {
+  if (!(drag >= 0) || !std::isfinite(drag)) return;
+  linearDrag_ = drag;
+  if (body_) body_->SetLinearDamping(drag);
+}
+
+void Body::setAngularDrag(float drag) {
+  if (!(drag >= 0) || !std::isfinite(drag)) return;
+  angularDrag_ = drag;
+  if (body_) body_->SetAngularDamping(drag);
+}
+
+void Body::setSimulated(bool on) {
+  if (on == simulated_) return;
+  simulated_ = on;
+  if (!body_) return;
+  body_->SetEnabled(on);  // off ends the body's contacts
+  world_->impl().flush();
+}
+
+void Body::setContinuousCollision(bool on) {
+  bullet_ = on;
+  if (body_) body_->SetBullet(on);
+}
+
+void Body::setFixedRotation(bool on) {
+  if (on == fixedRotation_) return;
+  fixedRotation_ = on;
+  if (!body_) return;
+  body_->SetFixedRotation(on);  // recomputes the mass from the shapes: put ours back
+  applyMass();
+}
+
+Vec2 Body::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) : velocity_; }
+
+void Body::setVelocity(Vec2 v) {
+  if (!finiteVec(v)) return;
+  velocity_ = v;
+  if (body_) body_->SetLinearVelocity(toB2(v));
+}
+
+float Body::angularVelocity() const {
+  return body_ ? body_->GetAngularVelocity() * kRadToDeg : angularVelocity_;
+}
+
+void Body::setAngularVelocity(float degreesPerSecond) {
+  if (!std::isfinite(degreesPerSecond)) return;
+  angularVelocity_ = degreesPerSecond;
+  if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+}
+
+void Body::addForce(Vec2 force, ForceMode mode) {
+  if (!body_ || !finiteVec(force)) return;
+  if (mode == ForceMode::Force) body_->ApplyForceToCenter(toB2(force), true);
+  else body_->ApplyLinearImpulseToCenter(toB2(force), true);
+}
+
+void Body::addForceAtPosition(Vec2 force, Vec2 point, ForceMode mode) {
+  if (!body_ || !finiteVec(force) || !finiteVec(point)) return;
+  if (mode == ForceMode::Force) body_->ApplyForce(toB2(force), toB2(point), true);
+  else body_->ApplyLinearImpulse(toB2(force), toB2(point), true);
+}
+
+void Body::addTorque(float torque, ForceMode mode) {
+  if (!body_ || !std::isfinite(torque)) return;
+  if (mode == ForceMode::Force) body_->ApplyTorque(torque, true);
+  else body_->ApplyAngularImpulse(torque, true);
+}
+
+bool Body::isAwake() const { return body_ && body_->IsAwake(); }
+void Body::wakeUp() {
+  if (body_) body_->SetAwake(true);
+}
+
+Vec2 Body::position() const {
+  if (body_) return fromB2(body_->GetPosition());
+  return placement().position().xy();
+}
+
+float Body::rotation() const {
+  if (body_) return body_->GetAngle() * kRadToDeg;
+  return placement().rotation().zDegrees();
+}
+
+Vec2 Body::worldCenterOfMass() const { return body_ ? fromB2(body_->GetWorldCenter()) : position(); }
+
+Vec2 Body::worldPoint(Vec2 local) const {
+  if (body_) return fromB2(body_->GetWorldPoint(toB2(local)));
+  return fromB2(b2Mul(planeTransform(placement()), toB2(local)));
+}
+
+Vec2 Body::localPoint(Vec2 world) const {
+  if (body_) return fromB2(body_->GetLocalPoint(toB2(world)));
+  return fromB2(b2MulT(planeTransform(placement()), toB2(world)));
+}
+
+}  // namespace rc

@@ -1,0 +1,26 @@
+#include "platform/physics/BoxCollider.h"
+
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+
+namespace rc {
+
+void BoxCollider::setSize(Vec2 size) {
+  if (!(size.x > 0) || !(size.y > 0) || !std::isfinite(size.x) || !std::isfinite(size.y)) {
+    Log::warning("BoxCollider.setSize on '" + object().name() + "': both sides must be positive; ignored");
+    return;
+  }
+  if (size == size_.value) return;
+  size_ = size;
+  rebuild();
+}
+
+void BoxCollider::makeShapes(ShapeSink& sink) const {
+  Vec2 h = size_.value * 0.5f;
+  Vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+  sink.polygon(corners, 4);
+}
+
+}  // namespace rc

@@ -1,0 +1,90 @@
+#include "platform/physics/Collider.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace rc {
+
+Collider::Collider() = default;
+
+Collider::~Collider() {
+  if (world_ && inWorld()) world_->impl().detachColliderQuietly(*this);
+}
+
+SceneObject& Collider::bodyObject() const { return attached_ ? attached_->object() : object(); }
+
+void Collider::onEnable() {
+  if (PhysicsWorld* w = PhysicsWorld::of(engine())) {
+    w->impl().attachCollider(*this);
+    w->impl().flush();
+  }
+}
+
+void Collider::onDisable() {
+  if (!world_ || !inWorld()) return;
+  world_->impl().detachCollider(*this);  // ends its contacts: the other side gets its exits now
+  world_->impl().flush();
+}
+
+void Collider::rebuild() {
+  if (!world_ || !inWorld()) return;
+  world_->impl().rebuildCollider(*this);
+  world_->impl().flush();
+}
+
+void Collider::setOffset(Vec2 offset) {
+  if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || offset == offset_) return;
+  offset_ = offset;
+  rebuild();
+}
+
+void Collider::setTrigger(bool trigger) {
+  if (trigger == isTrigger_) return;
+  isTrigger_ = trigger;
+  // New shapes rather than a flipped sensor flag: Box2D would carry a touching contact across the switch
+  // without telling us, and the collision exit / trigger enter would never be reported.
+  rebuild();
+}
+
+void Collider::setFriction(float friction) {
+  if (!(friction >= 0) || !std::isfinite(friction)) return;
+  friction_ = friction;
+  for (b2Fixture* f : fixtures_) f->SetFriction(friction);
+}
+
+void Collider::setBounciness(float bounciness) {
+  if (!(bounciness >= 0) || !std::isfinite(bounciness)) return;
+  bounciness_ = bounciness;
+  for (b2Fixture* f : fixtures_) f->SetRestitution(bounciness);
+}
+
+void Collider::bounds(Vec2& min, Vec2& max) const {
+  min = max = {};
+  bool any = false;
+  b2AABB box;
+  box.lowerBound.SetZero();
+  box.upperBound.SetZero();
+  for (b2Fixture* f : fixtures_)
+    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      b2AABB a;
+      f->GetShape()->ComputeAABB(&a, f->GetBody()->GetTransform(), i);
+      if (any) box.Combine(a);
+      else box = a;
+      any = true;
+    }
+  if (!any) return;
+  min = fromB2(box.lowerBound);
+  max = fromB2(box.upperBound);
+}
+
+bool Collider::overlapPoint(Vec2 p) const {
+  for (b2Fixture* f : fixtures_)
+    if (f->TestPoint(toB2(p))) return true;
+  return false;
+}
+
+}  // namespace rc

@@ -1,0 +1,100 @@
+#pragma once
+// Private to platform/physics: the Box2D side of PhysicsWorld. Only physics .cpp files include this.
+#include <box2d/box2d.h>
+#include <box2d/b2_distance.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
+
+namespace rc {
+
+class Placement;
+
+// Pose of a placement in the level plane: what a Box2D body at that object would have.
+b2Transform planeTransform(const Placement& placement);
+inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
+  Impl(PhysicsWorld& owner, Engine& engine);
+  ~Impl() override;
+
+  // A begin or end of a collider pair, queued until it can be dispatched.
+  struct Event {
+    bool begin = true;
+    bool trigger = false;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    Body* bodyA = nullptr;  // the colliders' bodies when the event happened
+    Body* bodyB = nullptr;
+    Vec2 points[2];
+    int pointCount = 0;
+    Vec2 normal;       // from a toward b
+    Vec2 velocityAB;   // b's velocity minus a's at the first point
+  };
+
+  // --- Box2D callbacks (world locked: record only) ---
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+  // --- components entering and leaving the world ---
+  void addBody(Body& body);
+  void removeBody(Body& body);
+  void attachCollider(Collider& collider);
+  void detachCollider(Collider& collider);
+  void rebuildCollider(Collider& collider);  // detach + attach if it should be in the world
+  void markJoint(HingeJoint& joint);
+  void destroyJoint(HingeJoint& joint);
+  void buildPendingJoints();
+  void addBox3D(BoxCollider3D& box);
+  void removeBox3D(BoxCollider3D& box);
+
+  // Dispatches queued events unless Box2D is stepping or a dispatch is already running (which then picks
+  // them up). Components call it after any change that may end contacts.
+  void flush();
+  // Drops queued events naming a collider that is being freed without a dispatch (engine shutdown).
+  void purge(const Collider& collider);
+  // For destructors (engine shutdown): leave the world without dispatching anything.
+  void removeBodyQuietly(Body& body);
+  void detachColliderQuietly(Collider& collider);
+
+  Body* nearestBody(const Collider& collider) const;
+  void push();
+  void writeBack();
+
+  PhysicsWorld& owner;
+  Engine& engine;
+  b2World world;
+  b2Body* ground = nullptr;  // fixed body at the origin: the other side of joints pinned to the world
+
+  std::vector<Body*> bodies;             // live Box2D bodies of Body components, parents before children
+  bool orderDirty = false;
+  std::vector<Collider*> detached;       // colliders whose object is not their body's (or that are static)
+  std::vector<HingeJoint*> pendingJoints;
+  std::vector<BoxCollider3D*> boxes3D;
+
+  std::vector<Event> events;
+  size_t dispatchIndex = 0;
+  bool stepping = false;
+  bool dispatching = false;
+  int quiet = 0;
+  std::unordered_map<uint64_t, int> pairs;  // touching shape pairs per collider pair
+  uint32_t nextColliderId = 0;
+  uint64_t syncedStamp = 0;                 // placement stamps up to this one are in the bodies
+  bool warnedBadPose = false;
+
+private:
+  void dispatch(const Event& e);
+  void deliver(const Event& e, bool sideA);
+};
+
+}  // namespace rc
+
+namespace rc {
+// The convex hull Box2D will accept for these points (welded, no collinear vertices); empty if degenerate.
+std::vector<Vec2> physicsConvexHull(const std::vector<Vec2>& points);
+}  // namespace rc

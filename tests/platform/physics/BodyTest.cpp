@@ -1,0 +1,113 @@
+// Bodies on the real world: type switches, mass, forces, and placements kept in step with bodies.
+#include "tests/platform/physics/PhysicsFixture.h"
+
+namespace rc::test {
+namespace {
+
+class BodyTest : public PhysicsTest {};
+
+TEST_F(BodyTest, KinematicBodyMadeDynamicFalls) {
+  Body& b = ball("Part", {0, 5}, 0.5f, BodyType::Kinematic);
+  run(1.0);
+  EXPECT_NEAR(b.position().y, 5.0f, 1e-4f) << "a kinematic body ignores gravity";
+  b.setType(BodyType::Dynamic);
+  run(1.0);
+  EXPECT_LT(b.position().y, 5.0f - 4.0f) << "made dynamic it falls about g/2 in the first second";
+  EXPECT_NEAR(b.placement().position().y, b.position().y, 1e-4f) << "the placement follows the body";
+}
+
+TEST_F(BodyTest, MassSetAtRunTimeIsTheBodysMass) {
+  Body& b = ball("Steel", {0, 0}, 0.5f, BodyType::Kinematic);
+  b.setMass(500);
+  b.setType(BodyType::Dynamic);  // the type switch must keep the mass that was set
+  b.setGravityScale(0);
+  EXPECT_FLOAT_EQ(b.mass(), 500.0f) << "the set mass is reported";
+  b.addForce({150, 0}, ForceMode::Impulse);
+  EXPECT_NEAR(b.velocity().x, 150.0f / 500.0f, 1e-5f) << "an impulse of 150 gives 150 / mass";
+
+  // The collider's size does not change a mass that was set directly.
+  b.getComponent<CircleCollider>()->setRadius(3.0f);
+  b.setVelocity({0, 0});
+  b.addForce({150, 0}, ForceMode::Impulse);
+  EXPECT_NEAR(b.velocity().x, 0.3f, 1e-5f) << "a bigger collider leaves the set mass alone";
+
+  b.setMass(-1);
+  EXPECT_FLOAT_EQ(b.mass(), 500.0f) << "a non-positive mass is refused";
+}
+
+TEST_F(BodyTest, ForceActsOverOneStepAndImpulseAtOnce) {
+  Body& b = ball("Blade", {0, 0});
+  b.setGravityScale(0);
+  b.setMass(2);
+  b.addForce({100, 0});  // continuous: 100 N over one 0.02 s step on 2 kg = 1 unit/s
+  EXPECT_FLOAT_EQ(b.velocity().x, 0.0f) << "a force does nothing before the step";
+  w.stepSeconds(0.02);
+  EXPECT_NEAR(b.velocity().x, 1.0f, 1e-3f) << "the force acted over exactly one step";
+  w.stepSeconds(0.1);
+  EXPECT_NEAR(b.velocity().x, 1.0f, 1e-3f) << "and was then used up";
+}
+
+TEST_F(BodyTest, PlacementMovedByCodeIsPushedBeforeTheNextStep) {
+  Body& b = ball("Walker", {0, 0});
+  b.setGravityScale(0);
+  box("Wall", {6, 4}, {1, 1});
+  b.placement().setPosition({3, 4, 0});
+  EXPECT_EQ(physics().raycast({0, 4}, {1, 0}, 10).object(), &b.object())
+      << "a query sees the moved body before any step";
+  w.step();
+  EXPECT_NEAR(b.position().x, 3.0f, 1e-4f) << "the body was teleported to the placement";
+  EXPECT_NEAR(b.position().y, 4.0f, 1e-4f) << "the body was teleported to the placement";
+  b.placement().setEulerAngles({0, 0, 90});
+  w.step();
+  EXPECT_NEAR(b.rotation(), 90.0f, 1e-3f) << "turning the placement turns the body";
+}
+
+TEST_F(BodyTest, ParentsAreWrittenBackBeforeTheirChildren) {
+  SceneObject& parent = object("Parent", {0, 10});
+  SceneObject& child = object("Child", {2, 10}, &parent);
+  // The child's body exists first, so only the hierarchy order can put the parent first.
+  Body& childBody = child.addComponent<Body>();
+  child.addComponent<CircleCollider>();
+  Body& parentBody = parent.addComponent<Body>();
+  parent.addComponent<CircleCollider>();
+  parentBody.setVelocity({3, 0});
+  run(1.0);
+  Vec3 cp = child.placement().position();
+  EXPECT_NEAR(cp.x, childBody.position().x, 1e-3f) << "the child's placement is its body's pose";
+  EXPECT_NEAR(cp.y, childBody.position().y, 1e-3f) << "the child's placement is its body's pose";
+  EXPECT_NEAR(parent.placement().position().x, parentBody.position().x, 1e-3f) << "the parent's too";
+  EXPECT_GT(parentBody.position().x, 2.0f) << "the parent did move sideways";
+}
+
+TEST_F(BodyTest, ReparentingABodyKeepsItsWorldPose) {
+  Body& b = ball("Stickman", {0, 0});
+  SceneObject& holder = object("Holder", {10, 10});
+  holder.placement().setEulerAngles({0, 0, 30});
+  run(0.5);
+  Vec2 before = b.position();
+  b.object().setParent(&holder, true);
+  w.step();
+  EXPECT_NEAR(b.placement().position().x, before.x, 0.05f) << "keeping the world pose keeps the body where it was";
+  run(0.5);
+  EXPECT_LT(b.position().y, before.y - 1.0f) << "and it keeps falling under its new parent";
+  EXPECT_NEAR(b.placement().position().y, b.position().y, 1e-3f) << "placement and body agree under the parent";
+  holder.placement().setPosition({12, 10, 0});  // moving the parent by code carries the body along
+  w.step();
+  EXPECT_NEAR(b.position().x, before.x + 2.0f, 0.05f) << "a parent moved by code moves its child body";
+}
+
+TEST_F(BodyTest, KinematicBodyMakesNoContactWithStaticColliders) {
+  // The rule level authors must know: neither side dynamic, no contact (triggers included).
+  BoxCollider& zone = box("KillZone", {0, 0}, {2, 2}, true);
+  auto& zoneProbe = zone.object().addComponent<ContactProbe>();
+  Body& part = ball("EnemyPart", {0, 0}, 0.5f, BodyType::Kinematic);
+  run(0.2);
+  EXPECT_EQ(zoneProbe.count("triggerEnter"), 0) << "kinematic against static makes no contact";
+  part.setType(BodyType::Dynamic);
+  part.setGravityScale(0);
+  run(0.1);
+  EXPECT_EQ(zoneProbe.count("triggerEnter"), 1) << "a dynamic body with gravity scale 0 does meet the zone";
+}
+
+}  // namespace
+}  // namespace rc::test
