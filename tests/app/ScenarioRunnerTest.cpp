@@ -1,0 +1,93 @@
+// The scenario runner: a scenario in, a trace out, the same every time.
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "app/ScenarioRunner.h"
+
+namespace rc::app {
+namespace {
+
+using json = nlohmann::json;
+
+struct Runner : ::testing::Test {
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("ricochet-runner-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    put("project.json", R"({"scenes":[{"name":"A","file":"scenes/A.json"},{"name":"B","file":"scenes/B.json"}]})");
+    put("scenes/A.json", R"({"objects":[{"name":"Thing","position":[1,2,0]},{"name":"Hidden","active":false}]})");
+    put("scenes/B.json", R"({"objects":[{"name":"Other"}]})");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void put(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+  json run(const std::string& scenario, int expectStatus = 0) {
+    ScenarioOutcome out = runScenario(scenario, "scenario.json", dir.string());
+    EXPECT_EQ(out.exitStatus, expectStatus) << out.message;
+    return out.trace.empty() ? json() : json::parse(out.trace);
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(Runner, ATraceHoldsFramesLogScenesSettingsAndWatches) {
+  json t = run(R"({"scene":"A","frames":4,"settings":{"Level1":1,"menuStatus":0},
+      "input":[{"frame":2,"message":{"object":"Thing","method":"Hello","value":"x"}}],
+      "watch":["#Thing.position","#Hidden.active","#Missing.active","Nope.field"]})");
+  EXPECT_EQ(t["frames"], 4);
+  ASSERT_EQ(t["scenes"].size(), 1u);
+  EXPECT_EQ(t["scenes"][0]["name"], "A");
+  EXPECT_EQ(t["scenes"][0]["index"], 0);
+  bool seen = false;
+  for (const auto& e : t["log"])
+    if (e["text"] == "message 'Hello': nothing on 'Thing' receives it") {
+      seen = true;
+      EXPECT_EQ(e["frame"], 2) << "an inbound message is delivered in the frame it is given for";
+    }
+  EXPECT_TRUE(seen) << t["log"].dump();
+  EXPECT_EQ(t["settings"], json({{"Level1", 1}, {"menuStatus", 0}}));
+  EXPECT_EQ(t["watch"]["#Thing.position"], json({1.0, 2.0, 0.0}));
+  EXPECT_EQ(t["watch"]["#Hidden.active"], false) << "inactive objects can be watched";
+  EXPECT_TRUE(t["watch"]["#Missing.active"].is_null());
+  EXPECT_TRUE(t["watch"]["Nope.field"].is_null());
+  ASSERT_EQ(t["errors"].size(), 1u) << t["errors"].dump();
+  EXPECT_NE(t["errors"][0].get<std::string>().find("unknown type 'Nope'"), std::string::npos);
+  EXPECT_TRUE(t["host"].is_array());
+}
+
+TEST_F(Runner, RunsAreDeterministic) {
+  const char* s = R"({"scene":1,"frames":30,"seed":7,"input":[{"frame":3,"pointer":"down","screen":[10,10]},
+                     {"frame":5,"pointer":"up","screen":[10,10]}]})";
+  json a = run(s), b = run(s);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a["scenes"][0]["name"], "B") << "a scene by build index";
+}
+
+TEST_F(Runner, UnusableScenariosExitWithStatus2AndSayWhy) {
+  struct Case {
+    const char* scenario;
+    const char* says;
+  };
+  for (auto c : {Case{"{", "not valid JSON"}, Case{"[]", "a JSON object"}, Case{R"({"frames":-1})", "frames"},
+                 Case{R"({"dt":0})", "dt"}, Case{R"({"scene":"Nowhere"})", "'Nowhere'"},
+                 Case{R"({"scene":9})", "build index 9"}, Case{R"({"colour":1})", "unknown key 'colour'"},
+                 Case{R"({"input":[{"frame":1,"pointer":"sideways","screen":[0,0]}]})", "pointer"},
+                 Case{R"({"input":[{"frame":1,"click":"A","keys":[]}]})", "exactly one of"},
+                 Case{R"({"input":[{"pointer":"down","screen":[0,0]}]})", "frame"},
+                 Case{R"({"settings":{"a":"1"}})", "settings.a"},
+                 Case{R"({"host":{"methods":"all","replies":[{"method":"ShowVideo","after":"soon"}]}})", "host"}}) {
+    ScenarioOutcome out = runScenario(c.scenario, "scenario.json", dir.string());
+    EXPECT_EQ(out.exitStatus, 2) << c.scenario;
+    EXPECT_NE(out.message.find(c.says), std::string::npos) << "expected '" << c.says << "' in: " << out.message;
+  }
+}
+
+TEST_F(Runner, ProblemsOnTheWayAreErrorsInTheTrace) {
+  json t = run(R"({"scene":"A","frames":3,"input":[{"frame":2,"click":"Nobody"},{"frame":9,"keys":["A"]}]})");
+  ASSERT_EQ(t["errors"].size(), 2u) << t["errors"].dump();
+  EXPECT_NE(t["errors"][0].get<std::string>().find("no active object named 'Nobody'"), std::string::npos);
+  EXPECT_NE(t["errors"][1].get<std::string>().find("after the last frame"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rc::app
