@@ -2,6 +2,7 @@
 // and inside one, and how buttons, toggles and sliders answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,18 @@ private:
     last = e;
     journal().push_back(name() + "." + what);
   }
+};
+
+// On pointer down adds components to its own object (growing the list being delivered to) and, when asked,
+// hides it; on click destroys it.
+class Meddler : public Component {
+public:
+  bool hideOnDown = false;
+  void onPointerDown(const PointerEvent&) override {
+    for (int i = 0; i < 8; ++i) object().addComponent<Recorder>();
+    if (hideOnDown) object().setActive(false);
+  }
+  void onPointerClick(const PointerEvent&) override { engine().destroy(object()); }
 };
 
 using V = std::vector<std::string>;
@@ -85,6 +98,7 @@ struct Routing : ::testing::Test {
   void SetUp() override {
     journal().clear();
     w->types().component<Recorder>("Recorder");
+    w->types().component<Meddler>("Meddler");
     ui = &w->addService(std::make_unique<UiSystem>(w.engine()));
     w.load(kScene);
     w.step();
@@ -245,6 +259,31 @@ TEST_F(Routing, EnterSubmitsTheSelectedWidget) {
   w.step();
   EXPECT_TRUE(take().empty()) << "pressing empty screen clears the selection";
   EXPECT_EQ(clicks, 2) << "no click";
+}
+
+TEST_F(Routing, HandlersMayChangeTheirWidgetWhileTheEventIsDelivered) {
+  SceneObject* high = w->find("High");
+  Meddler& m = high->addComponent<Meddler>();
+  int clicks = 0;
+  widget<Button>("High").onClick.connect(this, [&] { ++clicks; });
+  w.tap({640, 360});
+  EXPECT_EQ(clicks, 1) << "components added during the down delivery do not disturb it";
+  EXPECT_EQ(w->find("High"), nullptr) << "the click handler's destroy took effect at the end of the frame";
+  auto rest = take();
+  EXPECT_EQ(std::count(rest.begin(), rest.end(), "High.down"), 1)
+      << "components added during the down delivery do not hear that delivery";
+  EXPECT_EQ(std::count(rest.begin(), rest.end(), "High.click"), 9)
+      << "but they are there for the click: the original recorder and the eight new ones";
+
+  // Now the covered button is on top; a down handler that hides its own widget ends the press there.
+  Meddler& low = w->find("Low")->addComponent<Meddler>();
+  low.hideOnDown = true;
+  int lowClicks = 0;
+  widget<Button>("Low").onClick.connect(this, [&] { ++lowClicks; });
+  w.tap({640, 360});
+  EXPECT_EQ(take(), V{"Low.down"}) << "a widget hidden by its own down handler hears no up or click";
+  EXPECT_EQ(lowClicks, 0) << "and does not click";
+  (void)m;
 }
 
 TEST_F(Routing, AClickInjectedAtAWidgetsCentreGoesThroughTheRealRouting) {
