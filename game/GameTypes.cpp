@@ -1,7 +1,13 @@
 #include "game/GameTypes.h"
 
+#include "game/core/GameCoreTypes.h"
+#include "game/menu/MenuTypes.h"
+#include "game/objects/GameObjectsTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 void registerGameTypes(rc::TypeRegistry& types) {
   (void)types;
+  registerGameCoreTypes(types);
+  registerMenuTypes(types);
+  registerGameObjectsTypes(types);
 }

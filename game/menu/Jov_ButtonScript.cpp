@@ -1,0 +1,16 @@
+#include "game/menu/Jov_ButtonScript.h"
+
+#include "platform/core/Log.h"
+
+Jov_ButtonScript::ButtonEvent Jov_ButtonScript::buttonDown;
+Jov_ButtonScript::ButtonEvent Jov_ButtonScript::buttonUp;
+
+void Jov_ButtonScript::onPointerDown(const rc::PointerEvent&) {
+  if (!buttonDown.empty()) buttonDown.emit(name(), "");
+}
+
+void Jov_ButtonScript::onPointerUp(const rc::PointerEvent&) {
+  if (!buttonUp.empty()) buttonUp.emit(name(), "");
+}
+
+void Jov_ButtonScript::onSubmit() { rc::Log::info(name()); }

@@ -1,0 +1,59 @@
+#include "game/menu/MainMenu.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/host/HostService.h"
+#include "platform/store/SettingsStore.h"
+#include "publisher/ads/QuonADManager.h"
+
+namespace {
+void show(const rc::Ref<rc::SceneObject>& panel, bool on) {
+  if (panel) panel->setActive(on);
+}
+}  // namespace
+
+void MainMenu::awake() {
+  show(MenuUI, true);
+  show(LevelSelectionUI, false);
+  show(ExitUi, false);
+}
+
+void MainMenu::start() {
+  rc::SettingsStore* store = engine().service<rc::SettingsStore>();
+  if (store && store->getInt("menuStatus") == 1) {
+    store->setInt("menuStatus", 0);
+    show(MenuUI, false);
+    show(LevelSelectionUI, true);
+  }
+}
+
+void MainMenu::PlayButton() {
+  show(MenuUI, false);
+  QuonADManager::ShowADOnStart();
+  show(LevelSelectionUI, true);
+}
+
+void MainMenu::LevelSelectionBackButton() {
+  show(MenuUI, true);
+  show(LevelSelectionUI, false);
+}
+
+void MainMenu::ExitButton() {
+  show(ExitUi, true);
+  show(MenuUI, false);
+}
+
+void MainMenu::ExitNo() {
+  show(ExitUi, false);
+  show(MenuUI, true);
+}
+
+void MainMenu::ExitYes() {
+  rc::Log::info("-------------退出-------------");
+  QuonADManager::VeltExit();
+}
+
+void MainMenu::MoreGame() {
+  rc::Log::info("-------------更多精彩-------------");
+  (void)rc::HostService::callCurrent("MoreGame");
+}

@@ -1,0 +1,44 @@
+#include "game/menu/MenuTypes.h"
+
+#include "game/menu/ButtonAction.h"
+#include "game/menu/Jov_ButtonScript.h"
+#include "game/menu/Jov_LevelUnlock.h"
+#include "game/menu/Jov_Levels.h"
+#include "game/menu/LaunchRoute.h"
+#include "game/menu/LevelSelection.h"
+#include "game/menu/MainMenu.h"
+#include "platform/core/TypeRegistry.h"
+#include "publisher/ads/AdTypes.h"
+#include "publisher/ads/ShowAdTypes.h"
+#include "publisher/panels/LoadingCanvasTypes.h"
+
+void registerMenuTypes(rc::TypeRegistry& types) {
+  // The launch scene holds QuonADManager beside the registry; its types come from the ad layer's own function,
+  // registered here unless that already happened.
+  if (!types.find("QuonADManager")) registerAdTypes(types);
+  registerShowAdTypes(types);
+  registerLoadingCanvasTypes(types);
+
+  types.component<MainMenu>("MainMenu")
+      .field("MenuUI", &MainMenu::MenuUI)
+      .field("LevelSelectionUI", &MainMenu::LevelSelectionUI)
+      .field("ExitUi", &MainMenu::ExitUi)
+      .message("PlayButton", &MainMenu::PlayButton)
+      .message("LevelSelectionBackButton", &MainMenu::LevelSelectionBackButton)
+      .message("ExitButton", &MainMenu::ExitButton)
+      .message("ExitNo", &MainMenu::ExitNo)
+      .message("ExitYes", &MainMenu::ExitYes)
+      .message("MoreGame", &MainMenu::MoreGame)
+      .message("OpenLinks", &MainMenu::OpenLinks)
+      .message("pp", &MainMenu::pp);
+  types.component<Jov_Levels>("Jov_Levels");
+  types.component<Jov_LevelUnlock>("Jov_LevelUnlock")
+      .field("PreviousLevel", &Jov_LevelUnlock::PreviousLevel)
+      .field("levelLock", &Jov_LevelUnlock::levelLock);
+  types.component<Jov_ButtonScript>("Jov_ButtonScript");
+  types.component<LevelSelection>("LevelSelection");
+  types.component<ButtonAction>("ButtonAction")
+      .field("target", &ButtonAction::target)
+      .field("method", &ButtonAction::method);
+  types.component<LaunchRoute>("LaunchRoute");
+}
