@@ -1,0 +1,174 @@
+// `ricochet play` in a real window under Xvfb (started here on a free display): the game runs, and the
+// program exits with status 0 when the window is closed the way a window manager closes it (WM_DELETE_WINDOW),
+// on SIGTERM and on SIGINT.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "tests/app/ChildProcess.h"
+
+namespace rc::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Xvfb on the first free display number from 90 up; stopped with the object.
+class VirtualDisplay {
+public:
+  explicit VirtualDisplay(const fs::path& logFile) {
+    for (int n = 90; n < 160; ++n) {
+      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        continue;
+      std::string xvfb = fs::exists("/usr/bin/Xvfb") ? "/usr/bin/Xvfb" : "Xvfb";
+      server_ = std::make_unique<ChildProcess>(
+          std::vector<std::string>{xvfb, ":" + std::to_string(n), "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
+          std::vector<std::string>{}, logFile.string());
+      for (int i = 0; i < 200 && server_->running(); ++i) {
+        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+          name_ = ":" + std::to_string(n);
+          return;
+        }
+        std::this_thread::sleep_for(50ms);
+      }
+      server_.reset();  // that number was taken after all: try the next
+    }
+  }
+  ~VirtualDisplay() {
+    if (server_) {
+      server_->signal(SIGTERM);
+      server_->wait(5s);
+    }
+  }
+  const std::string& name() const { return name_; }
+
+private:
+  std::unique_ptr<ChildProcess> server_;
+  std::string name_;
+};
+
+// Just enough of Xlib, loaded at run time, to find the game's window and ask it to close.
+class WindowCloser {
+public:
+  WindowCloser() {
+    lib_ = dlopen("libX11.so.6", RTLD_NOW);
+    if (!lib_) return;
+    open_ = reinterpret_cast<decltype(open_)>(dlsym(lib_, "XOpenDisplay"));
+    close_ = reinterpret_cast<decltype(close_)>(dlsym(lib_, "XCloseDisplay"));
+    intern_ = reinterpret_cast<decltype(intern_)>(dlsym(lib_, "XInternAtom"));
+    tree_ = reinterpret_cast<decltype(tree_)>(dlsym(lib_, "XQueryTree"));
+    fetch_ = reinterpret_cast<decltype(fetch_)>(dlsym(lib_, "XFetchName"));
+    free_ = reinterpret_cast<decltype(free_)>(dlsym(lib_, "XFree"));
+    send_ = reinterpret_cast<decltype(send_)>(dlsym(lib_, "XSendEvent"));
+    flush_ = reinterpret_cast<decltype(flush_)>(dlsym(lib_, "XFlush"));
+  }
+  ~WindowCloser() {
+    if (lib_) dlclose(lib_);
+  }
+  bool loaded() const { return open_ && close_ && intern_ && tree_ && fetch_ && free_ && send_ && flush_; }
+
+  // Sends WM_DELETE_WINDOW to the top-level window titled `title`. False if there is no such window.
+  bool close(const std::string& display, const std::string& title) {
+    Display* d = open_(display.c_str());
+    if (!d) return false;
+    Window found = 0;
+    std::function<void(Window)> search = [&](Window w) {
+      char* name = nullptr;
+      if (fetch_(d, w, &name) && name) {
+        if (title == name) found = w;
+        free_(name);
+      }
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (found || !tree_(d, w, &root, &parent, &children, &count)) return;
+      for (unsigned i = 0; i < count && !found; ++i) search(children[i]);
+      if (children) free_(children);
+    };
+    search(DefaultRootWindow(d));
+    if (found) {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = found;
+      e.xclient.message_type = intern_(d, "WM_PROTOCOLS", False);
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = static_cast<long>(intern_(d, "WM_DELETE_WINDOW", False));
+      e.xclient.data.l[1] = CurrentTime;
+      send_(d, found, False, NoEventMask, &e);
+      flush_(d);
+    }
+    close_(d);
+    return found != 0;
+  }
+
+private:
+  void* lib_ = nullptr;
+  Display* (*open_)(const char*) = nullptr;
+  int (*close_)(Display*) = nullptr;
+  Atom (*intern_)(Display*, const char*, Bool) = nullptr;
+  Status (*tree_)(Display*, Window, Window*, Window*, Window**, unsigned*) = nullptr;
+  Status (*fetch_)(Display*, Window, char**) = nullptr;
+  int (*free_)(void*) = nullptr;
+  Status (*send_)(Display*, Window, Bool, long, XEvent*) = nullptr;
+  int (*flush_)(Display*) = nullptr;
+};
+
+class PlayCommandTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("ricochet-play-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    display_ = std::make_unique<VirtualDisplay>(dir_ / "xvfb.txt");
+    ASSERT_FALSE(display_->name().empty()) << "Xvfb starts on a free display (it is one of the project's packages)";
+  }
+  void TearDown() override {
+    display_.reset();
+    fs::remove_all(dir_);
+  }
+  std::unique_ptr<ChildProcess> startGame() {
+    auto p = std::make_unique<ChildProcess>(
+        std::vector<std::string>{RICOCHET_PROGRAM, "play", "--scene", "Demo", "--assets",
+                                 std::string(RICOCHET_SOURCE_DIR) + "/assets"},
+        std::vector<std::string>{"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy"}, (dir_ / "game.txt").string());
+    EXPECT_TRUE(p->started()) << RICOCHET_PROGRAM;
+    return p;
+  }
+  fs::path dir_;
+  std::unique_ptr<VirtualDisplay> display_;
+};
+
+TEST_F(PlayCommandTest, ClosingTheWindowEndsTheGameWithStatusZero) {
+  WindowCloser closer;
+  ASSERT_TRUE(closer.loaded()) << "libX11 is there (SDL's X11 back end needs it too)";
+  auto game = startGame();
+  bool closed = false;
+  // Give it a few seconds of frames, then close its window once it has one.
+  std::this_thread::sleep_for(3s);
+  ASSERT_TRUE(game->running()) << "the game is still running after 3 s:\n" << game->output();
+  for (int i = 0; i < 100 && !closed; ++i) {
+    closed = closer.close(display_->name(), "Ricochet");
+    if (!closed) std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_TRUE(closed) << "the game's window titled Ricochet was found";
+  auto st = game->wait(15s);
+  EXPECT_TRUE(ChildProcess::exitedWith(st, 0)) << "window closed: " << ChildProcess::describe(st) << "\n" << game->output();
+}
+
+TEST_F(PlayCommandTest, SigtermAndSigintEndTheGameWithStatusZero) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    auto game = startGame();
+    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(game->running()) << "the game runs until told to stop:\n" << game->output();
+    game->signal(sig);
+    auto st = game->wait(15s);
+    EXPECT_TRUE(ChildProcess::exitedWith(st, 0)) << "signal " << sig << ": " << ChildProcess::describe(st) << "\n"
+                                                 << game->output();
+  }
+}
+
+}  // namespace
+}  // namespace rc::test
