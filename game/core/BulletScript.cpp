@@ -1,0 +1,85 @@
+#include "game/core/BulletScript.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "game/core/Butt.h"
+#include "game/core/GameManager.h"
+#include "game/core/SoundController.h"
+#include "game/objects/EnemyCharacter.h"
+#include "game/objects/Expbutt.h"
+#include "game/objects/newexplosion.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace {
+bool nameHas(const rc::SceneObject* o, std::string_view word) {
+  return o && o->name().find(word) != std::string_view::npos;
+}
+}  // namespace
+
+rc::CircleCollider* BulletScript::circle() const { return getComponent<rc::CircleCollider>(); }
+
+void BulletScript::onEnable() { gameManager = engine().findObjectOfType<GameManager>(); }
+
+void BulletScript::update() {
+  rc::Engine& e = engine();
+  currenttime += e.clock().deltaTime();
+  // Destroyed at the end of the frame; the probe below still runs this frame.
+  if (currenttime > deactivateTime) e.destroy(object());
+
+  rc::PhysicsWorld* physics = rc::PhysicsWorld::of(e);
+  if (!physics) return;
+  rc::QueryOptions query;
+  query.layerMask = static_cast<uint32_t>(msk);
+  query.hitTriggers = true;  // posed stickman parts are triggers
+  const rc::Vec3 at = placement().position();
+  rc::RaycastHit hit = physics->circleCast(at.xy(), kProbeRadius, placement().up().xy(), 0, query);
+  rc::CircleCollider* own = circle();
+  if (!hit) {
+    if (own) own->setTrigger(false);
+    return;
+  }
+  rc::SceneObject* h = hit.bodyObject();
+  if (nameHas(h, "Enemy")) {
+    // Fly on through the ragdoll; the stickman ignores every kill after the first.
+    if (own) own->setTrigger(true);
+    if (SoundController* sc = e.findObjectOfType<SoundController>())
+      if (rc::AudioSource* s = sc->StickmanhitSound.get()) s->play();
+    if (rc::SceneObject* root = h->parent())
+      if (auto* enemy = root->getComponent<EnemyCharacter>())
+        enemy->Dead(hit.point, rc::Quat::euler({hit.normal.x, hit.normal.y, 0}), h->placement());
+  }
+  if (nameHas(h, "Destroy")) e.destroy(object());
+}
+
+void BulletScript::onCollisionEnter(const rc::Contact& contact) {
+  rc::Engine& e = engine();
+  rc::SceneObject* c = contact.object;      // the other collider's object
+  rc::SceneObject* o = contact.bodyObject;  // the object of its body (or the collider's own without one)
+  if (!c || !o) return;
+  if (nameHas(c, "ExpButt"))
+    if (auto* button = o->getComponent<Expbutt>()) button->Explode();
+  if (nameHas(c, "Box")) {
+    o->setActive(false);
+    GameManager* gm = gameManager.get();
+    if (rc::SceneObject* effect = gm ? gm->BoxDestroyEffecrt.get() : nullptr)
+      e.copy(*effect, o->placement().position(), rc::Quat::identity());
+    e.destroy(object());
+  }
+  if (nameHas(c, "Explosive")) {
+    e.destroy(object());
+    if (auto* barrel = o->getComponent<newexplosion>()) barrel->Explode();
+  }
+  if (nameHas(o, "Destroyer")) e.destroy(object());
+  if (nameHas(c, "Button"))
+    if (auto* holder = o->getComponent<Butt>()) holder->MoveObject();
+}
+
+void BulletScript::onDestroy() {
+  // Spending the shot here, not at the gun, is what lets the last projectile in flight still win.
+  if (GameManager* gm = gameManager.get()) gm->currentShot -= 1;
+}

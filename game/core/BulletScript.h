@@ -1,0 +1,37 @@
+#pragma once
+// BulletScript: the projectile. On the projectile template (its object name holds "Laser", so every copy's
+// does), with a dynamic Body and a CircleCollider on the same object. The gun gives it position, rotation and
+// velocity; everything else it finds itself.
+//
+// Every frame: ages by the frame time and is destroyed once older than deactivateTime; probes a circle of
+// radius 0.5 at its position against the layers in `msk` (keep the projectile's own layer out of it): an
+// "Enemy" part makes its collider a trigger (it flies through), plays the hit sound and kills that stickman
+// (EnemyCharacter::Dead on the part's parent); a "Destroy" object ends it; nothing found makes it solid again.
+// On a collision: "ExpButt" sets off the detonator, "Box" removes the box with an effect and ends the
+// projectile, "Explosive" ends it and sets off the barrel, a "Destroyer" body ends it, "Button" releases a Butt.
+// However it ends — also when the level is left — its destruction lowers GameManager::currentShot by one.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace rc {
+class CircleCollider;
+}
+class GameManager;
+
+class BulletScript : public rc::Component {
+public:
+  float deactivateTime = 3;          // lifetime, seconds
+  rc::Ref<GameManager> gameManager;  // found by type each time the projectile is enabled
+  float currenttime = 0;             // age: the sum of frame times since the copy was made, seconds
+  int msk = 0;                       // layer mask of the overlap probe (bit i = layer i)
+
+  static constexpr float kProbeRadius = 0.5f;
+
+  void onEnable() override;
+  void update() override;
+  void onCollisionEnter(const rc::Contact& contact) override;
+  void onDestroy() override;
+
+private:
+  rc::CircleCollider* circle() const;
+};

@@ -1,0 +1,12 @@
+#include "game/core/Jov_DetectButton.h"
+
+#include "game/core/ShootArea.h"
+#include "platform/core/Engine.h"
+
+void Jov_DetectButton::update() {
+  const rc::Input& in = engine().input();
+  rc::SceneObject* marker = Cursor.get();
+  if (!in.pointerHeld() || !marker) return;
+  rc::Vec3 at;
+  if (shootarea::aimPoint(engine(), in.pointerPosition(), at)) marker->placement().setPosition(at);
+}

@@ -1,0 +1,114 @@
+#include "game/core/Jov_InGameUI.h"
+
+#include <string>
+#include <string_view>
+
+#include "game/core/GameManager.h"
+#include "game/core/Jov_GameEvents.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+void show(const rc::Ref<rc::SceneObject>& o, bool on) {
+  if (rc::SceneObject* p = o.get()) p->setActive(on);
+}
+
+void store(rc::Engine& e, std::string_view key, int value) {
+  if (rc::SettingsStore* s = e.service<rc::SettingsStore>()) s->setInt(key, value);
+  else rc::Log::error("Jov_InGameUI: no settings store; \"" + std::string(key) + "\" is not stored");
+}
+
+struct Binding {
+  std::string_view objectName;
+  void (Jov_InGameUI::*operation)();
+};
+constexpr Binding kBindings[] = {
+    {"FireButton", &Jov_InGameUI::Shoot},   {"Restart", &Jov_InGameUI::Restart},
+    {"NextLevel", &Jov_InGameUI::NextLevel}, {"HomeButton", &Jov_InGameUI::HomeButton},
+    {"Levels", &Jov_InGameUI::Levels},       {"SoundOn", &Jov_InGameUI::SoundOn},
+    {"SoundOff", &Jov_InGameUI::SoundOff},
+};
+
+}  // namespace
+
+void Jov_InGameUI::awake() {
+  show(HudUI, true);
+  show(GameCompleteUI, false);
+  bindButtons();
+}
+
+void Jov_InGameUI::bindButtons() {
+  for (rc::Button* button : object().getComponentsInChildren<rc::Button>(true)) {
+    for (const Binding& b : kBindings) {
+      if (button->object().name() != b.objectName) continue;
+      auto operation = b.operation;
+      button->onClick.connect(this, [this, operation] { (this->*operation)(); });
+      bound_.emplace_back(button);
+    }
+  }
+}
+
+void Jov_InGameUI::onDestroy() {
+  for (auto& b : bound_)
+    if (rc::Button* button = b.get()) button->onClick.disconnect(this);
+  bound_.clear();
+}
+
+void Jov_InGameUI::onEnable() {
+  Jov_GameEvents::OnGameComplete.connect(this, [this](const void* s, const void* a) { OnGameComplete(s, a); });
+  Jov_GameEvents::OnGameOver.connect(this, [this](const void* s, const void* a) { OnGameOver(s, a); });
+}
+
+void Jov_InGameUI::onDisable() {
+  Jov_GameEvents::OnGameComplete.disconnect(this);
+  Jov_GameEvents::OnGameOver.disconnect(this);
+}
+
+void Jov_InGameUI::start() { gameManager = engine().findObjectOfType<GameManager>(); }
+
+void Jov_InGameUI::update() {
+  GameManager* gm = gameManager.get();
+  rc::Text* counter = LaserCountText.get();
+  if (gm && counter) counter->setText(std::to_string(gm->currentShot));
+}
+
+void Jov_InGameUI::Shoot() {
+  if (GameManager* gm = engine().findObjectOfType<GameManager>()) gm->ShootLaser = true;
+}
+
+void Jov_InGameUI::Restart() {
+  engine().clock().setTimeScale(1);
+  engine().loadScene(engine().activeSceneName());
+}
+
+void Jov_InGameUI::NextLevel() { engine().loadScene(engine().activeSceneIndex() + 1); }
+
+void Jov_InGameUI::HomeButton() {
+  engine().clock().setTimeScale(1);
+  engine().loadScene("MainMenu");
+}
+
+void Jov_InGameUI::Levels() {
+  store(engine(), "menuStatus", 1);
+  engine().loadScene(0);
+}
+
+void Jov_InGameUI::SoundOn() { store(engine(), "music", 0); }
+void Jov_InGameUI::SoundOff() { store(engine(), "music", 1); }
+
+void Jov_InGameUI::OnGameComplete(const void*, const void*) { startRoutine(ShowLevelComplete()); }
+
+void Jov_InGameUI::OnGameOver(const void*, const void*) {
+  show(GameOverUi, true);
+  show(HudUI, false);
+}
+
+rc::Routine Jov_InGameUI::ShowLevelComplete() {
+  co_await rc::seconds(kCompleteDelay);
+  show(GameCompleteUI, true);
+  show(HudUI, false);
+}

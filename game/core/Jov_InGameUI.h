@@ -1,0 +1,57 @@
+#pragma once
+// Jov_InGameUI: the in-game UI's controller, on the root of the UI copy that GameManager makes. It shows the
+// shot counter, listens to Jov_GameEvents (connected while enabled) and switches between the HUD, the loss
+// panel (at once) and the completion panel (1 s of game time after a win), and offers the operations that
+// leave the level.
+//
+// Buttons: each Button under the UI whose object is named after an operation — "Restart", "NextLevel",
+// "HomeButton", "Levels", "SoundOn", "SoundOff", and "FireButton" for Shoot — is bound to that operation when
+// the UI wakes. The operations may also be called by name (sendMessage).
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+#include <vector>
+
+namespace rc {
+class Button;
+class Text;
+}
+class GameManager;
+
+class Jov_InGameUI : public rc::Component {
+public:
+  rc::Ref<GameManager> gameManager;     // found by type when the UI starts
+  rc::Ref<rc::SceneObject> HudUI;       // shown while the level is played
+  rc::Ref<rc::SceneObject> GameOverUi;  // the loss panel (carries Jov_GameOver), hidden in the template
+  rc::Ref<rc::SceneObject> GameCompleteUI;  // the completion panel (carries Jov_LevelComplete)
+  rc::Ref<rc::Text> LaserCountText;     // shows currentShot
+
+  static constexpr double kCompleteDelay = 1;  // seconds of game time from a win to the panel
+
+  // --- buttons ---
+  void Shoot();       // fire request (GameManager::ShootLaser)
+  void Restart();     // time scale 1, the active scene again by name
+  void NextLevel();   // the next build index; time scale unchanged
+  void HomeButton();  // time scale 1, "MainMenu"
+  void Levels();      // "menuStatus" := 1, build index 0; time scale unchanged
+  void SoundOn();     // "music" := 0
+  void SoundOff();    // "music" := 1
+
+  // --- Jov_GameEvents listeners (repeat-safe) ---
+  void OnGameComplete(const void* sender, const void* args);  // starts one more ShowLevelComplete
+  void OnGameOver(const void* sender, const void* args);      // loss panel on, HUD off
+  rc::Routine ShowLevelComplete();
+
+  void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  void start() override;
+  void update() override;
+
+  void onDestroy() override;
+
+private:
+  void bindButtons();
+  std::vector<rc::Ref<rc::Button>> bound_;  // buttons whose clicks we listen to
+};

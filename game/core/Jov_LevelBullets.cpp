@@ -1,0 +1,7 @@
+#include "game/core/Jov_LevelBullets.h"
+
+rc::FieldCodec rc::FieldTraits<Jov_LevelBullets>::make() {
+  return rc::RecordCodec<Jov_LevelBullets>("Jov_LevelBullets")
+      .field("BulletesForLevel", &Jov_LevelBullets::BulletesForLevel)
+      .build();
+}

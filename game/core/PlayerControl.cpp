@@ -1,0 +1,112 @@
+#include "game/core/PlayerControl.h"
+
+#include <string>
+
+#include "game/core/GameManager.h"
+#include "game/core/Jov_GameEvents.h"
+#include "game/core/SoundController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Contact.h"
+#include "platform/render/PolylineDrawer.h"
+
+namespace {
+bool nameHas(const rc::SceneObject* o, std::string_view word) {
+  return o && o->name().find(word) != std::string::npos;
+}
+void show(const rc::Ref<rc::SceneObject>& o, bool on) {
+  if (rc::SceneObject* p = o.get()) p->setActive(on);
+}
+}  // namespace
+
+void PlayerControl::start() {
+  SoundControl = engine().findObjectOfType<SoundController>();
+  gameManager = engine().findObjectOfType<GameManager>();
+  show(LazerObj, false);
+  show(cursor, false);
+}
+
+void PlayerControl::update() {
+  aim();
+  fire();
+  judge();
+  showAim();
+}
+
+void PlayerControl::aim() {
+  GameManager* gm = gameManager.get();
+  rc::SceneObject* marker = Cursor.get();
+  if (!gm || !marker) return;
+  marker->placement().setPosition(gm->CursorPos);
+  if (rc::SceneObject* pivot = CannonDir.get()) {
+    rc::Vec2 d = (marker->placement().position() - pivot->placement().position()).xy();
+    // The pivot's right axis points from the cursor back to the pivot; the muzzle is authored facing the
+    // other way, so it points at the cursor.
+    pivot->placement().setRight(rc::Vec3{-d.x, -d.y, 0});
+  }
+}
+
+void PlayerControl::fire() {
+  GameManager* gm = gameManager.get();
+  if (!gm) return;
+  rc::Engine& e = engine();
+  const float levelTime = static_cast<float>(e.clock().timeSinceLevelLoad());
+  if (!(levelTime - currentFireTime > timeBetweenBirdSpawn && gm->ShootLaser && gm->currentShot >= 1)) return;
+
+  if (SoundController* found = e.findObjectOfType<SoundController>()) {
+    SoundController* sc = SoundControl.get() ? SoundControl.get() : found;
+    if (rc::AudioSource* s = sc->ShootSound.get()) s->play();
+  }
+  gm->ShootLaser = false;
+  rc::SceneObject* muzzle = FirePos.get();
+  rc::SceneObject* proto = gm->bullet.get();
+  if (!proto || !muzzle) {
+    rc::Log::error("PlayerControl on '" + name() + "': " + (proto ? "no FirePos" : "the GameManager has no bullet") +
+                   "; nothing fired");
+    return;
+  }
+  rc::Quat rotation = HandDirections ? HandDirections->placement().rotation() : rc::Quat::identity();
+  rc::SceneObject& shot = e.copy(*proto, muzzle->placement().position(), rotation);
+  shot.setActive(true);
+  if (rc::Body* body = shot.getComponent<rc::Body>()) body->setVelocity(muzzle->placement().right().xy() * kShotSpeed);
+  currentFireTime = levelTime;
+}
+
+void PlayerControl::judge() {
+  GameManager* gm = gameManager.get();
+  if (!gm) return;
+  if (gm->StickManCount >= 1 && gm->currentShot <= 0 && !gm->gameWinBool) {
+    Jov_GameEvents::OnGameOver.emit(nullptr, nullptr);
+  } else if (gm->StickManCount <= 0 && gm->currentShot >= 0 && !gm->gameOverbool) {
+    Jov_GameEvents::OnGameComplete.emit(nullptr, nullptr);
+  }
+}
+
+void PlayerControl::showAim() {
+  const rc::Input& in = engine().input();
+  if (in.pointerHeld()) {
+    show(LazerObj, true);
+    show(cursor, true);
+  }
+  if (in.pointerReleased()) {
+    show(LazerObj, false);
+    show(cursor, false);
+  }
+}
+
+void PlayerControl::lateUpdate() {
+  rc::PolylineDrawer* line = linerend.get();
+  if (!line || pos.size() < 2 || !pos[0] || !pos[1]) return;
+  if (line->positionCount() < 2) line->setPositionCount(2);
+  line->setPosition(0, pos[0]->placement().position());
+  line->setPosition(1, pos[1]->placement().position());
+}
+
+void PlayerControl::onCollisionEnter(const rc::Contact& contact) {
+  // Our own projectile after a bounce counts as much as a stickman walking into the gun.
+  if (!nameHas(contact.object, "Laser") && !nameHas(contact.object, "Stickman")) return;
+  object().setActive(false);
+  Jov_GameEvents::OnGameOver.emit(nullptr, nullptr);
+}
