@@ -448,11 +448,12 @@ void Engine::flushDestroys() {
     }
   }
   compactLists();
-  for (auto& [c, life] : doomedComponents) {
-    if (life.expired()) continue;
+  for (auto& entry : doomedComponents) {
+    if (entry.second.expired()) continue;
+    Component* c = entry.first;
     auto& list = c->object_->components_;
     c->lifetime_.end();
-    std::erase_if(list, [&](const auto& p) { return p.get() == c; });
+    std::erase_if(list, [c](const auto& p) { return p.get() == c; });
   }
   // A doomed object inside a subtree freed before it is already gone: its lifetime tells.
   for (auto& [o, life] : doomed)
