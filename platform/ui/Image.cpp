@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include <cmath>
+
 namespace rc {
 
 void Image::draw(Renderer& renderer, const Rect& screenRect, float, Color tint) {
@@ -14,6 +16,14 @@ void Image::draw(Renderer& renderer, const Rect& screenRect, float, Color tint) 
   SpriteDraw d;
   d.sprite = name;
   d.dest = screenRect;
+  if (preserveAspect) {
+    Vec2 own = renderer.spriteSize(name);
+    if (own.x > 0 && own.y > 0) {
+      float s = std::fmin(screenRect.w / own.x, screenRect.h / own.y);
+      Vec2 fit{own.x * s, own.y * s};
+      d.dest = {screenRect.x + (screenRect.w - fit.x) / 2, screenRect.y + (screenRect.h - fit.y) / 2, fit.x, fit.y};
+    }
+  }
   d.tint = color;
   renderer.drawSprite(d);
 }

@@ -32,7 +32,9 @@ void registerUiTypes(TypeRegistry& types) {
   types.component<Graphic>("Graphic")
       .field("color", &Graphic::color)
       .field("raycastTarget", &Graphic::raycastTarget);
-  types.component<Image, Graphic>("Image").field("sprite", &Image::sprite);
+  types.component<Image, Graphic>("Image")
+      .field("sprite", &Image::sprite)
+      .field("preserveAspect", &Image::preserveAspect);
   types.component<Text, Graphic>("Text")
       .field("text", &Text::text)
       .field("fontSize", &Text::fontSize)

@@ -5,6 +5,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderBackends.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/platform/ui/PngPixels.h"
 #include "tests/support/TestWorld.h"
@@ -55,6 +56,21 @@ TEST_F(CanvasDrawing, HigherSortingOrderAndLaterSiblingsDrawOnTop) {
   EXPECT_TRUE(is(px.at(300, 100), 0, 255, 0)) << "the later sibling covers the earlier one";
   w->find("Top")->setActive(false);
   EXPECT_TRUE(is(frame().at(100, 100), 0, 0, 255)) << "an inactive canvas draws nothing";
+}
+
+TEST_F(CanvasDrawing, PreserveAspectFitsTheSpriteInsideItsRectangle) {
+  // ButtonRed is 240 × 80; in a 120 × 120 box it fills the width and 40 px of the height, centred.
+  w.load(R"({"objects":[{"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+    {"name":"Fit","components":[{"type":"LayoutRect","sizeDelta":[120,120]},
+      {"type":"Image","sprite":"ButtonRed","preserveAspect":true}]}]}]})");
+  PngPixels px = frame();  // the box spans (140, 40)..(260, 160)
+  ASSERT_TRUE(px.ok()) << "frame read back";
+  SDL_Color bg{41, 48, 64, 255};
+  EXPECT_TRUE(px.inked(200, 100, bg)) << "the sprite covers the box's middle";
+  EXPECT_FALSE(px.inked(200, 150, bg)) << "and leaves the top of the box empty";
+  EXPECT_FALSE(px.inked(200, 50, bg)) << "and the bottom";
+  w->find("Fit")->getComponent<Image>()->preserveAspect = false;
+  EXPECT_TRUE(frame().inked(200, 150, bg)) << "stretched, it fills the whole box";
 }
 
 TEST_F(CanvasDrawing, ImagesDrawTheirSpriteAndNonInteractableWidgetsLookDimmed) {

@@ -82,6 +82,8 @@ constexpr const char* kScene = R"({"objects":[
       {"type":"LayoutRect","anchoredPosition":[400,0],"sizeDelta":[100,100]},
       {"type":"Image"},{"type":"Toggle","isOn":false,"graphic":"#check"},{"type":"Recorder"}],
      "children":[{"name":"Check","id":"check","components":[{"type":"LayoutRect"},{"type":"Image"}]}]},
+    {"name":"Pad","components":[
+      {"type":"LayoutRect","anchoredPosition":[-400,-200],"sizeDelta":[100,100]},{"type":"Image"},{"type":"Recorder"}]},
     {"name":"Volume","components":[
       {"type":"LayoutRect","anchoredPosition":[0,-200],"sizeDelta":[400,40]},
       {"type":"Image"},{"type":"Slider","minValue":0,"maxValue":10,"value":6,"wholeNumbers":true,
@@ -194,6 +196,20 @@ TEST_F(Routing, ReleasingAwayFromThePressedWidgetIsNoClick) {
   EXPECT_EQ(widget<Recorder>("High").last.pressPosition, Vec2(640, 360)) << "the event keeps where it began";
   w.tap({20, 20});
   EXPECT_TRUE(take().empty()) << "empty screen: nobody hears anything";
+}
+
+TEST_F(Routing, AGraphicWithoutAWidgetHearsThePointerItselfAsADragPad) {
+  w.pointerDown({240, 160});
+  w.step();
+  w.pointerMove({260, 150});
+  w.step();
+  EXPECT_EQ(widget<Recorder>("Pad").last.delta, Vec2(20, -10)) << "the drag reports the movement since last time";
+  w.pointerMove({600, 600});  // far outside the pad: the drag stays with the press
+  w.step();
+  w.pointerUp({600, 600});
+  w.step();
+  EXPECT_EQ(take(), (V{"Pad.down", "Pad.drag", "Pad.drag", "Pad.up"})) << "down, drags and up, no click away from it";
+  EXPECT_EQ(widget<Recorder>("Pad").last.delta, Vec2(0, 0)) << "no movement between the last drag and the up";
 }
 
 TEST_F(Routing, ToggleReportsOnAndOffAndItsCheckMarkFollows) {
