@@ -1,4 +1,4 @@
-// `ricochet play` in a real window under Xvfb (started here on a free display): the game runs, and the
+// `ricochet play` in a real window under Xvfb (started here on a display of its own): the game runs, and the
 // program exits with status 0 when the window is closed the way a window manager closes it (WM_DELETE_WINDOW),
 // on SIGTERM and on SIGINT.
 #include <gtest/gtest.h>
@@ -18,34 +18,28 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Xvfb on the first free display number from 90 up; stopped with the object.
+// Xvfb on a display number it picks itself (-displayfd: no race with other tests or servers); stopped with the
+// object.
 class VirtualDisplay {
 public:
   explicit VirtualDisplay(const fs::path& logFile) {
-    for (int n = 90; n < 160; ++n) {
-      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-        continue;
-      std::string xvfb = fs::exists("/usr/bin/Xvfb") ? "/usr/bin/Xvfb" : "Xvfb";
-      server_ = std::make_unique<ChildProcess>(
-          std::vector<std::string>{xvfb, ":" + std::to_string(n), "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
-          std::vector<std::string>{}, logFile.string());
-      for (int i = 0; i < 200 && server_->running(); ++i) {
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-          name_ = ":" + std::to_string(n);
-          return;
-        }
-        std::this_thread::sleep_for(50ms);
-      }
-      server_.reset();  // that number was taken after all: try the next
+    std::string xvfb = fs::exists("/usr/bin/Xvfb") ? "/usr/bin/Xvfb" : "Xvfb";
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{xvfb, "-displayfd", "1", "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
+        std::vector<std::string>{}, logFile.string());
+    for (int i = 0; i < 200 && server_->running() && name_.empty(); ++i) {
+      std::istringstream lines(server_->output());
+      for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) name_ = ":" + line;
+      if (name_.empty()) std::this_thread::sleep_for(50ms);
     }
   }
   ~VirtualDisplay() {
-    if (server_) {
-      server_->signal(SIGTERM);
-      server_->wait(5s);
-    }
+    server_->signal(SIGTERM);
+    server_->wait(5s);
   }
   const std::string& name() const { return name_; }
+  std::string log() const { return server_->output(); }
 
 private:
   std::unique_ptr<ChildProcess> server_;
@@ -123,7 +117,8 @@ protected:
     dir_ = fs::temp_directory_path() / ("ricochet-play-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     display_ = std::make_unique<VirtualDisplay>(dir_ / "xvfb.txt");
-    ASSERT_FALSE(display_->name().empty()) << "Xvfb starts on a free display (it is one of the project's packages)";
+    ASSERT_FALSE(display_->name().empty()) << "Xvfb starts on a free display (it is one of the project's packages):\n"
+                                           << display_->log();
   }
   void TearDown() override {
     display_.reset();
