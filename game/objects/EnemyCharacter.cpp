@@ -1,0 +1,55 @@
+#include "game/objects/EnemyCharacter.h"
+
+#include "game/core/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+
+void EnemyCharacter::start() { gmmanager = engine().findObjectOfType<GameManager>(); }
+
+void EnemyCharacter::update() {
+  // Flung sideways or dropped fast: the stickman dies limp. Rising never kills.
+  for (const auto& part : bodypart) {
+    rc::Body* body = part.get();
+    if (!body) continue;
+    rc::Vec2 v = body->velocity();
+    if (v.x > kDeadlySpeed || v.x < -kDeadlySpeed || v.y < -kDeadlySpeed) SetMoveble();
+  }
+}
+
+void EnemyCharacter::Dead(rc::Vec2 pos, rc::Quat rot, rc::Placement& hitobj) { Dead(pos, rot, hitobj.object()); }
+
+void EnemyCharacter::Dead(rc::Vec2 pos, rc::Quat rot, rc::SceneObject& hitobj) {
+  if (dead) return;
+  dead = true;
+  GameManager* gm = gmmanager.get();
+  if (!gm) gm = engine().findObjectOfType<GameManager>();  // killed before our own start ran
+  if (gm) {
+    if (rc::SceneObject* blood = gm->BloodEffect.get()) engine().copy(*blood, {pos.x, pos.y, 0}, rot, &hitobj);
+    gm->StickManCount -= 1;
+  }
+  object().setParent(nullptr, true);
+  for (const auto& part : bodypart) {
+    rc::Body* body = part.get();
+    if (!body) continue;
+    body->setKinematic(false);
+    body->object().setLayer(kDeadLayer);
+    for (rc::Collider* c : body->object().getComponents<rc::Collider>()) c->setTrigger(false);
+  }
+}
+
+void EnemyCharacter::SetMoveble() {
+  if (dead) return;
+  rc::Log::info("46546541654165416541651651654165");
+  GameManager* gm = gmmanager.get();
+  if (!gm) gm = engine().findObjectOfType<GameManager>();
+  if (gm) gm->StickManCount -= 1;
+  dead = true;
+  for (const auto& part : bodypart) {
+    rc::Body* body = part.get();
+    if (!body) continue;
+    body->setKinematic(false);
+    body->object().setLayer(kDeadLayer);
+  }
+}

@@ -1,0 +1,38 @@
+#include "game/objects/Jov_StickManObstacle.h"
+
+#include "game/core/GameManager.h"
+#include "game/core/Jov_GameEvents.h"
+#include "game/core/SoundController.h"
+#include "game/objects/ObjectRules.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Contact.h"
+
+void Jov_StickManObstacle::start() { soundcontrol = engine().findObjectOfType<SoundController>(); }
+
+void Jov_StickManObstacle::fixedUpdate() {
+  if (auto* body = getComponent<rc::Body>()) body->setGravityScale(kGravityScale);
+}
+
+void Jov_StickManObstacle::update() {
+  if (!thisthrow) return;
+  if (auto* body = getComponent<rc::Body>()) body->addForce({kThrowImpulse, 0}, rc::ForceMode::Impulse);
+}
+
+void Jov_StickManObstacle::onCollisionEnter(const rc::Contact& contact) {
+  if (!contact.object || !objectrules::nameHas(*contact.object, "Stickman")) return;
+  rc::SceneObject* victim = contact.bodyObject ? contact.bodyObject : contact.object;
+  // A stickman already crushed (or killed otherwise) this frame is not counted again.
+  if (!objectrules::present(victim)) return;
+  if (engine().findObjectOfType<SoundController>())
+    if (SoundController* sc = soundcontrol.get())
+      if (auto* s = sc->StickmanhitSound.get()) s->play();
+  rc::Vec3 at = victim->placement().position();
+  engine().destroy(*victim);
+  if (rc::SceneObject* fx = ParticleEffect.get()) engine().destroy(engine().copy(*fx, at, rc::Quat::identity()), kEffectLifetime);
+  GameManager* gm = engine().findObjectOfType<GameManager>();
+  if (!gm) return;
+  gm->StickManCount -= 1;
+  if (gm->StickManCount <= 0) Jov_GameEvents::OnGameComplete.emit(nullptr, nullptr);
+}
