@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/host/HostConsole.h"
 #include "platform/host/HostInbox.h"
 
 namespace rc {
@@ -84,6 +85,9 @@ SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::s
         }
         config.replies.push_back(std::move(reply));
       }
+    } else if (key == "console" || key == "videoPrompt") {
+      if (!value.is_boolean()) fail(source, "\"" + key + "\"", "expected true or false");
+      (key == "console" ? config.console : config.videoPrompt) = value.get<bool>();
     } else {
       fail(source, "\"" + key + "\"", "unknown key");
     }
@@ -116,11 +120,54 @@ HostResult SimulatedHost::call(std::string_view method, std::vector<std::string>
     result = HostResult::fail(HostFailure::NoSuchMethod,
                               "the simulated host does not implement " + std::string(method) + " with " +
                                   std::to_string(args.size()) + " text argument(s)");
-  if (result)
-    for (const SimulatedReply& reply : config_.replies)
-      if (reply.on && *reply.on == method) schedule(reply, args, now());
+  HostConsole* shown = console();
+  bool prompt = result && method == "ShowVideo" && shown && config_.videoPrompt.value_or(true);
+  if (prompt) {
+    std::weak_ptr<char> alive = alive_;
+    std::vector<std::string> asked = args;
+    shown->askVideo([this, alive, asked](bool watched) {
+      if (watched && !alive.expired()) scheduleRepliesTo("ShowVideo", asked, true);
+    });
+  } else if (result) {
+    scheduleRepliesTo(method, args, false);
+  }
   calls_.push_back({std::string(method), std::move(args), engine_ ? engine_->frameCount() : 0, now(), result});
+  if (shown) showOnConsole(calls_.back());
   return result;
+}
+
+void SimulatedHost::scheduleRepliesTo(std::string_view method, const std::vector<std::string>& args,
+                                      bool answerIfNone) {
+  bool any = false;
+  for (const SimulatedReply& reply : config_.replies)
+    if (reply.on && *reply.on == method) {
+      schedule(reply, args, now());
+      any = true;
+    }
+  if (!any && answerIfNone) schedule(SimulatedReply{}, args, now());
+}
+
+SimulatedHost::~SimulatedHost() {
+  // Replaced while the game runs: take the console along. At shutdown its object is already gone.
+  if (HostConsole* c = console()) c->engine().destroy(c->object());
+}
+
+HostConsole* SimulatedHost::console() const { return console_.get(); }
+
+void SimulatedHost::showOnConsole(const HostCall& call) {
+  std::string line = "#" + std::to_string(call.frame) + " " + call.method + "(";
+  for (size_t i = 0; i < call.args.size(); ++i) {
+    std::string arg = call.args[i];
+    if (arg.size() > 40) {
+      size_t cut = 40;
+      while (cut > 0 && (static_cast<unsigned char>(arg[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
+      arg = arg.substr(0, cut) + "...";
+    }
+    line += (i ? ", \"" : "\"") + arg + "\"";
+  }
+  line += ")";
+  if (!call.result) line += std::string("  -> ") + toString(call.result.failure);
+  console_->addLine(std::move(line));
 }
 
 void SimulatedHost::schedule(const SimulatedReply& reply, const std::vector<std::string>& args, double at) {
@@ -135,6 +182,13 @@ void SimulatedHost::schedule(const SimulatedReply& reply, const std::vector<std:
 }
 
 void SimulatedHost::pump(Engine& engine) {
+  if (!consoleDecided_) {
+    consoleDecided_ = true;
+    if (config_.console.value_or(!engine.headless())) {
+      console_ = &HostConsole::create(engine);
+      for (const HostCall& c : calls_) showOnConsole(c);
+    }
+  }
   if (!inbox_ || scheduled_.empty()) return;
   double t = engine.clock().realTime();
   std::vector<Scheduled> due;

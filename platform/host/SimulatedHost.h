@@ -13,6 +13,10 @@
 //     ] }                                       // without "on": sent once, that long after the host starts
 // A reply's object, method and value default to "$1", "$2" and "$3" (the answer a rewarded video expects);
 // "after" defaults to 0 (the next frame). Unknown keys are errors, so a typo does not go unnoticed.
+//   "console": true/false      the console of host calls (HostConsole); default: on in a window, off headless
+//   "videoPrompt": true/false  with the console, "ShowVideo" asks the player to watch or skip a simulated video
+//                              and its replies are sent only when watched (default: on with the console); a
+//                              watched video with no reply configured answers ($1, $2, $3) at once
 //
 // Main thread only.
 #include <cstdint>
@@ -22,9 +26,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/host/Host.h"
 
 namespace rc {
+
+class HostConsole;
 
 // A configuration that cannot be read; the message names the source and what is wrong where.
 class HostConfigError : public std::runtime_error {
@@ -44,6 +51,8 @@ struct SimulatedHostConfig {
   bool allMethods = true;
   std::vector<std::string> methods;  // when !allMethods
   std::vector<SimulatedReply> replies;
+  std::optional<bool> console;      // unset: on in a window
+  std::optional<bool> videoPrompt;  // unset: on with the console
 
   bool implements(std::string_view method) const;
   // Every method implemented; a rewarded video pays out one second after it was asked for.
@@ -65,6 +74,7 @@ struct HostCall {
 class SimulatedHost : public Host {
 public:
   explicit SimulatedHost(SimulatedHostConfig config = SimulatedHostConfig::defaults());
+  ~SimulatedHost() override;
 
   HostResult call(std::string_view method, std::vector<std::string> args) override;
   void connect(Engine& engine, const std::shared_ptr<HostInbox>& inbox) override;
@@ -77,6 +87,8 @@ public:
   void clearCalls() { calls_.clear(); }
   // Answers scheduled but not yet posted.
   size_t pendingReplies() const { return scheduled_.size(); }
+  // The console, once the first frame has built it (null headless unless configured).
+  HostConsole* console() const;
 
 private:
   struct Scheduled {
@@ -86,6 +98,8 @@ private:
   };
   void schedule(const SimulatedReply& reply, const std::vector<std::string>& args, double now);
   double now() const;
+  void scheduleRepliesTo(std::string_view method, const std::vector<std::string>& args, bool answerIfNone);
+  void showOnConsole(const HostCall& call);
 
   SimulatedHostConfig config_;
   Engine* engine_ = nullptr;
@@ -93,6 +107,9 @@ private:
   std::vector<HostCall> calls_;
   std::vector<Scheduled> scheduled_;
   uint64_t order_ = 0;
+  bool consoleDecided_ = false;
+  Ref<HostConsole> console_;
+  std::shared_ptr<char> alive_ = std::make_shared<char>(0);  // the console's callbacks check it
 };
 
 }  // namespace rc
