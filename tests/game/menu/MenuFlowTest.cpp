@@ -1,0 +1,264 @@
+// The way from the launch scene through the menu and the level grid into a level, on the real scenes: locks
+// from the stored completions, the rewarded unlock, the fade, the menu panels and the return to the grid.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/menu/Jov_ButtonScript.h"
+#include "game/menu/Jov_LevelUnlock.h"
+#include "game/menu/MainMenu.h"
+#include "platform/core/Engine.h"
+#include "platform/fx/Fade.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Text.h"
+#include "publisher/ads/QuonRewardManager.h"
+#include "publisher/panels/Quon_CanvasController.h"
+#include "tests/publisher/ads/AdFixture.h"
+#include "tests/publisher/ads/UiClick.h"
+
+namespace {
+
+using rc::test::AdFixture;
+using rc::test::clickWidget;
+using V = std::vector<std::string>;
+
+constexpr int kButtons = 12;
+
+// The rewarded video pays out half a second after it is asked for.
+constexpr const char* kHost = R"({"methods":"all","replies":[{"on":"ShowVideo","after":0.5}]})";
+
+struct Menu : ::testing::Test {
+  Menu() : f(kHost) {
+    // The levels themselves are not needed here: a small scene of this test's own stands in under each name.
+    std::filesystem::path file = f.world.tempDir() / "StandInLevel.json";
+    std::ofstream(file) << R"({"objects":[{"name":"StandIn"}]})";
+    std::string relative = std::filesystem::relative(file, f.world->assetDir()).string();
+    for (const char* level : {"Level1", "Level2", "Level3"})
+      if (f.world->project().sceneIndex(level) < 0) f.world->project().scenes.push_back({level, relative});
+  }
+  rc::SettingsStore& store() { return *f.world->service<rc::SettingsStore>(); }
+  void openMenu() {
+    ASSERT_TRUE(f.world->loadSceneNow("MainMenu"));
+    f.world.step();
+    menu = f.world->findObjectOfType<MainMenu>();
+    ASSERT_NE(menu, nullptr);
+  }
+  bool unlocked(int i) {
+    rc::SceneObject* b = buttonOf(i);
+    return b && b->getComponent<Jov_ButtonScript>()->enabled() && !b->getComponent<Jov_LevelUnlock>()->levelLock->activeSelf();
+  }
+  rc::SceneObject* buttonOf(int i) {
+    rc::SceneObject* grid = menu->LevelSelectionUI->findChild("Levels");
+    return grid ? grid->findChild("Level" + std::to_string(i)) : nullptr;
+  }
+  // The locks start when the level list is first shown.
+  void showGrid() {
+    menu->LevelSelectionUI->setActive(true);
+    menu->MenuUI->setActive(false);
+    f.world.step();
+  }
+  rc::Fade& fade() { return *f.world->service<rc::Fade>(); }
+  template <class F> bool stepUntil(F done, int frames = 600) {
+    for (int i = 0; i < frames && !done(); ++i) f.world.step();
+    return done();
+  }
+
+  AdFixture f;
+  MainMenu* menu = nullptr;
+};
+
+TEST_F(Menu, AFreshStoreShowsOnlyTheFirstLevelUnlockedAndLabelsFollowChildOrder) {
+  openMenu();
+  showGrid();
+  rc::SceneObject* grid = menu->LevelSelectionUI->findChild("Levels");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->childCount(), kButtons);
+  for (int i = 1; i <= kButtons; ++i) {
+    rc::SceneObject* b = grid->child(i - 1);
+    EXPECT_EQ(b->name(), "Level" + std::to_string(i)) << "child " << i - 1 << " renamed in child order";
+    EXPECT_EQ(b->child(0)->getComponent<rc::Text>()->text, b->name()) << "its label reads its name";
+    EXPECT_EQ(unlocked(i), i == 1) << b->name() << (i == 1 ? " is playable from the start" : " is locked");
+    if (i > 1) {
+      EXPECT_EQ(b->getComponent<Jov_LevelUnlock>()->PreviousLevel.get(), grid->child(i - 2)) << "linked";
+    }
+  }
+  EXPECT_EQ(grid->child(0)->getComponent<Jov_LevelUnlock>()->PreviousLevel.get(), nullptr) << "the first has none";
+}
+
+TEST_F(Menu, ACompletedLevelUnlocksTheNextAtTheNextVisit) {
+  openMenu();
+  showGrid();
+  ASSERT_FALSE(unlocked(2));
+  store().setInt("Level1", 1);
+  f.world.step();
+  EXPECT_FALSE(unlocked(2)) << "the open menu does not change";
+  openMenu();
+  showGrid();
+  EXPECT_TRUE(unlocked(2)) << "Level1 completed: Level2 open";
+  EXPECT_FALSE(unlocked(3)) << "Level3 waits for Level2";
+  store().setInt("Level2", 2);
+  openMenu();
+  showGrid();
+  EXPECT_FALSE(unlocked(3)) << "only the value 1 counts as completed";
+}
+
+TEST_F(Menu, MenuPanelsAndTheirButtons) {
+  openMenu();
+  EXPECT_TRUE(menu->MenuUI->activeSelf()) << "opens on the menu";
+  EXPECT_FALSE(menu->LevelSelectionUI->activeSelf());
+  EXPECT_FALSE(menu->ExitUi->activeSelf());
+
+  ASSERT_TRUE(clickWidget(f.world, "PlayButton"));
+  EXPECT_FALSE(menu->MenuUI->activeSelf());
+  EXPECT_TRUE(menu->LevelSelectionUI->activeSelf()) << "play opens the level list";
+  EXPECT_EQ(f.methods(), V{"ShowADOnStart"}) << "with the start ad";
+
+  ASSERT_TRUE(clickWidget(f.world, "LevelSelectionBackButton"));
+  EXPECT_TRUE(menu->MenuUI->activeSelf());
+  EXPECT_FALSE(menu->LevelSelectionUI->activeSelf());
+
+  ASSERT_TRUE(clickWidget(f.world, "ExitButton"));
+  EXPECT_TRUE(menu->ExitUi->activeSelf()) << "the exit confirmation";
+  EXPECT_FALSE(menu->MenuUI->activeSelf());
+  ASSERT_TRUE(clickWidget(f.world, "ExitNo"));
+  EXPECT_FALSE(menu->ExitUi->activeSelf());
+  EXPECT_TRUE(menu->MenuUI->activeSelf());
+
+  f.host->clearCalls();
+  ASSERT_TRUE(clickWidget(f.world, "ExitButton"));
+  ASSERT_TRUE(clickWidget(f.world, "ExitYes"));
+  EXPECT_TRUE(f.world.log().contains("-------------退出-------------"));
+  EXPECT_EQ(f.methods(), V{"VeltExit"}) << "the host closes the application";
+
+  f.host->clearCalls();
+  ASSERT_TRUE(clickWidget(f.world, "ExitNo"));
+  ASSERT_TRUE(clickWidget(f.world, "MoreGame"));
+  EXPECT_TRUE(f.world.log().contains("-------------更多精彩-------------"));
+  EXPECT_EQ(f.methods(), V{"MoreGame"});
+}
+
+TEST(MenuHost, AFailedMoreGameCallIsDroppedWithoutALine) {
+  AdFixture f(R"({"methods":[]})");
+  ASSERT_TRUE(f.world->loadSceneNow("MainMenu"));
+  f.world.step();
+  ASSERT_TRUE(clickWidget(f.world, "MoreGame"));
+  EXPECT_EQ(f.methods(), V{"MoreGame"}) << "asked";
+  EXPECT_TRUE(f.linesStartingWith("接口：").empty()) << "its failure leaves no line";
+  EXPECT_NE(f.world->findObjectOfType<MainMenu>(), nullptr) << "the menu goes on";
+}
+
+TEST_F(Menu, ALockedButtonAsksForTheRewardedVideoAndOpensUntilTheMenuIsLeft) {
+  openMenu();
+  showGrid();
+  ASSERT_TRUE(clickWidget(f.world, "Level2"));
+  ASSERT_EQ(f.host->callsOf("ShowVideo").size(), 1u) << "a locked button asks for the video";
+  EXPECT_EQ(f.host->callsOf("ShowVideo")[0].args, (V{"Quon_RewardManager", "RewardCallBack", ""}));
+  EXPECT_FALSE(unlocked(2)) << "nothing opens before the reward";
+  EXPECT_FALSE(fade().running()) << "a locked button starts no fade";
+
+  f.world.stepSeconds(0.6);
+  EXPECT_TRUE(unlocked(2)) << "the reward opened the lock";
+  EXPECT_FALSE(fade().running()) << "the reward alone loads nothing";
+  f.host->clearCalls();
+  ASSERT_TRUE(clickWidget(f.world, "Level2"));
+  EXPECT_TRUE(f.host->callsOf("ShowVideo").empty()) << "an open button asks for no video";
+  EXPECT_TRUE(fade().running()) << "the next press starts the fade";
+  EXPECT_EQ(fade().targetScene(), "Level2");
+  ASSERT_TRUE(stepUntil([&] { return f.world->activeSceneName() == "Level2"; }, 120)) << "its level loads";
+
+  openMenu();
+  showGrid();
+  EXPECT_FALSE(unlocked(2)) << "locked again at the next visit: nothing was stored";
+  EXPECT_FALSE(store().hasKey("Level1")) << "the unlock stored no completion";
+}
+
+TEST_F(Menu, AVideoThatNeverPaysOutLeavesTheButtonLocked) {
+  f.host->clearCalls();
+  openMenu();
+  showGrid();
+  QuonRewardManager::rewardAction = nullptr;
+  // No reply at all: a host that only records.
+  auto owned = std::make_unique<rc::SimulatedHost>(rc::SimulatedHostConfig::parse(R"({"methods":"all"})"));
+  rc::SimulatedHost* quiet = owned.get();
+  f.world->service<rc::HostService>()->setHost(std::move(owned));
+  ASSERT_TRUE(clickWidget(f.world, "Level3"));
+  EXPECT_EQ(quiet->callsOf("ShowVideo").size(), 1u);
+  f.world.stepSeconds(3);
+  EXPECT_FALSE(unlocked(3)) << "no reward, no unlock";
+  ASSERT_TRUE(clickWidget(f.world, "Level3"));
+  EXPECT_FALSE(fade().running()) << "still locked";
+}
+
+TEST_F(Menu, AnOpenButtonFadesToBlackIntoItsLevelAndASecondPressDuringTheFadeIsIgnored) {
+  store().setInt("Level1", 1);
+  openMenu();
+  showGrid();
+  ASSERT_TRUE(clickWidget(f.world, "Level1"));
+  ASSERT_TRUE(fade().running());
+  EXPECT_EQ(fade().targetScene(), "Level1");
+  f.world.stepSeconds(0.3);
+  EXPECT_GT(fade().coverAlpha(), 0.0f) << "covering";
+  ASSERT_TRUE(clickWidget(f.world, "Level2")) << "an open button pressed during the fade";
+  EXPECT_EQ(fade().targetScene(), "Level1") << "the running fade keeps its scene";
+  f.world.stepSeconds(0.8);
+  EXPECT_EQ(f.world->activeSceneName(), "Level1") << "fade over 1 s, then the level";
+  f.world.stepSeconds(1.5);
+  EXPECT_EQ(f.world->activeSceneName(), "Level1");
+  EXPECT_EQ(fade().loadsRequested(), 1) << "one load only";
+  EXPECT_FALSE(fade().running()) << "uncovered again";
+}
+
+TEST_F(Menu, ASenderWithoutLevelInItsNameLoadsNothing) {
+  openMenu();
+  showGrid();
+  Jov_ButtonScript::buttonDown.emit("PlayButton", "");
+  EXPECT_FALSE(fade().running());
+  menu->LevelSelectionUI->setActive(false);
+  Jov_ButtonScript::buttonDown.emit("Level1", "");
+  EXPECT_FALSE(fade().running()) << "a hidden level list does not listen";
+}
+
+TEST_F(Menu, MenuStatusOneOpensTheLevelListOnceAndIsResetToZero) {
+  store().setInt("menuStatus", 1);
+  openMenu();
+  EXPECT_TRUE(menu->LevelSelectionUI->activeSelf()) << "opens on the level list";
+  EXPECT_FALSE(menu->MenuUI->activeSelf());
+  EXPECT_EQ(store().getInt("menuStatus", -1), 0);
+  openMenu();
+  EXPECT_TRUE(menu->MenuUI->activeSelf()) << "the next start opens on the menu";
+}
+
+TEST_F(Menu, TheRoadFromTheLaunchSceneAndBackThroughTheLevelListButton) {
+  ASSERT_TRUE(f.world->loadSceneNow("Launch"));
+  f.world.step();
+  ASSERT_TRUE(clickWidget(f.world, "StartButton"));
+  ASSERT_TRUE(stepUntil([&] { return f.world->find("closeallPanel") != nullptr; }, 300)) << "进入游戏 shown";
+  EXPECT_EQ(f.world->activeSceneName(), "MainMenu");
+  ASSERT_TRUE(clickWidget(f.world, "closeallPanel"));
+  ASSERT_TRUE(clickWidget(f.world, "PlayButton")) << "the menu is reachable under the closed canvas";
+  ASSERT_TRUE(clickWidget(f.world, "Level1"));
+  ASSERT_TRUE(stepUntil([&] { return f.world->activeSceneName() == "Level1"; }, 120));
+  store().setInt("Level1", 1);  // the level's completion panel stores this
+
+  // The in-game level-list button: "menuStatus" := 1, then build index 0.
+  store().setInt("menuStatus", 1);
+  f.world->loadScene(0);
+  ASSERT_TRUE(stepUntil([&] { return f.world->activeSceneName() == "MainMenu"; }, 10)) << "the launch scene leads on";
+  f.world.step();
+  menu = f.world->findObjectOfType<MainMenu>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->LevelSelectionUI->activeSelf()) << "back on the level grid";
+  EXPECT_EQ(store().getInt("menuStatus", -1), 0) << "menuStatus left at 0";
+  EXPECT_TRUE(unlocked(2)) << "Level2 unlocked at this visit";
+  auto* canvas = Quon_CanvasController::instance.get();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_FALSE(canvas->HomePanel->activeSelf() || canvas->PausePanel->activeSelf() || canvas->LoadingPanel->activeSelf())
+      << "no publisher panel covers the grid";
+  ASSERT_TRUE(clickWidget(f.world, "Level2")) << "the grid takes presses";
+  EXPECT_TRUE(fade().running());
+}
+
+}  // namespace
