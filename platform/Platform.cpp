@@ -16,9 +16,9 @@ void installUiServices(Engine& engine);   // needs the Graphics service installe
 void installFxServices(Engine& engine);   // needs the Graphics service installed before it
 void installHostService(Engine& engine);  // NoHost until the program sets a real or simulated host
 void installSettingsStore(Engine& engine, const std::string& path);  // empty path: the user's data folder
-
 void registerPhysicsTypes(TypeRegistry& types);
 void installPhysicsService(Engine& engine);  // the 2D world, gravity and step from the project
+
 void registerPlatformTypes(TypeRegistry& types) {
   registerCoreTypes(types);
   registerRenderTypes(types);

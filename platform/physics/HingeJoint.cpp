@@ -43,13 +43,13 @@ void HingeJoint::setConnectedBody(Body* body) {
 }
 
 void HingeJoint::setAnchor(Vec2 local) {
-  if (!std::isfinite(local.x) || !std::isfinite(local.y)) return;
+  if (!std::isfinite(local.x) || !std::isfinite(local.y) || local == anchor_) return;
   anchor_ = local;
   changed();
 }
 
 void HingeJoint::setConnectedAnchor(Vec2 anchor) {
-  if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y)) return;
+  if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y) || (anchor == connectedAnchor_ && joint_)) return;
   connectedAnchor_ = anchor;
   changed();
 }

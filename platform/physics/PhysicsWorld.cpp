@@ -278,9 +278,11 @@ void PhysicsWorld::Impl::removeBody(Body& b) {
     orderDirty = true;
   }
   b.index_ = -1;
-  // Colliders that stay enabled fall back to an ancestor body or become static.
-  for (Collider* c : cols)
-    if (c->isActiveAndEnabled() && !c->object().pendingDestroy()) attachCollider(*c);
+  // Colliders that stay enabled fall back to an ancestor body or become static (not while objects are being
+  // freed without their hooks: then nothing goes back into the world).
+  if (!quiet)
+    for (Collider* c : cols)
+      if (c->isActiveAndEnabled() && !c->object().pendingDestroy()) attachCollider(*c);
   flush();
 }
 
