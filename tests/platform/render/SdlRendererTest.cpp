@@ -290,5 +290,24 @@ TEST_F(SdlRendererTest, TextCacheKeepsOneTexturePerLineAndStyle) {
   EXPECT_EQ(renderer_->textTextureCount(), 2u) << "bold is another texture";
 }
 
+TEST_F(SdlRendererTest, AFontFileThatDoesNotOpenFallsBackToTheSystemChineseFont) {
+  RenderAssets assets;
+  assets.assetDir = dir_.string();
+  assets.fontFile = (dir_ / "missing-font.ttf").string();
+  auto r = makeSurfaceRenderer(200, 100, assets);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(log_->contains("missing-font.ttf")) << "the bad font setting is reported by name";
+  TextStyle style;
+  style.size = 20;
+  style.color = Color::white();
+  r->beginFrame(Color::black());
+  r->drawText("字体", {0, 0, 200, 100}, style);
+  r->endFrame();
+  std::string path = (dir_ / "font.png").string();
+  ASSERT_TRUE(r->savePng(path));
+  EXPECT_GT(PngPixels(path).inkBounds({0, 0, 0, 255}).w, 0) << "text is still drawn with the fallback font";
+  EXPECT_FALSE(FontLibrary::findCjkFont().empty()) << "fontconfig finds a font that covers Chinese";
+}
+
 }  // namespace
 }  // namespace rc::test
