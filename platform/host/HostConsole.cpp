@@ -54,7 +54,9 @@ HostConsole& HostConsole::create(Engine& engine) {
   box(panel, {1, 1}, {1, 1}, {-8, -8}, {460, 230});
   auto& bg = panel.addComponent<Image>();
   bg.color = {0.05f, 0.05f, 0.08f, 0.85f};
-  label(engine, panel, "  Simulated host: calls", 16, TextAlign::UpperLeft, {0.7f, 0.85f, 1, 1});
+  SceneObject& title = engine.createObject("Title", &panel);
+  box(title, {0, 1}, {0, 1}, {10, -6}, {400, 24});
+  label(engine, title, "Simulated host: calls", 16, TextAlign::UpperLeft, {0.7f, 0.85f, 1, 1});
   SceneObject& listObject = engine.createObject("List", &panel);
   box(listObject, {0.5f, 0.5f}, {0.5f, 1}, {0, 85}, {440, 196});
   auto& list = listObject.addComponent<Text>();
