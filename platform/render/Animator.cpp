@@ -108,6 +108,9 @@ void Animator::advance(float dt) {
     const AnimatorClip& c = clips[static_cast<size_t>(chosen)];
     int n = static_cast<int>(c.frames.size());
     if (n > 0) {
+      // Keep the clock within one cycle so that a long-running loop does not lose float precision.
+      float cycle = static_cast<float>(n) / frameRate;
+      if (c.loop && clock_ >= cycle) clock_ = std::fmod(clock_, cycle);
       int step = static_cast<int>(std::floor(clock_ * frameRate));
       frame_ = c.loop ? step % n : std::min(step, n - 1);
     }

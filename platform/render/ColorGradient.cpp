@@ -6,9 +6,15 @@ namespace rc {
 
 Color ColorGradient::evaluate(float t, Color fallback) const {
   if (keys.empty()) return fallback;
-  std::vector<GradientKey> sorted = keys;
-  if (!std::is_sorted(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.time < b.time; }))
-    std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.time < b.time; });
+  auto earlier = [](const GradientKey& a, const GradientKey& b) { return a.time < b.time; };
+  std::vector<GradientKey> copy;
+  const std::vector<GradientKey>* ordered = &keys;
+  if (!std::is_sorted(keys.begin(), keys.end(), earlier)) {
+    copy = keys;
+    std::stable_sort(copy.begin(), copy.end(), earlier);
+    ordered = &copy;
+  }
+  const std::vector<GradientKey>& sorted = *ordered;
   if (t <= sorted.front().time) return sorted.front().color;
   if (t > sorted.back().time) return sorted.back().color;
   for (size_t i = 1; i < sorted.size(); ++i) {
