@@ -1,10 +1,11 @@
 // The account-clearing button: the host call, its failure entry, the callback and the set-up.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/PointerEvent.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Text.h"
 #include "publisher/ads/CleanPackageData.h"
 #include "tests/publisher/ads/AdFixture.h"
@@ -18,10 +19,14 @@ const char* const kButton = R"({"objects":[{"name":"Quon_LogOutButton","componen
 
 TEST(CleanPackageData, AClickWithAHostLackingTheMethodWritesExactlyTheTwoLineEntry) {
   AdFixture f(R"({"methods":[]})");
-  f.world.load(kButton);
+  f.world.load(R"({"objects":[{"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+    {"name":"Quon_LogOutButton","components":[{"type":"LayoutRect","anchoredPosition":[0,0],"sizeDelta":[200,60]},
+                                              {"type":"Image"},{"type":"Button"},{"type":"CleanPackageData"}]}]}]})");
   f.world.step();
+  std::optional<rc::Vec2> at = rc::UiSystem::widgetCenter(*f.world->find("Quon_LogOutButton"));
+  ASSERT_TRUE(at.has_value()) << "the button is on screen";
   size_t before = f.world.log().texts().size();
-  f.world->find("Quon_LogOutButton")->getComponent<CleanPackageData>()->onPointerClick(rc::PointerEvent{});
+  f.world.tap(*at);  // a real click through the UI
   std::vector<std::string> after = f.world.log().texts();
   ASSERT_EQ(after.size(), before + 1) << "one entry";
   EXPECT_EQ(after.back(),
