@@ -100,18 +100,19 @@ void ShowADManager::CreateListener() {
     if (auto* b = o.getComponent<rc::Button>()) _allButton.emplace_back(b);
     if (auto* t = o.getComponent<rc::Toggle>()) _allToggle.emplace_back(t);
   });
-  rc::Ref<ShowADManager> self(this);
-  // The listener names the widget at its position in the list when the click happens, as the list stands then.
-  for (size_t i = 0; i < _allButton.size(); ++i) {
-    _allButton[i]->onClick.connect(this, [self, i] {
-      if (!self || i >= self->_allButton.size() || !self->_allButton[i]) return;
-      ClickEvent(self->_allButton[i]->object().name());
+  // A listener asks with its widget's name as it is at the click. (Naming whatever widget stands at the
+  // listener's position in the list would give a widget that survives scene loads a stranger's name once the
+  // list is rebuilt for the next scene; in every other case the two are the same widget.)
+  for (const rc::Ref<rc::Button>& b : _allButton) {
+    rc::Ref<rc::Button> own = b;
+    own->onClick.connect(this, [own] {
+      if (own) ClickEvent(own->object().name());
     });
   }
-  for (size_t i = 0; i < _allToggle.size(); ++i) {
-    _allToggle[i]->onValueChanged.connect(this, [self, i](bool) {
-      if (!self || i >= self->_allToggle.size() || !self->_allToggle[i]) return;
-      ClickEvent(self->_allToggle[i]->object().name());
+  for (const rc::Ref<rc::Toggle>& t : _allToggle) {
+    rc::Ref<rc::Toggle> own = t;
+    own->onValueChanged.connect(this, [own](bool) {
+      if (own) ClickEvent(own->object().name());
     });
   }
 }

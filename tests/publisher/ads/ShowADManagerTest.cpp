@@ -189,9 +189,11 @@ TEST(ShowADManager, RegistersEachLoadedSceneOnceAndNoSurvivorAgain) {
   f.host->clearCalls();
   ASSERT_TRUE(clickWidget(f.world, "B2"));
   EXPECT_EQ(f.methods(), V{"ShowADOnAnyWhere"}) << "one listener on the new button";
+  setLists({{ADType::OPPO广告的按钮, {"Kept"}}});
   f.host->clearCalls();
   ASSERT_TRUE(clickWidget(f.world, "Kept"));
-  EXPECT_LE(f.methods().size(), 1u) << "the survivor got no second listener";
+  EXPECT_EQ(f.methods(), (V{"ShowOPPO", "ShowADOnAnyWhere"}))
+      << "the survivor keeps its one listener from the first scene, which still names the survivor";
 }
 
 TEST(ShowADManager, ARegistryMadeInAFinishedSceneRegistersItAtTheHalfSecondRecheckOnce) {
