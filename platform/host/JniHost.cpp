@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kBridgeClass = "ricochet/host/HostBridge";
 constexpr const char* kPostSignature = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
-// The activity, its class, up to three strings, an exception and its text: 8 is room to spare.
+// The activity, its class, up to three strings, an exception, its class and its text: 16 leaves room to spare.
 constexpr jint kCallFrame = 16;
 
 // Where HostBridge.post delivers: the inbox of the connected host. Java threads read it at any time, so it is
@@ -173,19 +173,19 @@ struct JniHost::Impl {
     return env;
   }
 
-  // The current activity as a local reference, or null (exception cleared).
-  jobject activity(JNIEnv* env) const {
+  // The current activity as a local reference, or null; `thrown` gets the text of an exception the lookup
+  // threw (cleared).
+  jobject activity(JNIEnv* env, std::string& thrown) const {
 #ifdef __ANDROID__
-    (void)env;
-    return static_cast<jobject>(SDL_AndroidGetActivity());
+    jobject a = static_cast<jobject>(SDL_AndroidGetActivity());
 #else
     jobject a = env->CallStaticObjectMethod(bridge, currentActivity);
+#endif
     if (env->ExceptionCheck()) {
-      Log::warning("host: looking up the activity threw: " + takeException(env));
+      thrown = takeException(env);
       return nullptr;
     }
     return a;
-#endif
   }
 
   // Finds HostBridge and registers its native entry point. Returns "" or what went wrong.
@@ -307,7 +307,11 @@ HostResult JniHost::call(std::string_view method, std::vector<std::string> args)
   LocalFrame frame(env, kCallFrame);
   if (!frame.ok()) return HostResult::fail(HostFailure::Threw, "out of JVM memory calling " + std::string(method));
 
-  jobject activity = impl_->activity(env);
+  std::string thrown;
+  jobject activity = impl_->activity(env, thrown);
+  if (!thrown.empty())
+    return HostResult::fail(HostFailure::Threw, "looking up the activity for " + std::string(method) + " threw " +
+                                                    thrown);
   if (!activity) return HostResult::fail(HostFailure::NoHost, "no host activity for " + std::string(method));
 
   std::string signature = "(";
