@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "publisher/ads/ClickAD.h"
 #include "publisher/ads/OV_ClickAD.h"
+#include "publisher/ads/QuonADManager.h"
 #include "tests/publisher/ads/AdFixture.h"
 #include "tests/publisher/ads/UiClick.h"
 
@@ -153,6 +154,35 @@ TEST(OV_ClickAD, CallsTheNamedHostMethodAndLogsAFailure) {
     EXPECT_TRUE(f.host->calls().empty()) << "a press on its object does nothing";
     OV_ClickAD::ShowAD("ShowOPPO");
     EXPECT_EQ(f.linesStartingWith("接口："), V{"接口：ShowOPPO没有实现。"});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdComponentsReset, NameTheirObjectsResetThePlacementAndTravelTogether) {
+  struct Case {
+    const char* type;
+    std::string name;
+  };
+  for (const Case& c : std::vector<Case>{{"ShowADManager", "Quon_ADManager"}, {"ShowADOnPlay", "ShowADOnPlay"},
+                                         {"ShowADOnAnyWhere", "ShowADOnAnyWhere"}}) {
+    AdFixture f;
+    f.world.load(R"({"objects":[{"name":"Holder","position":[3,4,5],"rotation":[0,0,30],"scale":[2,2,2]}]})");
+    rc::SceneObject* o = f.world->find("Holder");
+    ASSERT_NE(o, nullptr);
+    const rc::TypeInfo* t = f.world->types().find(c.type);
+    ASSERT_NE(t, nullptr) << c.type << " is registered";
+    rc::Component& comp = o->attach(t->createComponent(), typeid(void));
+    comp.reset();
+    EXPECT_EQ(o->name(), c.name) << c.type;
+    EXPECT_EQ(o->placement().position(), (rc::Vec3{0, 0, 0})) << c.type << ": at the origin";
+    EXPECT_EQ(o->placement().localScale(), (rc::Vec3{1, 1, 1})) << c.type << ": unit scale";
+    if (std::string(c.type) == "ShowADManager") {
+      EXPECT_TRUE(f.world.log().contains("按钮检测器已就绪")) << "its ready line";
+      EXPECT_NE(o->getComponent<QuonADManager>(), nullptr) << "a QuonADManager beside it";
+    }
   }
 }
 

@@ -3,11 +3,16 @@
 // panels.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "publisher/panels/Quon_CanvasController.h"
@@ -125,6 +130,50 @@ TEST_F(LaunchScene, ASecondControllerClosesTheSurvivorsPanelsAndDisappears) {
   f.host->clearCalls();
   Quon_CanvasController::ShowPausePanel.emit("x");
   EXPECT_EQ(f.methods(), (V{"ShowOPPO", "ShowVIVO"})) << "only the survivor still listens";
+}
+
+}  // namespace
+
+namespace {
+
+// A launch scene whose build index 1 names a file that is not there.
+TEST(LaunchSceneLoadFailure, AFailedLoadGoesBackToTheHomePanelInsteadOfEnteringTheGame) {
+  auto dir = std::filesystem::temp_directory_path() / ("ricochet-launchfail-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "scenes");
+  std::filesystem::copy_file(rc::test::TestWorld::sourceDir() + "/assets/scenes/Launch.json", dir / "scenes/Launch.json");
+  std::ofstream(dir / "project.json") << R"({"scenes":[{"name":"Launch","file":"scenes/Launch.json"},
+                                                      {"name":"MainMenu","file":"scenes/Missing.json"}]})";
+  {
+    rc::test::TestWorldOptions o;
+    o.assetDir = dir.string();
+    AdFixture f(R"({"methods":"all"})", o);
+    ASSERT_TRUE(f.world->loadSceneNow("Launch"));
+    f.world.step();
+    auto* canvas = Quon_CanvasController::instance.get();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(clickWidget(f.world, "StartButton"));
+    f.world.stepSeconds(3);
+    EXPECT_EQ(f.world->activeSceneName(), "Launch") << "nothing else loaded";
+    EXPECT_TRUE(f.world.log().contains("did not load; back to the home panel")) << "the failure is named";
+    EXPECT_TRUE(shown(canvas->HomePanel)) << "the start button is offered again";
+    EXPECT_FALSE(shown(canvas->LoadingPanel));
+    EXPECT_FALSE(shown(canvas->PausePanel)) << "no \"进入游戏\" for a game that was not entered";
+    EXPECT_EQ(f.world->clock().timeScale(), 1.0f) << "game time runs";
+    EXPECT_TRUE(f.methods().empty()) << "no ad for it";
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(QuonCanvasReset, NamesItsObjectAndPutsItsCanvasOnTop) {
+  AdFixture f;
+  f.world.load(R"({"objects":[{"name":"Anything","components":[{"type":"Canvas","sortingOrder":3}]}]})");
+  rc::SceneObject* o = f.world->find("Anything");
+  ASSERT_NE(o, nullptr);
+  auto& c = o->addComponent<Quon_CanvasController>();
+  c.reset();
+  EXPECT_EQ(o->name(), "Quon_Canvas");
+  EXPECT_EQ(o->getComponent<rc::Canvas>()->sortingOrder, 32767) << "above every other canvas";
 }
 
 }  // namespace
