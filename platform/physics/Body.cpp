@@ -1,5 +1,6 @@
 #include "platform/physics/Body.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -36,16 +37,41 @@ void Body::onDisable() {
 
 void Body::applyMass() {
   if (!body_ || body_->GetType() != b2_dynamicBody) return;
-  b2MassData md;
-  body_->GetMassData(&md);
-  float m0 = md.mass;
-  float c2 = b2Dot(md.center, md.center);
-  float inertiaAtCenter = md.I - m0 * c2;
+  // Our shapes carry density 0, so Box2D never sums a mass itself (its float sum asserts on a small shape far
+  // from the body's origin). Centre and inertia come from here, in double, scaled to the mass that was set;
+  // trigger shapes count only when the body has nothing solid.
+  double m0 = 0, cx = 0, cy = 0, i0 = 0;
+  auto accumulate = [&](bool solidOnly) {
+    for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+      if (solidOnly && f->IsSensor()) continue;
+      b2MassData md;
+      f->GetShape()->ComputeMass(&md, 1.0f);
+      m0 += md.mass;
+      cx += double(md.mass) * md.center.x;
+      cy += double(md.mass) * md.center.y;
+      i0 += md.I;
+    }
+  };
+  accumulate(true);
+  if (!(m0 > 0)) accumulate(false);
   float m = mass_;
-  inertiaAtCenter = (m0 > 0 && inertiaAtCenter > 0) ? inertiaAtCenter * (m / m0) : 0;
-  md.mass = m;
-  md.I = inertiaAtCenter + m * c2;
-  body_->SetMassData(&md);
+  b2MassData out;
+  out.mass = m;
+  out.center.SetZero();
+  out.I = 0;
+  if (m0 > 0) {
+    cx /= m0;
+    cy /= m0;
+    double atCenter = (i0 - m0 * (cx * cx + cy * cy)) * (double(m) / m0);
+    out.center.Set(float(cx), float(cy));
+    if (atCenter > 0 && !fixedRotation_) {
+      float c2 = b2Dot(out.center, out.center);
+      float inertia = float(atCenter + double(m) * c2);
+      // SetMassData takes m·c² off again in float: keep only an inertia that clearly survives that.
+      if (inertia - m * c2 > 1e-6f * std::max(1.0f, m * c2)) out.I = inertia;
+    }
+  }
+  body_->SetMassData(&out);
 }
 
 void Body::setType(BodyType type) {
@@ -68,7 +94,7 @@ void Body::setMass(float mass) {
 }
 
 void Body::setGravityScale(float scale) {
-  if (scale == gravityScale_ || !std::isfinite(scale)) return;
+  if (scale == gravityScale_ || !(std::fabs(scale) <= kMaxMagnitude)) return;
   gravityScale_ = scale;
   if (body_) body_->SetGravityScale(scale);
 }

@@ -83,7 +83,7 @@ private:
 
   BodyType type_ = BodyType::Dynamic;
   PositiveFloat mass_{1.0f};
-  float gravityScale_ = 1;
+  BoundedFloat gravityScale_{1.0f};
   NonNegativeFloat linearDrag_{0.0f};
   NonNegativeFloat angularDrag_{0.05f};
   bool simulated_ = true;

@@ -9,9 +9,14 @@ namespace rc {
 
 namespace {
 
+float bounded(float f) {
+  if (!(std::fabs(f) <= kMaxMagnitude)) throw LoadError("must lie within ±" + std::to_string(int(kMaxMagnitude)));
+  return f;
+}
+
 Vec2 readPoint(const Value& v) {
   if (!v.isArray() || v.asArray().size() != 2) throwFieldType("[x, y]", v);
-  return {readFloat(v.asArray()[0]), readFloat(v.asArray()[1])};
+  return {bounded(readFloat(v.asArray()[0])), bounded(readFloat(v.asArray()[1]))};
 }
 
 std::vector<Vec2> readPoints(const Value& v) {
@@ -43,7 +48,7 @@ std::string polygonProblem(const std::vector<Vec2>& points) {
     return "a polygon takes at most " + std::to_string(kMaxPolygonPoints) + " points, got " +
            std::to_string(points.size());
   for (Vec2 p : points)
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "a point is not a finite number";
+    if (!(std::fabs(p.x) <= kMaxMagnitude && std::fabs(p.y) <= kMaxMagnitude)) return "a point lies out of range";
   if (physicsConvexHull(points).size() != points.size())
     return "the points must form a convex polygon with no repeated or collinear points";
   return {};
@@ -54,7 +59,8 @@ std::string edgeProblem(const std::vector<Vec2>& points) {
   if (points.size() > static_cast<size_t>(kMaxEdgePoints))
     return "an edge takes at most " + std::to_string(kMaxEdgePoints) + " points";
   for (size_t i = 0; i < points.size(); ++i) {
-    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return "a point is not a finite number";
+    if (!(std::fabs(points[i].x) <= kMaxMagnitude && std::fabs(points[i].y) <= kMaxMagnitude))
+      return "a point lies out of range";
     if (i > 0 && (points[i] - points[i - 1]).length() <= 2 * b2_linearSlop)
       return "points " + std::to_string(i - 1) + " and " + std::to_string(i) + " coincide";
   }
@@ -65,7 +71,7 @@ FieldCodec FieldTraits<PositiveFloat>::make() {
   return plainCodec<PositiveFloat>(
       "positive number",
       [](PositiveFloat& m, const Value& v, ReadContext&) {
-        float f = readFloat(v);
+        float f = bounded(readFloat(v));
         if (!(f > 0)) throw LoadError("must be greater than 0, got " + std::to_string(f));
         m = f;
       },
@@ -76,11 +82,18 @@ FieldCodec FieldTraits<NonNegativeFloat>::make() {
   return plainCodec<NonNegativeFloat>(
       "number >= 0",
       [](NonNegativeFloat& m, const Value& v, ReadContext&) {
-        float f = readFloat(v);
+        float f = bounded(readFloat(v));
         if (!(f >= 0)) throw LoadError("must not be negative, got " + std::to_string(f));
         m = f;
       },
       [](const NonNegativeFloat& m, WriteContext&) { return Value(m.value); });
+}
+
+FieldCodec FieldTraits<BoundedFloat>::make() {
+  return plainCodec<BoundedFloat>(
+      "number",
+      [](BoundedFloat& m, const Value& v, ReadContext&) { m = bounded(readFloat(v)); },
+      [](const BoundedFloat& m, WriteContext&) { return Value(m.value); });
 }
 
 FieldCodec FieldTraits<PositiveVec2>::make() {
@@ -100,7 +113,7 @@ FieldCodec FieldTraits<PositiveVec3>::make() {
       [](PositiveVec3& m, const Value& v, ReadContext&) {
         if (!v.isArray() || v.asArray().size() != 3) throwFieldType("[x, y, z]", v);
         const auto& a = v.asArray();
-        Vec3 s{readFloat(a[0]), readFloat(a[1]), readFloat(a[2])};
+        Vec3 s{bounded(readFloat(a[0])), bounded(readFloat(a[1])), bounded(readFloat(a[2]))};
         if (!(s.x > 0 && s.y > 0 && s.z > 0)) throw LoadError("every side must be greater than 0");
         m = s;
       },

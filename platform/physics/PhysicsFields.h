@@ -9,7 +9,11 @@
 
 namespace rc {
 
-// > 0 and finite (radii, sizes, mass).
+// Largest magnitude a physics value from a file may have (world units, mass, scale factors): far below the
+// point where Box2D's float sums overflow or lose every digit.
+constexpr float kMaxMagnitude = 1e6f;
+
+// > 0 and at most kMaxMagnitude (radii, sizes, mass).
 struct PositiveFloat {
   float value = 1;
   PositiveFloat() = default;
@@ -17,7 +21,15 @@ struct PositiveFloat {
   operator float() const { return value; }  // NOLINT
 };
 
-// >= 0 and finite (drag).
+// Finite with magnitude at most kMaxMagnitude (gravity scale).
+struct BoundedFloat {
+  float value = 0;
+  BoundedFloat() = default;
+  BoundedFloat(float v) : value(v) {}  // NOLINT
+  operator float() const { return value; }  // NOLINT
+};
+
+// >= 0 and at most kMaxMagnitude (drag, friction, bounciness).
 struct NonNegativeFloat {
   float value = 0;
   NonNegativeFloat() = default;
@@ -25,7 +37,7 @@ struct NonNegativeFloat {
   operator float() const { return value; }  // NOLINT
 };
 
-// Both components > 0 (box sizes).
+// Both components > 0 and at most kMaxMagnitude (box sizes).
 struct PositiveVec2 {
   Vec2 value{1, 1};
   PositiveVec2() = default;
@@ -33,7 +45,7 @@ struct PositiveVec2 {
   operator Vec2() const { return value; }  // NOLINT
 };
 
-// All three components > 0 (3D box sizes).
+// All three components > 0 and at most kMaxMagnitude (3D box sizes).
 struct PositiveVec3 {
   Vec3 value{1, 1, 1};
   PositiveVec3() = default;
@@ -60,6 +72,7 @@ std::string edgeProblem(const std::vector<Vec2>& points);
 
 template <> struct FieldTraits<PositiveFloat> { static FieldCodec make(); };
 template <> struct FieldTraits<NonNegativeFloat> { static FieldCodec make(); };
+template <> struct FieldTraits<BoundedFloat> { static FieldCodec make(); };
 template <> struct FieldTraits<PositiveVec2> { static FieldCodec make(); };
 template <> struct FieldTraits<PositiveVec3> { static FieldCodec make(); };
 template <> struct FieldTraits<PolygonPoints> { static FieldCodec make(); };

@@ -26,6 +26,10 @@ uint64_t pairKey(uint32_t a, uint32_t b) {
 }
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// A point Box2D can work with: finite and well inside float range.
+bool sane(float x, float y) { return std::fabs(x) <= kMaxMagnitude && std::fabs(y) <= kMaxMagnitude; }
+bool sane(Vec3 v) { return sane(v.x, v.y) && std::isfinite(v.z); }
+bool sane(b2Vec2 v) { return sane(v.x, v.y); }
 
 // Max stamp and depth of a placement chain in one walk (Placement::worldStamp plus the depth).
 uint64_t chainStamp(const SceneObject& o, int& depth) {
@@ -229,7 +233,7 @@ void PhysicsWorld::Impl::addBody(Body& b) {
   b2BodyDef d;
   d.type = b.type_ == BodyType::Dynamic ? b2_dynamicBody
                                        : (b.type_ == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody);
-  if (finite(pl.position())) {
+  if (sane(pl.position())) {
     d.position = xf.p;
     d.angle = xf.q.GetAngle();
   }
@@ -296,7 +300,7 @@ public:
   FixtureSink(Collider& c, b2Body* target, const Placement& frame, Vec2 offset, bool sensor, float friction,
               float bounce)
       : c_(c), target_(target), pl_(c.placement()), frame_(planeTransform(frame)), offset_(offset) {
-    def_.density = 1;
+    def_.density = 0;  // Body::applyMass sets the mass data itself
     def_.isSensor = sensor;
     def_.friction = friction;
     def_.restitution = bounce;
@@ -306,16 +310,21 @@ public:
   void circle(Vec2 center, float radius) override {
     Vec3 s = pl_.lossyScale();
     float r = radius * std::max(std::fabs(s.x), std::fabs(s.y));
-    if (!(r > 1e-5f) || !std::isfinite(r)) return skip();
+    b2Vec2 c = local(center);
+    if (!(r > 1e-5f && r <= kMaxMagnitude) || !sane(c)) return skip();
     b2CircleShape shape;
-    shape.m_p = local(center);
+    shape.m_p = c;
     shape.m_radius = r;
     add(shape);
   }
 
   void polygon(const Vec2* points, int count) override {
     std::vector<Vec2> pts;
-    for (int i = 0; i < count; ++i) pts.push_back(fromB2(local(points[i])));
+    for (int i = 0; i < count; ++i) {
+      b2Vec2 p = local(points[i]);
+      if (!sane(p)) return skip();
+      pts.push_back(fromB2(p));
+    }
     std::vector<Vec2> hull = convexHull(pts);
     if (hull.size() < 3) return skip();
     b2Vec2 v[b2_maxPolygonVertices];
@@ -328,7 +337,7 @@ public:
 
   void segment(Vec2 a, Vec2 b) override {
     b2Vec2 la = local(a), lb = local(b);
-    if (!(b2DistanceSquared(la, lb) > b2_linearSlop * b2_linearSlop)) return skip();
+    if (!sane(la) || !sane(lb) || !(b2DistanceSquared(la, lb) > b2_linearSlop * b2_linearSlop)) return skip();
     b2EdgeShape shape;
     shape.SetTwoSided(la, lb);
     add(shape);
@@ -434,7 +443,7 @@ void PhysicsWorld::Impl::attachCollider(Collider& c) {
   } else {
     b2BodyDef d;
     d.type = b2_staticBody;
-    if (finite(c.placement().position())) {
+    if (sane(c.placement().position())) {
       b2Transform xf = planeTransform(c.placement());
       d.position = xf.p;
       d.angle = xf.q.GetAngle();
@@ -532,7 +541,7 @@ void PhysicsWorld::Impl::buildPendingJoints() {
       j->connectedAnchor_ = c ? c->placement().inverseTransformPoint(worldA).xy() : worldA.xy();
     }
     Vec3 worldB = c ? c->placement().transformPoint(Vec3(j->connectedAnchor_)) : Vec3(j->connectedAnchor_);
-    if (!finite(worldA) || !finite(worldB)) continue;
+    if (!sane(worldA) || !sane(worldB)) continue;
     b2Transform xa = planeTransform(pa);
     b2RevoluteJointDef d;
     d.bodyA = a->body_;
@@ -580,7 +589,7 @@ void PhysicsWorld::Impl::push() {
     if (s <= syncedStamp) continue;
     const Placement& pl = b->placement();
     Vec3 pos = pl.position();
-    if (!finite(pos)) {
+    if (!sane(pos)) {
       if (!warnedBadPose) Log::warning("physics: '" + b->object().name() + "' has a non-finite position; not moved");
       warnedBadPose = true;
       continue;
@@ -610,7 +619,7 @@ void PhysicsWorld::Impl::push() {
       if (i < detached.size() && detached[i] != c) --i;
       continue;
     }
-    if (c->staticBody_ && finite(c->placement().position())) {
+    if (c->staticBody_ && sane(c->placement().position())) {
       b2Transform xf = planeTransform(c->placement());
       c->staticBody_->SetTransform(xf.p, xf.q.GetAngle());
     }
@@ -778,7 +787,7 @@ RaycastHit makeHit(b2Fixture* f) {
 }
 
 bool validCircle(Vec2 origin, float radius) {
-  return std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(radius) && radius > 0;
+  return sane(origin.x, origin.y) && radius > 0 && radius <= kMaxMagnitude;
 }
 
 }  // namespace
@@ -786,13 +795,15 @@ bool validCircle(Vec2 origin, float radius) {
 RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, QueryOptions options) {
   RaycastHit hit;
   Vec2 dir = direction.normalized();
-  if (dir.lengthSquared() == 0 || !std::isfinite(origin.x) || !std::isfinite(origin.y) || !(distance > 0)) return hit;
+  if (dir.lengthSquared() == 0 || !sane(origin.x, origin.y) || !(distance > 0)) return hit;
   distance = std::min(distance, kQueryInfinity);
+  b2Vec2 p1 = toB2(origin), p2 = toB2(origin + dir * distance);
+  if (!((p2 - p1).LengthSquared() > 0)) return hit;  // Box2D asserts on a ray of no length
   impl_->push();
   RayCallback cb;
   cb.options = options;
-  cb.origin = toB2(origin);
-  impl_->world.RayCast(&cb, toB2(origin), toB2(origin + dir * distance));
+  cb.origin = p1;
+  impl_->world.RayCast(&cb, p1, p2);
   if (!cb.best) return hit;
   hit = makeHit(cb.best);
   hit.point = fromB2(cb.point);

@@ -96,6 +96,21 @@ TEST_F(BodyTest, ReparentingABodyKeepsItsWorldPose) {
   EXPECT_NEAR(b.position().x, before.x + 2.0f, 0.05f) << "a parent moved by code moves its child body";
 }
 
+TEST_F(BodyTest, ColliderMadeBeforeItsBodyJoinsIt) {
+  w.load(R"({"objects":[{"name":"Barrel","position":[0,5],
+    "components":[{"type":"CircleCollider","radius":0.4},{"type":"Body","mass":3}]}]})");
+  SceneObject* barrel = engine().find("Barrel");
+  ASSERT_NE(barrel, nullptr) << "loaded";
+  EXPECT_EQ(barrel->getComponent<Collider>()->attachedBody(), barrel->getComponent<Body>())
+      << "the collider listed first still belongs to the body after it";
+  EXPECT_EQ(physics().bodyCount(), 1) << "the collider's interim static body was released";
+  run(0.5);
+  EXPECT_LT(barrel->placement().position().y, 4.0f) << "and it falls with its body";
+  barrel->getComponent<Body>()->setEnabled(false);
+  EXPECT_EQ(barrel->getComponent<Collider>()->attachedBody(), nullptr) << "without its body the collider is static";
+  EXPECT_EQ(physics().bodyCount(), 1) << "one static Box2D body holds it now";
+}
+
 TEST_F(BodyTest, KinematicBodyMakesNoContactWithStaticColliders) {
   // The rule level authors must know: neither side dynamic, no contact (triggers included).
   BoxCollider& zone = box("KillZone", {0, 0}, {2, 2}, true);

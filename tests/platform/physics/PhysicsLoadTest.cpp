@@ -86,3 +86,27 @@ TEST_F(PhysicsTest, AuthoredPhysicsLoadsAndSimulates) {
 
 }  // namespace
 }  // namespace rc::test
+
+namespace rc::test {
+namespace {
+
+// Values a file may legally hold that would still make Box2D assert if they reached it unchecked.
+TEST_F(PhysicsTest, AwkwardButValidValuesNeverTripBox2D) {
+  w.load(R"({"objects":[
+    {"name":"Far","position":[0,0],"components":[{"type":"Body"},{"type":"CircleCollider","radius":0.05,"offset":[3000,0]}]},
+    {"name":"Flat","position":[5,0],"scale":[1,0],"components":[{"type":"Body"},{"type":"BoxCollider","size":[1,1]}]},
+    {"name":"Sliver","position":[8,0],"scale":[0.0001,1],"components":[{"type":"Body"},
+      {"type":"PolygonCollider","points":[[0,0],[1,0],[0,1]]}]},
+    {"name":"Heavy","position":[11,0],"components":[{"type":"Body","mass":1000000,"gravityScale":1000}]},
+    {"name":"Ray","position":[-5,0],"components":[{"type":"EdgeCollider","points":[[0,0],[0.05,0],[0.05,0.05]]}]}
+  ]})");
+  run(0.5);
+  EXPECT_TRUE(std::isfinite(engine().find("Heavy")->placement().position().y)) << "a heavy, fast body stays finite";
+  EXPECT_TRUE(w.log().contains("too small to simulate")) << "degenerate shapes are skipped with a warning";
+  EXPECT_FALSE(physics().raycast({0, 0}, {1, 0}, 1e-30f)) << "a vanishing ray finds nothing";
+  EXPECT_FALSE(physics().raycast({1e30f, 0}, {1, 0}, 1)) << "a ray too far out for float precision finds nothing";
+  EXPECT_FALSE(physics().circleCast({1e30f, 0}, 1, {1, 0}, 1)) << "so does a circle cast";
+}
+
+}  // namespace
+}  // namespace rc::test
