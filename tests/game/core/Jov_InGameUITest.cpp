@@ -1,0 +1,136 @@
+// The in-game UI: the shot counter, the loss panel at once, the completion panel 1 s of game time after a
+// win with the stored completion and the finish ad, and the buttons that leave the level.
+#include <gtest/gtest.h>
+
+#include "game/core/Jov_InGameUI.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Text.h"
+#include "tests/game/core/CoreFixture.h"
+
+namespace rc::test {
+namespace {
+
+class InGameUi : public CoreFixture {
+public:
+  // Level1 won at once (no enemy) or lost at once (an enemy and no shot).
+  void wonLevel() {
+    scene(std::string(kCamera) + "," + manager() + "," + gun());
+    start();
+  }
+  void lostLevel() {
+    shots(0);
+    scene(std::string(kCamera) + "," + manager() + "," + gun() + "," + enemy());
+    start();
+  }
+  void playingLevel() {
+    scene(std::string(kCamera) + "," + manager() + "," + gun() + "," + enemy());
+    start();
+  }
+  bool shown(const char* name) {
+    SceneObject* o = e().findIncludingInactive(name);
+    return o && o->activeInHierarchy();
+  }
+  SettingsStore& settings() { return *e().service<SettingsStore>(); }
+};
+
+TEST_F(InGameUi, TheCompletionPanelComesOneSecondOfGameTimeAfterTheWinAndStoresTheLevelOnce) {
+  wonLevel();
+  step();  // won on this first frame
+  EXPECT_TRUE(shown("HUD")) << "the HUD stays while the panel waits";
+  while (e().clock().timeSinceLevelLoad() < 0.95) step();
+  EXPECT_FALSE(shown("LevelCompletePanel")) << "not before 1 s";
+  EXPECT_FALSE(settings().hasKey("Level1")) << "nothing stored before the panel";
+  while (e().clock().timeSinceLevelLoad() < 1.05) step();
+  EXPECT_TRUE(shown("LevelCompletePanel")) << "shown after 1 s";
+  EXPECT_FALSE(shown("HUD")) << "the HUD is hidden";
+  EXPECT_FALSE(shown("GameOverPanel")) << "no loss panel";
+  EXPECT_EQ(settings().getInt("Level1"), 1) << "the completion is stored under the scene's name";
+  EXPECT_EQ(e().find("Shoot"), nullptr) << "the shoot area is switched off";
+  step(90);  // the later raises start more routines that only repeat the showing
+  EXPECT_EQ(world->log().count("Level11"), 1) << "the scene name and the stored value are logged once";
+  EXPECT_EQ(hostCalls("ShowADOnFinish"), 1) << "the finish ad is asked for once";
+}
+
+TEST_F(InGameUi, FrozenGameTimeHoldsTheCompletionPanelBack) {
+  wonLevel();
+  e().clock().setTimeScale(0);
+  step(150);
+  EXPECT_FALSE(shown("LevelCompletePanel")) << "the 1 s wait is game time";
+  e().clock().setTimeScale(1);
+  step(70);
+  EXPECT_TRUE(shown("LevelCompletePanel")) << "it comes once time runs again";
+}
+
+TEST_F(InGameUi, RepeatedLossesLeaveOneLossPanelShownAndTheHudHidden) {
+  lostLevel();
+  step();
+  EXPECT_TRUE(shown("GameOverPanel")) << "the loss panel comes at once";
+  EXPECT_FALSE(shown("HUD")) << "the HUD goes";
+  step(30);
+  EXPECT_EQ(countNamed("GameOverPanel"), 1) << "one loss panel however often the loss is raised";
+  EXPECT_TRUE(shown("GameOverPanel")) << "still shown";
+  EXPECT_FALSE(shown("LevelCompletePanel")) << "no completion panel";
+  EXPECT_EQ(e().find("Shoot"), nullptr) << "the shoot area is switched off";
+  EXPECT_FALSE(settings().hasKey("Level1")) << "a loss stores nothing";
+}
+
+TEST_F(InGameUi, TheCounterShowsTheShotsLeftWithTheirSign) {
+  playingLevel();
+  step();
+  Text* counter = e().findObjectOfType<Jov_InGameUI>()->LaserCountText.get();
+  ASSERT_NE(counter, nullptr) << "the template binds the counter";
+  EXPECT_EQ(counter->text, "3") << "the level's budget";
+  gm()->currentShot = -1;
+  step();
+  EXPECT_EQ(counter->text, "-1") << "a negative count keeps its minus sign";
+}
+
+TEST_F(InGameUi, TheButtonsLeaveTheLevelTheWayTheyShould) {
+  struct Case {
+    const char* button;
+    const char* state;  // "won", "lost" or "playing"
+    float scaleBefore;
+    const char* scene;  // expected active scene afterwards
+    float scaleAfter;
+    const char* key;    // a setting expected afterwards, or null
+    int value;
+  };
+  const Case cases[] = {
+      {"Restart", "lost", 0, "Level1", 1, nullptr, 0},
+      {"Restart", "playing", 0.5f, "Level1", 1, nullptr, 0},
+      {"NextLevel", "won", 0.5f, "Level2", 0.5f, nullptr, 0},
+      {"HomeButton", "lost", 0, "MainMenu", 1, nullptr, 0},
+      {"Levels", "lost", 0.5f, "Launch", 0.5f, "menuStatus", 1},
+      {"SoundOff", "won", 1, "Level1", 1, "music", 1},
+      {"SoundOn", "won", 1, "Level1", 1, "music", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " when " + c.state);
+    if (std::string(c.state) == "won") wonLevel();
+    else if (std::string(c.state) == "lost") lostLevel();
+    else playingLevel();
+    if (std::string(c.button) == "SoundOn") settings().setInt("music", 1);
+    step();
+    if (std::string(c.state) == "won")
+      while (!shown("LevelCompletePanel")) step();
+    std::vector<std::pair<std::string, int>> loads;
+    e().sceneLoaded.connect(this, [&](const std::string& n, int i) { loads.emplace_back(n, i); });
+    e().clock().setTimeScale(c.scaleBefore);
+    GameManager* before = gm();
+    click(c.button);
+    e().sceneLoaded.disconnect(this);
+    EXPECT_EQ(e().activeSceneName(), c.scene) << "the scene after the click";
+    const bool leaves = std::string(c.button) != "SoundOn" && std::string(c.button) != "SoundOff";
+    EXPECT_EQ(loads.size(), leaves ? 1u : 0u) << "one scene load for the buttons that leave, none otherwise";
+    if (leaves && std::string(c.scene) == "Level1") {
+      EXPECT_NE(gm(), before) << "a fresh level";
+    }
+    EXPECT_FLOAT_EQ(e().clock().timeScale(), c.scaleAfter) << "the time scale afterwards";
+    if (c.key) {
+      EXPECT_EQ(settings().getInt(c.key, -7), c.value) << "the stored setting";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rc::test
