@@ -3,12 +3,46 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/Log.h"
 
 namespace rc {
+
+namespace {
+
+// Whether the file's <svg> element gives it a size (width and height, or a viewBox). SDL_image leaks the parsed
+// image of an SVG without a size, and such a file could not be drawn anyway, so it is refused before parsing.
+bool svgHasSize(const std::string& text) {
+  size_t start = text.find("<svg");
+  if (start == std::string::npos) return false;
+  size_t end = text.find('>', start);
+  if (end == std::string::npos) return false;
+  std::string tag = text.substr(start, end - start);
+  auto number = [&](const char* attribute) -> double {
+    for (size_t at = tag.find(attribute); at != std::string::npos; at = tag.find(attribute, at + 1)) {
+      if (at > 0 && tag[at - 1] != ' ' && tag[at - 1] != '\n' && tag[at - 1] != '\t' && tag[at - 1] != '\r') continue;
+      size_t q = tag.find_first_of("\"'", at);
+      if (q == std::string::npos) return 0;
+      size_t eq = tag.find('=', at);
+      if (eq == std::string::npos || eq > q) return 0;
+      return std::atof(tag.c_str() + q + 1);
+    }
+    return 0;
+  };
+  if (number("width") > 0 && number("height") > 0) return true;
+  size_t vb = tag.find("viewBox");
+  if (vb == std::string::npos) return false;
+  size_t q = tag.find_first_of("\"'", vb);
+  if (q == std::string::npos) return false;
+  double x = 0, y = 0, w = 0, h = 0;
+  return std::sscanf(tag.c_str() + q + 1, "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &x, &y, &w, &h) == 4 && w > 0 && h > 0;
+}
+
+}  // namespace
 
 SpriteLibrary::SpriteLibrary(std::string assetDir) : folder_(std::move(assetDir) + "/sprites/") {
   // SVG support is built into SDL2_image; IMG_Init only matters for the other formats, so PNG is enough here.
@@ -43,12 +77,18 @@ SpriteLibrary::Entry& SpriteLibrary::entry(std::string_view name) {
   } else {
     std::string path = folder_ + std::string(name) + ".svg";
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    bool opened = static_cast<bool>(in);
+    if (!opened) {
       Log::error("sprite: '" + std::string(name) + "' not found (" + path + ")");
     } else {
       std::ostringstream ss;
       ss << in.rdbuf();
       e.bytes = ss.str();
+    }
+    if (opened && !svgHasSize(e.bytes)) {
+      Log::error("sprite: '" + path + "' is not an SVG with a size (an <svg> element with width and height or a viewBox)");
+      e.bytes.clear();
+    } else if (opened) {
       // The natural size comes from a rasterisation at the authored size; SVG sprites are small.
       SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
       SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;

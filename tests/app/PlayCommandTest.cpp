@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -128,9 +129,16 @@ protected:
     auto p = std::make_unique<ChildProcess>(
         std::vector<std::string>{RICOCHET_PROGRAM, "play", "--scene", "Demo", "--assets",
                                  std::string(RICOCHET_SOURCE_DIR) + "/assets"},
-        std::vector<std::string>{"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy"}, (dir_ / "game.txt").string());
+        std::vector<std::string>{"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy", leakOptions()},
+        (dir_ / "game.txt").string());
     EXPECT_TRUE(p->started()) << RICOCHET_PROGRAM;
     return p;
+  }
+  // In a sanitizer build the windowed program would report the X, GL and D-Bus libraries' own start-up
+  // allocations as leaks at exit and fail for them; the same engine code is leak-checked by the headless tests.
+  static std::string leakOptions() {
+    const char* given = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (given && *given ? std::string(given) + ":" : "") + "detect_leaks=0";
   }
   fs::path dir_;
   std::unique_ptr<VirtualDisplay> display_;

@@ -33,6 +33,8 @@ inline std::filesystem::path makeSpriteFolder(const std::filesystem::path& root)
   write("White.svg", kWhiteSvg);
   write("TopGreen.svg", kTopGreenSvg);
   write("Broken.svg", "<svg this is not svg");
+  write("NoSize.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="10" height="10"/></svg>)");
+  write("ViewBoxOnly.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 20"><rect width="30" height="20" fill="#fff"/></svg>)");
   return root;
 }
 

@@ -124,6 +124,9 @@ TEST_F(SdlRendererTest, MissingBrokenAndEscapingSpritesDrawNothingAndAreLoggedOn
   EXPECT_FALSE(renderer_->hasSprite("../sprites/White")) << "a name with .. never reaches the file";
   EXPECT_TRUE(renderer_->hasSprite("White")) << "a plain name does";
   EXPECT_EQ(renderer_->spriteSize("Halves"), (Vec2{100, 50})) << "the authored SVG size";
+  EXPECT_EQ(renderer_->spriteSize("ViewBoxOnly"), (Vec2{30, 20})) << "a viewBox alone gives the size";
+  EXPECT_FALSE(renderer_->hasSprite("NoSize")) << "an SVG without any size is refused";
+  EXPECT_TRUE(log_->contains("NoSize.svg")) << "and reported by path";
 }
 
 TEST_F(SdlRendererTest, SpriteTexturesAreReusedAcrossSmallSizeChanges) {
