@@ -95,6 +95,32 @@ std::string rtrimSpaces(std::string s) {
   return s;
 }
 
+// Asks fontconfig for the sans-serif font it would use for simplified Chinese, and checks that it has the glyphs.
+std::string searchCjkFont() {
+  std::string found;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return found;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
+  if (pattern) {
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    if (match) {
+      FcChar8* file = nullptr;
+      FcCharSet* chars = nullptr;
+      bool coversChinese = FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && chars &&
+                           FcCharSetHasChar(chars, 0x4E2D) && FcCharSetHasChar(chars, 0x6587);
+      if (coversChinese && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        found = reinterpret_cast<const char*>(file);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  FcConfigDestroy(config);
+  return found;
+}
+
 }  // namespace
 
 void FontLibrary::FontCloser::operator()(_TTF_Font* f) const {
@@ -126,28 +152,10 @@ FontLibrary::~FontLibrary() {
 }
 
 std::string FontLibrary::findCjkFont() {
-  std::string found;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return found;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
-  if (pattern) {
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    if (match) {
-      FcChar8* file = nullptr;
-      FcCharSet* chars = nullptr;
-      bool coversChinese = FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && chars &&
-                           FcCharSetHasChar(chars, 0x4E2D) && FcCharSetHasChar(chars, 0x6587);
-      if (coversChinese && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-        found = reinterpret_cast<const char*>(file);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-  }
-  FcConfigDestroy(config);
-  return found;
+  // Loading fontconfig's configuration costs tens of milliseconds and the answer does not change while the
+  // program runs: ask once per process.
+  static const std::string cached = searchCjkFont();
+  return cached;
 }
 
 int FontLibrary::pixelSizeOf(const TextStyle& style) {
