@@ -50,6 +50,8 @@ public:
           SceneObject& o = engine_->createObject("EnemyPart", &root);
           o.placement().setPosition(Vec3(origin + Vec2{p.cx, p.cy}));
           parts[i] = &o.addComponent<Body>();
+          // The same masses as the baseline's density 1, so both simulate the same scene.
+          parts[i]->setMass(p.hy > 0 ? 4 * p.hx * p.hy : kPi * p.hx * p.hx);
           if (p.hy > 0) o.addComponent<BoxCollider>().setSize({2 * p.hx, 2 * p.hy});
           else o.addComponent<CircleCollider>().setRadius(p.hx);
           if (p.parent >= 0) {
@@ -69,7 +71,7 @@ public:
       for (int c = 0; c < kCircleColumns; ++c) {
         SceneObject& o = engine_->createObject("Ball");
         o.placement().setPosition({-15.6f + c * kCircleSpacing, 1 + r * kCircleSpacing, 0});
-        o.addComponent<Body>();
+        o.addComponent<Body>().setMass(kPi * kCircleRadius * kCircleRadius);
         o.addComponent<CircleCollider>().setRadius(kCircleRadius);
       }
   }
