@@ -92,6 +92,43 @@ TEST_F(Projectile, ContactsActByTheOtherObjectsName) {
   }
 }
 
+TEST_F(Projectile, DetonatorsAndBarrelsGoOffAndAnObjectNamedForBothGetsBothActions) {
+  struct Case {
+    const char* what;
+    const char* targetName;
+    std::string target;  // what stands in the line of fire at x = 1
+    float barrelX, barrelY;
+    bool projectileEnds;
+    bool targetStaysOn;
+  };
+  const std::string expbutt = R"(,{"type":"Expbutt"})";
+  const Case cases[] = {
+      {"a barrel's collider", "", "", 1, 0, true, true},
+      {"a detonator", "DetonatorExpButt", block("DetonatorExpButt", expbutt), 3, 3, false, true},
+      {"a box that is a detonator", "BoxExpButt", block("BoxExpButt", expbutt), 3, 3, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string barrel = R"({"name":"Barrel","position":[)" + std::to_string(c.barrelX) + "," +
+                               std::to_string(c.barrelY) + R"(,0],"components":[{"type":"Body","bodyType":"kinematic"},
+        {"type":"newexplosion","explosinefect":"@ExplosionEffect"}],"children":[{"name":"Intact"},
+        {"name":"BarrelExplosive","components":[{"type":"BoxCollider","size":[0.8,1.4]}]}]})";
+    scene(level(barrel + "," + (c.target.empty() ? "" : c.target + ",") + enemy()));
+    Ref<SceneObject> shot = fireOne();
+    SceneObject* intact = e().find("Intact");
+    ASSERT_NE(intact, nullptr) << "the barrel starts intact";
+    for (int i = 0; i < 8 && intact->activeSelf(); ++i) step();
+    EXPECT_FALSE(intact->activeSelf()) << "the hit set the barrel off";
+    EXPECT_EQ(countNamed("ExplosionEffect"), 1) << "with its effect";
+    EXPECT_EQ(!shot, c.projectileEnds) << "whether the projectile ended";
+    if (!c.target.empty()) {
+      SceneObject* target = e().findIncludingInactive(c.targetName);
+      ASSERT_NE(target, nullptr) << "the target is still there";
+      EXPECT_EQ(target->activeSelf(), c.targetStaysOn) << "a Box is switched off as well";
+    }
+  }
+}
+
 TEST_F(Projectile, ABoxEndsTheProjectileInTheSameFrameItIsRemoved) {
   scene(level(block("Box") + "," + enemy()));
   Ref<SceneObject> shot = fireOne();
