@@ -45,9 +45,9 @@ void Collider::setOffset(Vec2 offset) {
 void Collider::setTrigger(bool trigger) {
   if (trigger == isTrigger_) return;
   isTrigger_ = trigger;
-  // New shapes rather than a flipped sensor flag: Box2D would carry a touching contact across the switch
-  // without telling us, and the collision exit / trigger enter would never be reported.
-  rebuild();
+  if (!world_ || !inWorld()) return;
+  world_->impl().switchTrigger(*this, trigger);
+  world_->impl().flush();
 }
 
 void Collider::setFriction(float friction) {

@@ -5,8 +5,10 @@
 // object's local units, scaled by the object's world scale.
 //
 // Lifetime: the Box2D shapes exist while the component is enabled on an active object (onEnable creates them,
-// onDisable removes them). Every setter takes effect at once; changing the trigger flag or the shape rebuilds
-// the shapes, which ends the current contacts (exit callbacks) and lets new ones begin at the next step.
+// onDisable removes them). Every setter takes effect at once. Changing the shape rebuilds the shapes: current
+// contacts end (exit callbacks) and begin again at the next step. Changing the trigger flag keeps the shapes:
+// a touching pair whose kind changes gets the exit of the old kind and the enter of the new one at once (a
+// collision becomes a trigger overlap or back); a pair that was and stays a trigger pair hears nothing.
 // Main thread only; not inside Box2D callbacks (the engine never runs game code there).
 #include <cstdint>
 #include <vector>

@@ -493,6 +493,63 @@ void PhysicsWorld::Impl::rebuildCollider(Collider& c) {
   if (c.isActiveAndEnabled()) attachCollider(c);
 }
 
+void PhysicsWorld::Impl::switchTrigger(Collider& c, bool trigger) {
+  b2Body* target = c.attached_ ? c.attached_->body_ : c.staticBody_;
+  if (!target || c.fixtures_.empty()) return;
+  // One touching contact per other collider (an edge may touch with several shapes).
+  std::vector<std::pair<Collider*, b2Contact*>> touching;
+  for (b2ContactEdge* e = target->GetContactList(); e; e = e->next) {
+    b2Contact* k = e->contact;
+    if (!k->IsTouching()) continue;
+    Collider* a = colliderOf(k->GetFixtureA());
+    Collider* b = colliderOf(k->GetFixtureB());
+    Collider* other = a == &c ? b : (b == &c ? a : nullptr);
+    if (!other) continue;
+    bool seen = false;
+    for (auto& t : touching) seen = seen || t.first == other;
+    if (!seen) touching.emplace_back(other, k);
+  }
+  for (b2Fixture* f : c.fixtures_) f->SetSensor(trigger);
+  for (auto& [other, k] : touching) {
+    bool wasTrigger = !trigger || other->isTrigger_;
+    bool isTrigger = trigger || other->isTrigger_;
+    if (wasTrigger == isTrigger) continue;  // still a trigger pair: nothing to tell
+    Event end;
+    end.begin = false;
+    end.trigger = wasTrigger;
+    end.a = &c;
+    end.b = other;
+    end.bodyA = c.attached_;
+    end.bodyB = other->attached_;
+    events.push_back(end);
+    Event begin = end;
+    begin.begin = true;
+    begin.trigger = isTrigger;
+    if (!isTrigger) {
+      // Box2D keeps the contact touching across the switch and reports nothing: give the enter its points.
+      b2Fixture* fa = k->GetFixtureA();
+      b2Fixture* fb = k->GetFixtureB();
+      b2Manifold m;
+      k->Evaluate(&m, fa->GetBody()->GetTransform(), fb->GetBody()->GetTransform());
+      b2WorldManifold wm;
+      wm.Initialize(&m, fa->GetBody()->GetTransform(), fa->GetShape()->m_radius, fb->GetBody()->GetTransform(),
+                    fb->GetShape()->m_radius);
+      bool flip = colliderOf(fa) != &c;
+      begin.pointCount = m.pointCount;
+      for (int i = 0; i < m.pointCount; ++i) begin.points[i] = fromB2(wm.points[i]);
+      begin.normal = flip ? -fromB2(wm.normal) : fromB2(wm.normal);
+      if (m.pointCount > 0) {
+        b2Body* own = flip ? fb->GetBody() : fa->GetBody();
+        b2Body* oth = flip ? fa->GetBody() : fb->GetBody();
+        begin.velocityAB = fromB2(oth->GetLinearVelocityFromWorldPoint(wm.points[0]) -
+                                  own->GetLinearVelocityFromWorldPoint(wm.points[0]));
+      }
+    }
+    events.push_back(begin);
+  }
+  if (c.attached_) c.attached_->applyMass();  // triggers weigh in only when nothing is solid
+}
+
 // --- joints ---
 void PhysicsWorld::Impl::markJoint(HingeJoint& j) {
   if (j.dirty_) return;

@@ -47,6 +47,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   void attachCollider(Collider& collider);
   void detachCollider(Collider& collider);
   void rebuildCollider(Collider& collider);  // detach + attach if it should be in the world
+  // Flips the collider's shapes between solid and trigger in place. Touching pairs whose kind changes get the
+  // exit of the old kind and the enter of the new one now; pairs that stay triggers are left alone.
+  void switchTrigger(Collider& collider, bool trigger);
   void markJoint(HingeJoint& joint);
   void destroyJoint(HingeJoint& joint);
   void buildPendingJoints();

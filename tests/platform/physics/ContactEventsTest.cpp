@@ -133,6 +133,40 @@ TEST_F(ContactEventsTest, ExitOfADisabledColliderComesBeforeTheNextStep) {
       << "disabling outside a step reports the exit right away, while the collider still exists";
 }
 
+TEST_F(ContactEventsTest, SwitchingToTriggerTurnsACollisionIntoAnOverlapAtOnce) {
+  BoxCollider& ground = box("Ground", {0, 0}, {10, 1});
+  auto& groundProbe = ground.object().addComponent<ContactProbe>();
+  Body& b = ball("Laser", {0, 1.2f});
+  run(1.0);
+  b.getComponent<Collider>()->setTrigger(true);
+  EXPECT_EQ(groundProbe.sequence(),
+            (std::vector<std::string>{"collisionEnter:Laser", "collisionExit:Laser", "triggerEnter:Laser"}))
+      << "the collision ends and the overlap begins in the same call";
+  b.getComponent<Collider>()->setTrigger(false);
+  ASSERT_EQ(groundProbe.records.size(), 5u) << "and back: the overlap ends, a collision begins";
+  EXPECT_EQ(groundProbe.records[3].kind, "triggerExit") << "the overlap ends first";
+  EXPECT_EQ(groundProbe.records[4].kind, "collisionEnter") << "then the collision begins";
+  EXPECT_GE(groundProbe.records[4].points, 1) << "with its contact points";
+  EXPECT_NEAR(groundProbe.records[4].normal.y, -1.0f, 0.01f) << "and its normal, seen from the ground";
+}
+
+TEST_F(ContactEventsTest, FlippingTheTriggerFlagInsideATriggerZoneDoesNotEnterItAgain) {
+  // A shot passing through a portal's trigger turns into a trigger and back (its overlap probe) on the way.
+  BoxCollider& portal = box("Portal", {0, 0}, {4, 4}, true);
+  auto& portalProbe = portal.object().addComponent<ContactProbe>();
+  Body& shot = ball("Laser", {-4, 0}, 0.25f);
+  shot.setGravityScale(0);
+  shot.setVelocity({10, 0});
+  for (int i = 0; i < 60; ++i) {
+    w.step();
+    float x = shot.position().x;
+    shot.getComponent<Collider>()->setTrigger(x > -1 && x < 1);
+  }
+  EXPECT_GT(shot.position().x, 4.0f) << "the shot went through";
+  EXPECT_EQ(portalProbe.sequence(), (std::vector<std::string>{"triggerEnter:Laser", "triggerExit:Laser"}))
+      << "one entry and one exit however the shot's own flag changed inside";
+}
+
 TEST_F(ContactEventsTest, SettingTheCurrentTypeMassOrGravityScaleLeavesContactsAlone) {
   BoxCollider& ground = box("Ground", {0, 0}, {10, 1});
   auto& groundProbe = ground.object().addComponent<ContactProbe>();
