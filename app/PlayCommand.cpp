@@ -9,6 +9,8 @@
 #include "app/ProgramSetup.h"
 #include "app/Subcommand.h"
 #include "platform/core/Log.h"
+#include "platform/host/HostService.h"
+#include "platform/host/SimulatedHost.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderBackends.h"
 
@@ -45,11 +47,21 @@ Vec2 toScreen(SDL_Window* window, Renderer& renderer, int x, int y) {
 
 }  // namespace
 
-int runPlay(const std::string& assetsOption, const std::string& sceneOption) {
+int runPlay(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig) {
   std::string assets = findAssetDir(assetsOption);
   if (assets.empty()) {
     std::fprintf(stderr, "ricochet: no assets folder with a project.json found (use --assets DIR)\n");
     return 2;
+  }
+  // On the desktop a simulated host activity stands in for the phone's (its console shows what the game asks).
+  SimulatedHostConfig hostSetup = SimulatedHostConfig::defaults();
+  if (!hostConfig.empty()) {
+    try {
+      hostSetup = SimulatedHostConfig::load(hostConfig);
+    } catch (const HostConfigError& e) {
+      std::fprintf(stderr, "ricochet: %s\n", e.what());
+      return 2;
+    }
   }
   // The program owns SIGINT/SIGTERM: both end the loop and the program exits cleanly with status 0.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -87,6 +99,7 @@ int runPlay(const std::string& assetsOption, const std::string& sceneOption) {
   }
   graphics->useRenderer(std::move(windowRenderer));
   engine->setScreenSize(graphics->renderer().size());
+  if (auto* host = engine->service<HostService>()) host->setHost(std::make_unique<SimulatedHost>(hostSetup));
 
   std::string scene = startScene(*engine, sceneOption);
   if (scene.empty() || !engine->loadSceneNow(scene)) return 1;
@@ -149,9 +162,13 @@ void addPlayCommand(CLI::App& program, Action& action) {
   auto* cmd = program.add_subcommand("play", "Play the game in a window (from build index 0 or --scene)");
   auto assets = std::make_shared<std::string>();
   auto scene = std::make_shared<std::string>();
+  auto hostConfig = std::make_shared<std::string>();
   cmd->add_option("--scene", *scene, "Scene to start with (a name in the project's scene list)");
   cmd->add_option("--assets", *assets, "Assets folder (holds project.json)");
-  cmd->callback([&action, assets, scene] { action = [assets, scene] { return runPlay(*assets, *scene); }; });
+  cmd->add_option("--host-config", *hostConfig, "Simulated host activity set-up (JSON; default: every method, videos pay)");
+  cmd->callback([&action, assets, scene, hostConfig] {
+    action = [assets, scene, hostConfig] { return runPlay(*assets, *scene, *hostConfig); };
+  });
 }
 
 }  // namespace rc::app
