@@ -68,6 +68,30 @@ TEST_F(ObjectsTemplates, ARagdollStandsPosedAndDiesIntoALimpRagdoll) {
   }
 }
 
+TEST_F(ObjectsTemplates, ShotsAndAKillZoneKillTheRagdollOnceBetweenThem) {
+  levelWithProjectBlood(copyOf("RagdollStickman", 0, 0) +
+                            R"(,{"name":"KillZone","position":[0,30,0],"components":[{"type":"Body","gravityScale":0},
+                                 {"type":"BoxCollider","size":[1,1],"isTrigger":true},{"type":"KillerObj"}]})",
+                        1);
+  rc::SceneObject* laser = w->findTemplate("Laser");
+  ASSERT_NE(laser, nullptr) << "the project's projectile";
+  auto fire = [&](float y) {
+    rc::SceneObject& shot = w->copy(*laser, {-5, y, 0}, rc::Quat::identity());
+    shot.getComponent<rc::Body>()->setVelocity({30, 0});
+    w.stepSeconds(0.5);
+  };
+  rc::SceneObject& torso = *must("RagdollStickman").findChild("EnemyTorso");
+  fire(0);
+  EXPECT_TRUE(comp<EnemyCharacter>("RagdollStickman").dead) << "the shot killed the stickman";
+  EXPECT_EQ(gm().StickManCount, 0) << "counted";
+  int blood = count("BloodEffect");
+  EXPECT_GE(blood, 1) << "with blood at the hit";
+  fire(torso.placement().position().y);
+  moveTo("KillZone", torso.placement().position());
+  w.step(3);
+  EXPECT_EQ(gm().StickManCount, 0) << "a second shot and a kill zone do not count it again";
+}
+
 TEST_F(ObjectsTemplates, TheDroppersBombFallsOnAStickmanAndTakesItAfterItsFiveSecondFuse) {
   levelWithProjectBlood(kFloor + "," + copyOf("BombDropper", 0, 3) + "," + copyOf("Stickman", 1.2f, -2.5f), 1);
   comp<Jov_Bomber>("BombDropper").shoot = true;
