@@ -140,5 +140,18 @@ TEST_F(ObjectsTemplates, AWalkingStickmanPatrolsItsPlatform) {
   EXPECT_GT(must("WalkingStickman").placement().position().y, -0.5f) << "still on the ledge";
 }
 
+TEST_F(ObjectsTemplates, AWalkingStickmanThatReachesAFriendLosesTheLevel) {
+  levelWithProjectBlood(
+      R"({"name":"Ledge","position":[0,-1,0],"components":[{"type":"BoxCollider","size":[12,0.5]}]},)" +
+          copyOf("WalkingStickman", -3, 0.25f) + "," + copyOf("FriendStickman", 2, 0.25f),
+      1);
+  losses = 0;
+  w.stepSeconds(2);
+  EXPECT_EQ(losses, 0) << "not there yet";
+  w.stepSeconds(2);
+  EXPECT_GT(losses, 0) << "walked on into its friend: the level is lost";
+  EXPECT_NE(find("WalkingStickman"), nullptr) << "the walker itself stays";
+}
+
 }  // namespace
 }  // namespace objects_test
