@@ -177,6 +177,11 @@ void SdlRenderer::drawSprite(const SpriteDraw& d) {
   SDL_FRect dst{d.dest.x, flipY(d.dest.y + h), w, h};
   SDL_FPoint center{d.pivot.x * w, (1 - d.pivot.y) * h};
   int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+  if (flip == 0 && std::fabs(std::remainder(d.rotation, 360.0f)) < 1e-3f) {
+    // The plain copy: SDL's software renderer makes a turned copy of the texture for every turned draw.
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    return;
+  }
   // SDL turns clockwise in its y-down space, which is counter-clockwise in ours once flipped; hence the sign.
   SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, -d.rotation, &center, static_cast<SDL_RendererFlip>(flip));
 }
