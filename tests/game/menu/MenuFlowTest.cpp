@@ -196,9 +196,22 @@ TEST_F(Menu, AnOpenButtonFadesToBlackIntoItsLevelAndASecondPressDuringTheFadeIsI
   store().setInt("Level1", 1);
   openMenu();
   showGrid();
+  std::vector<std::string> ups;
+  int token = 0;
+  Jov_ButtonScript::buttonUp.connect(&token, [&](const std::string& sender, const std::string& args) {
+    ups.push_back(sender + "|" + args);
+  });
   ASSERT_TRUE(clickWidget(f.world, "Level1"));
+  Jov_ButtonScript::buttonUp.disconnect(&token);
+  EXPECT_EQ(ups, V{"Level1|"}) << "the pointer going up raises buttonUp with the name and empty arguments";
   ASSERT_TRUE(fade().running());
   EXPECT_EQ(fade().targetScene(), "Level1");
+  f.world->input().keyDown("Return");
+  f.world.step();
+  f.world->input().keyUp("Return");
+  int named = 0;
+  for (const std::string& line : f.world.log().texts()) named += line == "Level1" ? 1 : 0;
+  EXPECT_EQ(named, 1) << "a submit on the selected level button logs its name";
   f.world.stepSeconds(0.3);
   EXPECT_GT(fade().coverAlpha(), 0.0f) << "covering";
   ASSERT_TRUE(clickWidget(f.world, "Level2")) << "an open button pressed during the fade";
