@@ -238,6 +238,14 @@ void SceneLoader::Build::applyFields() {
       apply(key, value);
     }
   }
+  for (const auto& p : pending_) {
+    if (!p.fieldName.empty() || !p.type->check) continue;
+    try {
+      p.type->check(*p.component);
+    } catch (const LoadError& e) {
+      fail(p.path, p.type->name + ": " + e.what());
+    }
+  }
 }
 
 bool SceneLoader::safeName(std::string_view name) {

@@ -278,6 +278,9 @@ public:
   std::function<std::unique_ptr<Component>()> createComponent;  // components
   std::function<std::shared_ptr<void>()> createAsset;           // assets
   std::function<void*(Component&)> self;  // the component as this type, for field access
+  // Optional: checks a component read from a file once its whole object tree is built (fields, sibling
+  // components, children); throws LoadError to refuse the file. Not inherited.
+  std::function<void(Component&)> check;
 
   const FieldInfo* field(std::string_view n) const;
   const MessageInfo* message(std::string_view n) const;
@@ -328,6 +331,11 @@ public:
     return *this;
   }
   // Lower runs earlier (awake, start and every pass). Default 0.
+  // A check run by the loader on every component of this type read from a file (see TypeInfo::check).
+  TypeBuilder& check(std::function<void(T&)> fn) {
+    info_.check = [fn = std::move(fn)](Component& c) { fn(static_cast<T&>(c)); };
+    return *this;
+  }
   TypeBuilder& order(int executionOrder) {
     info_.executionOrder = executionOrder;
     return *this;

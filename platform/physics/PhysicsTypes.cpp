@@ -46,7 +46,10 @@ void registerPhysicsTypes(TypeRegistry& types) {
       .field("upperAngle", &HingeJoint::upperAngle_)
       .field("useMotor", &HingeJoint::useMotor_)
       .field("motorSpeed", &HingeJoint::motorSpeed_)
-      .field("maxMotorTorque", &HingeJoint::maxMotorTorque_);
+      .field("maxMotorTorque", &HingeJoint::maxMotorTorque_)
+      .check([](HingeJoint& j) {
+        if (!j.object().getComponent<Body>()) throw LoadError("needs a Body on the same object");
+      });
 
   types.component<BoxCollider3D>("BoxCollider3D")
       .field("center", &BoxCollider3D::center_)

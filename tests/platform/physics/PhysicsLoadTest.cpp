@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"negative drag", R"({"type":"Body","linearDrag":-1})", "negative"},
         BadFile{"unknown body type", R"({"type":"Body","bodyType":"floating"})", "bodyType"},
         BadFile{"flat 3D box", R"({"type":"BoxCollider3D","size":[1,1,0]})", "BoxCollider3D.size"},
+        BadFile{"joint without its own body", R"({"type":"HingeJoint"})", "HingeJoint: needs a Body"},
         BadFile{"joint to an object without a body", R"({"type":"Body"},{"type":"HingeJoint","connectedBody":"#nobody"})",
                 "HingeJoint.connectedBody"}),
     [](const auto& info) {
