@@ -13,6 +13,15 @@
 namespace rc::test {
 namespace {
 
+// Reads the old level's manager while the level is torn down: made after the projectiles, it is torn down after
+// them, before any memory of the old scene is freed.
+class ShotWatcher : public Component {
+public:
+  GameManager* manager = nullptr;
+  int* seen = nullptr;
+  void onDestroy() override { *seen = manager->currentShot; }
+};
+
 class Projectile : public CoreFixture {
 public:
   SceneObject* laser() {
@@ -193,6 +202,25 @@ TEST_F(Projectile, ThroughAStickmanItFliesAsATriggerKillsItAndTheLastShotInFligh
   step();  // the counter is written on the UI's next step
   EXPECT_EQ(counterText(), "0") << "the shot is spent when the projectile goes";
   EXPECT_TRUE(panel->activeSelf()) << "and the level stays won";
+}
+
+TEST_F(Projectile, LeavingTheLevelSpendsTheShotsOfFlyingProjectilesOnTheOldManager) {
+  scene(level(enemy()));
+  start();
+  step();
+  gm()->ShootLaser = true;
+  step();
+  gm()->ShootLaser = true;
+  step();
+  ASSERT_EQ(gm()->currentShot, 3) << "two projectiles in flight, nothing spent";
+  int seen = 0;
+  auto& watcher = e().createObject("Watcher").addComponent<ShotWatcher>();
+  watcher.manager = gm();
+  watcher.seen = &seen;
+  e().sendMessage("InGameUI", "Restart");
+  step();
+  EXPECT_EQ(seen, 1) << "each flying projectile lowered the old manager's count as the level went";
+  EXPECT_EQ(gm()->currentShot, 3) << "the new level starts with its full budget";
 }
 
 TEST_F(Projectile, AnOverlappedDestroyerEndsItOnlyWhenItsLayerIsProbed) {
