@@ -32,6 +32,7 @@ public:
 
   // --- type and mass (setting the current value again does nothing) ---
   BodyType type() const { return type_; }
+  // Ends the body's contacts at once (exit callbacks); those still touching begin again at the next step.
   void setType(BodyType type);
   bool isKinematic() const { return type_ == BodyType::Kinematic; }
   void setKinematic(bool on) { setType(on ? BodyType::Kinematic : BodyType::Dynamic); }
