@@ -11,9 +11,10 @@
 // between two colliders begins once however many of their shapes touch. A non-trigger pair calls
 // onCollisionEnter/Exit(const Contact&), a pair with a trigger calls onTriggerEnter/Exit(Collider& other), on
 // the components of both colliders' objects and of their bodies' objects (each object once), if the object is
-// active and the component not destroyed. Ends caused outside a step (a collider disabled, switched to trigger
-// or rebuilt, an object deactivated or destroyed, a body's type changed) are dispatched right away — or, from
-// inside a handler, after the handlers already queued — so every enter gets its exit.
+// active and the component not destroyed. Ends caused outside a step (a collider disabled or rebuilt, an object
+// deactivated or destroyed, a body's type changed, a touching pair changing kind because a trigger flag flipped)
+// are dispatched right away — or, from inside a handler, after the handlers already queued — so every enter
+// gets its exit.
 //
 // Layers. A pair collides when the project's collision matrix says their objects' layers do; changing an
 // object's layer re-filters its colliders. Box2D makes no contact between two bodies neither of which is
