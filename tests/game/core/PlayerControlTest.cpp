@@ -6,6 +6,8 @@
 
 #include "game/core/BulletScript.h"
 #include "game/core/PlayerControl.h"
+#include "game/core/SoundController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Body.h"
 #include "platform/render/PolylineDrawer.h"
 #include "tests/game/core/CoreFixture.h"
@@ -181,6 +183,26 @@ TEST_F(Firing, EveryReleaseAsksForAShotAndTheAdWhereverItLandsButOnlyTheShootAre
     EXPECT_EQ(hostCalls("ShowADOnPlay"), 1) << "and for the gameplay ad once";
     step();
     EXPECT_EQ(projectiles().size(), 1u) << "and the level fires";
+  }
+}
+
+TEST_F(Firing, TheShotSoundsWhenTheLevelHasASoundHolderAndFiresSilentlyWithoutOne) {
+  for (bool holder : {true, false}) {
+    SCOPED_TRACE(holder ? "with a sound holder" : "without one");
+    std::string m = manager();
+    if (!holder) m.replace(m.find(R"("SoundTemplate":"@SoundHolder",)"), 31, "");
+    scene(std::string(kCamera) + "," + m + "," + gun() + "," + enemy());
+    start();
+    step();
+    gm()->ShootLaser = true;
+    step();
+    EXPECT_EQ(projectiles().size(), 1u) << "fired either way";
+    auto* sounds = e().findObjectOfType<SoundController>();
+    EXPECT_EQ(sounds != nullptr, holder) << "the holder comes from the template";
+    if (sounds) {
+      EXPECT_TRUE(sounds->ShootSound->isPlaying()) << "the shot sound plays";
+      EXPECT_FALSE(sounds->ExplosionSound->isPlaying()) << "and only that one";
+    }
   }
 }
 
