@@ -11,7 +11,7 @@
 // between two colliders begins once however many of their shapes touch. A non-trigger pair calls
 // onCollisionEnter/Exit(const Contact&), a pair with a trigger calls onTriggerEnter/Exit(Collider& other), on
 // the components of both colliders' objects and of their bodies' objects (each object once), if the object is
-// active and the component not destroyed. Ends caused outside a step (a collider disabled or rebuilt, an object
+// active and the component not destroyed (a disabled component still hears them, so it can enable itself). Ends caused outside a step (a collider disabled or rebuilt, an object
 // deactivated or destroyed, a body's type changed, a touching pair changing kind because a trigger flag flipped)
 // are dispatched right away — or, from inside a handler, after the handlers already queued — so every enter
 // gets its exit.
