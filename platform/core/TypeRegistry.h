@@ -330,12 +330,12 @@ public:
                               }});
     return *this;
   }
-  // Lower runs earlier (awake, start and every pass). Default 0.
   // A check run by the loader on every component of this type read from a file (see TypeInfo::check).
   TypeBuilder& check(std::function<void(T&)> fn) {
     info_.check = [fn = std::move(fn)](Component& c) { fn(static_cast<T&>(c)); };
     return *this;
   }
+  // Lower runs earlier (awake, start and every pass). Default 0.
   TypeBuilder& order(int executionOrder) {
     info_.executionOrder = executionOrder;
     return *this;
