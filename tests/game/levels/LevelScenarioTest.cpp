@@ -192,4 +192,20 @@ TEST(LevelScenarios, NextLevelFromTheCompletionPanelOpensTheFollowingLevel) {
   EXPECT_EQ(t["watch"]["GameManager.StickManCount"], 1) << "and its own enemy";
 }
 
+// The player's road: from build index 0 through the menu's grid into Level1, won with its documented shot, and
+// back through the completion panel's level list to the grid, where Level2 is now open.
+TEST(LevelScenarios, FromTheMenuIntoLevel1WonAndBackToTheGridWithLevel2Open) {
+  json t = runFile("road-menu-to-level1-win-and-back.json");
+  std::vector<std::string> names;
+  for (const auto& s : t["scenes"]) names.push_back(s["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Launch", "MainMenu", "Level1", "Launch", "MainMenu"}))
+      << t["scenes"].dump();
+  EXPECT_EQ(t["settings"].value("Level1", 0), 1) << "Level1 stored as completed";
+  EXPECT_EQ(t["settings"].value("menuStatus", -1), 0) << "the menu opened the grid and reset its request";
+  EXPECT_EQ(t["watch"]["#LevelSelectionUI.active"], true) << "back on the level grid";
+  EXPECT_EQ(t["watch"]["#Lock02.active"], false) << "Level2 unlocked by the win";
+  EXPECT_EQ(t["watch"]["#Lock03.active"], true) << "Level3 still locked";
+  EXPECT_EQ(hostCalls(t, "ShowADOnFinish"), 1) << "the finish ad of the won level";
+}
+
 }  // namespace
