@@ -400,7 +400,22 @@ private:
   }
   void add(const b2Shape& shape) {
     def_.shape = &shape;
-    fixtures.push_back(target_->CreateFixture(&def_));
+    b2Fixture* f = target_->CreateFixture(&def_);
+    fixtures.push_back(f);
+    wakeAround(*f);
+  }
+  // Box2D updates no contact between two sleeping (or static) bodies, so a collider switched on beside bodies
+  // at rest would never meet them: wake everything its new shape overlaps, and its own body.
+  void wakeAround(b2Fixture& f) {
+    if (!target_->IsEnabled()) return;  // no proxies, nothing to meet yet
+    if (target_->GetType() != b2_staticBody) target_->SetAwake(true);
+    struct Waker : b2QueryCallback {
+      bool ReportFixture(b2Fixture* other) override {
+        if (other->GetBody()->GetType() != b2_staticBody) other->GetBody()->SetAwake(true);
+        return true;
+      }
+    } waker;
+    for (int32 i = 0; i < f.GetShape()->GetChildCount(); ++i) target_->GetWorld()->QueryAABB(&waker, f.GetAABB(i));
   }
   void skip() { skipped = true; }
 

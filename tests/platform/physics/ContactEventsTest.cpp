@@ -200,3 +200,33 @@ TEST_F(ContactEventsTest, CollisionsReachTheBodysObjectFromAChildCollider) {
 
 }  // namespace
 }  // namespace rc::test
+
+namespace rc::test {
+namespace {
+
+// Box2D updates no contact between sleeping or static bodies; a zone switched on beside bodies at rest must
+// still meet them.
+TEST_F(ContactEventsTest, AZoneSwitchedOnBesideSleepingBodiesMeetsThem) {
+  box("Ground", {0, 0}, {10, 1});
+  Body& resting = ball("Resting", {0, 1.0f});
+  auto& probe = resting.object().addComponent<ContactProbe>();
+  run(3.0);  // long enough for Box2D to put the ball to sleep
+  ASSERT_EQ(probe.count("collisionEnter"), 1);
+
+  BoxCollider& zone = box("Zone", {0, 1}, {2, 2}, true);  // static, made now
+  auto& zoneProbe = zone.object().addComponent<ContactProbe>();
+  run(0.1);
+  EXPECT_EQ(probe.count("triggerEnter"), 1) << "the sleeping ball hears the new zone";
+  EXPECT_EQ(zoneProbe.count("triggerEnter"), 1);
+
+  zone.setEnabled(false);
+  run(0.1);
+  EXPECT_EQ(probe.count("triggerExit"), 1);
+  run(3.0);  // asleep again
+  zone.setEnabled(true);
+  run(0.1);
+  EXPECT_EQ(probe.count("triggerEnter"), 2) << "switching the zone back on meets the sleeping ball again";
+}
+
+}  // namespace
+}  // namespace rc::test
