@@ -85,7 +85,17 @@ void Jov_InGameUI::Restart() {
   engine().loadScene(engine().activeSceneName());
 }
 
-void Jov_InGameUI::NextLevel() { engine().loadScene(engine().activeSceneIndex() + 1); }
+void Jov_InGameUI::NextLevel() {
+  // After the last level no level follows in the scene list: back to the level grid, as the level-list button
+  // goes, rather than into whatever scene comes next.
+  const rc::SceneEntry* next = engine().project().scene(engine().activeSceneIndex() + 1);
+  if (!next || next->name.find("Level") == std::string::npos) {
+    rc::Log::info("no level after " + engine().activeSceneName() + ": back to the level grid");
+    Levels();
+    return;
+  }
+  engine().loadScene(engine().activeSceneIndex() + 1);
+}
 
 void Jov_InGameUI::HomeButton() {
   engine().clock().setTimeScale(1);

@@ -32,7 +32,7 @@ public:
   // --- buttons ---
   void Shoot();       // fire request (GameManager::ShootLaser)
   void Restart();     // time scale 1, the active scene again by name
-  void NextLevel();   // the next build index; time scale unchanged
+  void NextLevel();   // the next build index; time scale unchanged. After the last level: as Levels()
   void HomeButton();  // time scale 1, "MainMenu"
   void Levels();      // "menuStatus" := 1, build index 0; time scale unchanged
   void SoundOn();     // "music" := 0

@@ -132,5 +132,15 @@ TEST_F(InGameUi, TheButtonsLeaveTheLevelTheWayTheyShould) {
   }
 }
 
+TEST_F(InGameUi, NextLevelAfterTheLastLevelReturnsToTheLevelGrid) {
+  scene(std::string(kCamera) + "," + manager() + "," + gun(), "Level2");  // the last scene of the list
+  start("Level2");
+  step();
+  while (!shown("LevelCompletePanel")) step();
+  click("NextLevel");
+  EXPECT_EQ(e().activeSceneName(), "Launch") << "back the way the level-list button goes";
+  EXPECT_EQ(settings().getInt("menuStatus", -7), 1) << "so the menu opens on the grid";
+}
+
 }  // namespace
 }  // namespace rc::test
