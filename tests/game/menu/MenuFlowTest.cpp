@@ -25,7 +25,7 @@ using rc::test::AdFixture;
 using rc::test::clickWidget;
 using V = std::vector<std::string>;
 
-constexpr int kButtons = 12;
+constexpr int kButtons = 5;  // one button per level in the scene list
 
 // The rewarded video pays out half a second after it is asked for.
 constexpr const char* kHost = R"({"methods":"all","replies":[{"on":"ShowVideo","after":0.5}]})";
