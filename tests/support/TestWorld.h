@@ -22,6 +22,14 @@ struct TestWorldOptions {
   bool gameTypes = true;        // register the game's and publisher's types too
   float frameTime = 1.0f / 60;  // seconds per step
   bool loadProject = true;
+
+  // The engine and the platform's types only: no services, no game types (tests that add what they need).
+  static TestWorldOptions bare() {
+    TestWorldOptions o;
+    o.services = false;
+    o.gameTypes = false;
+    return o;
+  }
 };
 
 class TestWorld {

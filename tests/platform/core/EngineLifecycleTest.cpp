@@ -21,18 +21,12 @@ public:
 };
 
 struct Lifecycle : ::testing::Test {
-  TestWorldOptions opts() {
-    TestWorldOptions o;
-    o.services = false;
-    o.gameTypes = false;
-    return o;
-  }
   void SetUp() override {
     journal().clear();
     registerProbes(w.engine().types());
     w->types().component<TimedProbe, Probe>("TimedProbe");
   }
-  TestWorld w{opts()};
+  TestWorld w{TestWorldOptions::bare()};
 };
 
 std::vector<std::string> take() {
@@ -63,7 +57,7 @@ TEST_F(Lifecycle, AwakeAndEnableAtLoadInObjectOrderThenStartBeforeFirstUpdate) {
 }
 
 TEST_F(Lifecycle, StartPrecedesTheFirstFixedUpdateAndFixedStepsFollowScaledTime) {
-  TestWorldOptions o = opts();
+  TestWorldOptions o = TestWorldOptions::bare();
   o.frameTime = 0.05f;  // 2.5 fixed steps per frame
   TestWorld big(o);
   registerProbes(big->types());

@@ -8,17 +8,11 @@ namespace rc::test {
 namespace {
 
 struct FindAndCopy : ::testing::Test {
-  static TestWorldOptions opts() {
-    TestWorldOptions o;
-    o.services = false;
-    o.gameTypes = false;
-    return o;
-  }
   void SetUp() override {
     journal().clear();
     registerProbes(w->types());
   }
-  TestWorld w{opts()};
+  TestWorld w{TestWorldOptions::bare()};
 };
 
 TEST_F(FindAndCopy, FindByTypeSkipsInactiveAndDestroyedObjects) {

@@ -38,10 +38,8 @@ struct Scenes : ::testing::Test {
     return dir;
   }
   static TestWorldOptions opts(const std::filesystem::path& dir) {
-    TestWorldOptions o;
+    TestWorldOptions o = TestWorldOptions::bare();
     o.assetDir = dir.string();
-    o.services = false;
-    o.gameTypes = false;
     return o;
   }
   void SetUp() override {

@@ -38,10 +38,8 @@ struct SceneFolder {
 
 struct FadeTransition : ::testing::Test {
   static TestWorldOptions opts(const SceneFolder& folder) {
-    TestWorldOptions o;
+    TestWorldOptions o = TestWorldOptions::bare();
     o.assetDir = folder.dir.string();
-    o.services = false;
-    o.gameTypes = false;
     o.frameTime = 0.1f;
     return o;
   }

@@ -9,9 +9,7 @@ namespace {
 
 struct Tweens : ::testing::Test {
   static TestWorldOptions opts() {
-    TestWorldOptions o;
-    o.services = false;
-    o.gameTypes = false;
+    TestWorldOptions o = TestWorldOptions::bare();
     o.frameTime = 0.1f;
     return o;
   }

@@ -56,12 +56,6 @@ TEST(LayoutRectResolve, AnchorPivotAndSizeCases) {
 }
 
 struct LayoutInScene : ::testing::Test {
-  static TestWorldOptions opts() {
-    TestWorldOptions o;
-    o.services = false;
-    o.gameTypes = false;
-    return o;
-  }
   void SetUp() override {
     // Screen 1280 × 720; the panel is 800 × 600 in the middle: (240, 60) to (1040, 660).
     w.load(R"({"objects":[{"name":"Canvas","components":[{"type":"Canvas"}],"children":[
@@ -72,7 +66,7 @@ struct LayoutInScene : ::testing::Test {
     item = w->find("Item")->getComponent<LayoutRect>();
     ASSERT_NE(item, nullptr) << "the item has its rectangle";
   }
-  TestWorld w{opts()};
+  TestWorld w{TestWorldOptions::bare()};
   LayoutRect* item = nullptr;
 };
 
@@ -167,10 +161,7 @@ TEST(CanvasScalerScale, ReferenceResolutionAndMatch) {
 }
 
 TEST(CanvasScalerScale, ScaledCanvasKeepsItsLayoutOnABiggerScreen) {
-  TestWorldOptions o;
-  o.services = false;
-  o.gameTypes = false;
-  TestWorld w(o);
+  TestWorld w(TestWorldOptions::bare());
   w.load(R"({"objects":[{"name":"Canvas","components":[{"type":"Canvas"},
       {"type":"CanvasScaler","uiScaleMode":"ScaleWithScreenSize","referenceResolution":[1280,720]}],
     "children":[{"name":"Corner","components":[{"type":"LayoutRect","anchorMin":[1,0],"anchorMax":[1,0],

@@ -16,12 +16,6 @@ namespace {
 constexpr const char* kLongLine = "健康游戏提醒：请合理安排游戏时间。适度游戏益脑，沉迷游戏伤身。";
 
 struct TextRendering : ::testing::Test {
-  static TestWorldOptions opts() {
-    TestWorldOptions o;
-    o.services = false;
-    o.gameTypes = false;
-    return o;
-  }
   void SetUp() override {
     RenderAssets assets;
     assets.assetDir = TestWorld::sourceDir() + "/assets";
@@ -44,7 +38,7 @@ struct TextRendering : ::testing::Test {
   }
   SDL_Color background() { return {41, 48, 64, 255}; }  // the renderer's clear colour without a camera
 
-  TestWorld w{opts()};
+  TestWorld w{TestWorldOptions::bare()};
   Graphics* graphics = nullptr;
   Text* text = nullptr;
 };

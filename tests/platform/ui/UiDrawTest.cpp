@@ -14,12 +14,6 @@ namespace rc::test {
 namespace {
 
 struct CanvasDrawing : ::testing::Test {
-  static TestWorldOptions opts() {
-    TestWorldOptions o;
-    o.services = false;
-    o.gameTypes = false;
-    return o;
-  }
   void SetUp() override {
     RenderAssets assets;
     assets.assetDir = TestWorld::sourceDir() + "/assets";
@@ -35,7 +29,7 @@ struct CanvasDrawing : ::testing::Test {
   static bool is(SDL_Color c, int r, int g, int b, int tol = 8) {
     return std::abs(c.r - r) <= tol && std::abs(c.g - g) <= tol && std::abs(c.b - b) <= tol;
   }
-  TestWorld w{opts()};
+  TestWorld w{TestWorldOptions::bare()};
   Graphics* graphics = nullptr;
 };
 

@@ -91,12 +91,6 @@ constexpr const char* kScene = R"({"objects":[
      "children":[{"name":"Fill","id":"fill","components":[{"type":"LayoutRect"},{"type":"Image"}]}]}]}]})";
 
 struct Routing : ::testing::Test {
-  static TestWorldOptions opts() {
-    TestWorldOptions o;
-    o.services = false;
-    o.gameTypes = false;
-    return o;
-  }
   void SetUp() override {
     journal().clear();
     w->types().component<Recorder>("Recorder");
@@ -119,7 +113,7 @@ struct Routing : ::testing::Test {
     return out;
   }
 
-  TestWorld w{opts()};
+  TestWorld w{TestWorldOptions::bare()};
   UiSystem* ui = nullptr;
 };
 
