@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/GameTypes.h"
+#include "bench/BenchGame.h"
 #include "game/core/BulletScript.h"
 #include "game/core/GameManager.h"
 #include "platform/Platform.h"
@@ -30,25 +30,10 @@ const char* kLevel = R"({"objects":[
   {"name":"Wall","position":[9,0,0],"components":[{"type":"BoxCollider","size":[0.5,10],"bounciness":1}]},
   {"name":"Enemy","tag":"Enemy","position":[6,3,0]}]})";
 
-struct Level {
+struct Level : BenchGame {
   Level() {
-    rc::Log::setStderr(false);
-    rc::EngineConfig config;
-    config.assetDir = std::string(RICOCHET_SOURCE_DIR) + "/assets";
-    engine = std::make_unique<rc::Engine>(config);
-    rc::registerPlatformTypes(engine->types());
-    registerGameTypes(engine->types());
-    settings = std::filesystem::temp_directory_path() / ("ricochet-gameplay-bench-" + std::to_string(::getpid()));
-    rc::PlatformOptions po;
-    po.settingsPath = settings.string();
-    rc::installPlatformServices(*engine, po);
     engine->loadSceneFromText(kLevel, "GameplayBench");
     engine->frame(1.0f / 60);
-  }
-  ~Level() {
-    engine.reset();
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(settings.string() + suffix, ec);
   }
   // A projectile that lives for good, flying diagonally.
   void addProjectile(int i) {
@@ -58,8 +43,6 @@ struct Level {
     shot.getComponent<BulletScript>()->deactivateTime = 1e9f;
     shot.getComponent<rc::Body>()->setVelocity(rc::Vec2{i % 2 ? 42.0f : -42.0f, 42.0f});
   }
-  std::unique_ptr<rc::Engine> engine;
-  std::filesystem::path settings;
 };
 
 void BM_GameplayFrame(benchmark::State& state) {

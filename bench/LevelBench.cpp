@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "game/GameTypes.h"
+#include "bench/BenchGame.h"
 #include "game/core/GameManager.h"
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
@@ -24,31 +24,10 @@ struct Level {
 const Level kLevels[] = {{"Level1", 4.5f, -0.9f}, {"Level2", -1.5f, 3.1f}, {"Level3", -2.2f, -2.9f},
                          {"Level4", 2.5f, 2.9f}, {"Level5", 3.2f, 1.7f}};
 
-struct World {
-  explicit World(const char* scene) {
-    rc::Log::setStderr(false);
-    rc::EngineConfig config;
-    config.assetDir = std::string(RICOCHET_SOURCE_DIR) + "/assets";
-    engine = std::make_unique<rc::Engine>(config);
-    rc::registerPlatformTypes(engine->types());
-    registerGameTypes(engine->types());
-    rc::PlatformOptions po;
-    po.settingsPath = (std::filesystem::temp_directory_path() /
-                       ("ricochet-level-bench-" + std::to_string(::getpid()) + ".db")).string();
-    settings = po.settingsPath;
-    rc::installPlatformServices(*engine, po);
-    loaded = engine->loadSceneNow(scene);
-  }
-  ~World() {
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove(settings, ec);
-  }
+struct World : BenchGame {
+  explicit World(const char* scene) { loaded = engine->loadSceneNow(scene); }
   // The camera of every level: (0, 0, -10), orthographic size 5 on 1280 × 720, so 72 px per unit.
   static rc::Vec2 screenOf(float x, float y) { return {640 + 72 * x, 360 + 72 * y}; }
-
-  std::unique_ptr<rc::Engine> engine;
-  std::string settings;
   bool loaded = false;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "game/GameTypes.h"
+#include "bench/BenchGame.h"
 #include "game/objects/newexplosion.h"
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
@@ -14,28 +14,8 @@
 
 namespace {
 
-struct World {
-  World() {
-    rc::Log::setStderr(false);
-    rc::EngineConfig config;
-    config.assetDir = std::string(RICOCHET_SOURCE_DIR) + "/assets";
-    engine = std::make_unique<rc::Engine>(config);
-    rc::registerPlatformTypes(engine->types());
-    registerGameTypes(engine->types());
-    rc::PlatformOptions po;
-    po.settingsPath = (std::filesystem::temp_directory_path() /
-                       ("ricochet-objects-bench-" + std::to_string(::getpid()) + ".db")).string();
-    settings = po.settingsPath;
-    rc::installPlatformServices(*engine, po);
-  }
-  ~World() {
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove(settings, ec);
-  }
-  std::unique_ptr<rc::Engine> engine;
-  std::string settings;
-};
+// The crowded level and the chain run in a fresh game each.
+using World = BenchGame;
 
 std::string copyAt(const char* tmpl, float x, float y) {
   return std::string(R"({"template":")") + tmpl + R"(","position":[)" + std::to_string(x) + "," +
