@@ -50,10 +50,13 @@ HostConsole& HostConsole::create(Engine& engine) {
   root.addComponent<Canvas>().sortingOrder = kSortingOrder;
   auto& console = root.addComponent<HostConsole>();
 
+  // Bottom-right, clear of the game's own corner buttons; the panel lets clicks through to the game, only its
+  // close button takes them.
   SceneObject& panel = engine.createObject("Calls", &root);
-  box(panel, {1, 1}, {1, 1}, {-8, -8}, {460, 230});
+  box(panel, {1, 0}, {1, 0}, {-8, 8}, {460, 230});
   auto& bg = panel.addComponent<Image>();
   bg.color = {0.05f, 0.05f, 0.08f, 0.85f};
+  bg.raycastTarget = false;
   SceneObject& title = engine.createObject("Title", &panel);
   box(title, {0, 1}, {0, 1}, {10, -6}, {400, 24});
   label(engine, title, "Simulated host: calls", 16, TextAlign::UpperLeft, {0.7f, 0.85f, 1, 1});
@@ -65,7 +68,7 @@ HostConsole& HostConsole::create(Engine& engine) {
   list.raycastTarget = false;
   SceneObject& close = button(engine, panel, "Close", "x", {1, 1}, {1, 1}, {-4, -4}, {28, 24});
 
-  SceneObject& open = button(engine, root, "Open", "Host", {1, 1}, {1, 1}, {-8, -8}, {64, 28});
+  SceneObject& open = button(engine, root, "Open", "Host", {1, 0}, {1, 0}, {-8, 8}, {64, 28});
   open.setActive(false);
 
   SceneObject& prompt = engine.createObject("VideoPrompt", &root);
