@@ -53,20 +53,20 @@ HostConsole& HostConsole::create(Engine& engine) {
   // Bottom-right, clear of the game's own corner buttons; the panel lets clicks through to the game, only its
   // close button takes them.
   SceneObject& panel = engine.createObject("Calls", &root);
-  box(panel, {1, 0}, {1, 0}, {-8, 8}, {460, 230});
+  box(panel, {1, 0}, {1, 0}, {-8, 8}, {420, 96});
   auto& bg = panel.addComponent<Image>();
   bg.color = {0.05f, 0.05f, 0.08f, 0.85f};
   bg.raycastTarget = false;
   SceneObject& title = engine.createObject("Title", &panel);
-  box(title, {0, 1}, {0, 1}, {10, -6}, {400, 24});
-  label(engine, title, "Simulated host: calls", 16, TextAlign::UpperLeft, {0.7f, 0.85f, 1, 1});
+  box(title, {0, 1}, {0, 1}, {8, -4}, {360, 18});
+  label(engine, title, "Simulated host: calls", 13, TextAlign::UpperLeft, {0.7f, 0.85f, 1, 1});
   SceneObject& listObject = engine.createObject("List", &panel);
-  box(listObject, {0.5f, 0.5f}, {0.5f, 1}, {0, 85}, {440, 196});
+  box(listObject, {0.5f, 1}, {0.5f, 1}, {0, -22}, {404, 70});
   auto& list = listObject.addComponent<Text>();
-  list.fontSize = 14;
+  list.fontSize = 12;
   list.color = {0.9f, 0.9f, 0.9f, 1};
   list.raycastTarget = false;
-  SceneObject& close = button(engine, panel, "Close", "x", {1, 1}, {1, 1}, {-4, -4}, {28, 24});
+  SceneObject& close = button(engine, panel, "Close", "x", {1, 1}, {1, 1}, {-2, -2}, {26, 24});
 
   SceneObject& open = button(engine, root, "Open", "Host", {1, 0}, {1, 0}, {-8, 8}, {64, 28});
   open.setActive(false);

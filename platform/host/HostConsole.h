@@ -21,7 +21,7 @@ class HostConsole : public Component {
 public:
   static constexpr const char* kObjectName = "SimulatedHost Console";
   static constexpr int kSortingOrder = 30000;
-  static constexpr size_t kLines = 8;
+  static constexpr size_t kLines = 4;
 
   // Builds the console on a new surviving object of `engine` and returns it.
   static HostConsole& create(Engine& engine);
