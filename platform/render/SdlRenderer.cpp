@@ -136,6 +136,17 @@ int SdlRenderer::rasterWidth(float pixels) {
   return ((p + step - 1) / step) * step;
 }
 
+bool SdlRenderer::upload(SDL_Surface* surface, Texture& out) {
+  out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  out.w = surface->w;
+  out.h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!out.texture) return false;
+  SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+  out.lastUsed = frame_;
+  return true;
+}
+
 SdlRenderer::Texture* SdlRenderer::spriteTexture(std::string_view name, float pixelWidth, float pixelHeight) {
   Vec2 natural = spritesLib_.size(name);
   if (natural.x <= 0 || natural.y <= 0) return nullptr;
@@ -152,17 +163,11 @@ SdlRenderer::Texture* SdlRenderer::spriteTexture(std::string_view name, float pi
   SDL_Surface* s = spritesLib_.rasterise(name, w, h);
   if (!s) return nullptr;
   Texture t;
-  t.texture = SDL_CreateTextureFromSurface(renderer_, s);
-  t.w = s->w;
-  t.h = s->h;
-  SDL_FreeSurface(s);
-  if (!t.texture) {
+  if (!upload(s, t)) {
     Log::error("sprite: no texture for '" + std::string(name) + "': " + SDL_GetError());
     return nullptr;
   }
-  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-  t.lastUsed = frame_;
   return &sprites_.emplace(std::move(key), t).first->second;
 }
 
@@ -233,13 +238,7 @@ SdlRenderer::Texture* SdlRenderer::textTexture(const std::string& line, int px, 
   SDL_Surface* s = fonts_.renderLine(line, px, bold);
   if (!s) return nullptr;
   Texture t;
-  t.texture = SDL_CreateTextureFromSurface(renderer_, s);
-  t.w = s->w;
-  t.h = s->h;
-  SDL_FreeSurface(s);
-  if (!t.texture) return nullptr;
-  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-  t.lastUsed = frame_;
+  if (!upload(s, t)) return nullptr;
   return &texts_.emplace(std::move(key), t).first->second;
 }
 

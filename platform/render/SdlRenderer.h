@@ -61,6 +61,8 @@ private:
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
   };
+  // Turns a surface into a blending texture, taking the surface (freed either way). False when SDL refuses.
+  bool upload(SDL_Surface* surface, Texture& out);
   Texture* spriteTexture(std::string_view name, float pixelWidth, float pixelHeight);
   Texture* textTexture(const std::string& line, int px, bool bold);
   void applyClip();
