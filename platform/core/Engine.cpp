@@ -253,17 +253,21 @@ void Engine::disableComponent(Component& c) {
   guarded(c, "onDisable", [&] { c.onDisable(); });
 }
 
-void Engine::indexComponent(Component& c) {
-  for (auto t : types_.chain(std::type_index(typeid(c)))) index_[t].push_back(&c);
-}
-
-void Engine::componentAttached(Component& c, const std::type_info&) {
+void Engine::number(Component& c) {
   c.sequence_ = ++sequenceCounter_;
   if (const TypeInfo* t = types_.typeOf(c)) c.executionOrder_ = t->executionOrder;
+}
+
+void Engine::joinLive(Component& c) {
+  for (auto t : types_.chain(std::type_index(typeid(c)))) index_[t].push_back(&c);
+  incoming_.push_back(&c);
+}
+
+void Engine::componentAttached(Component& c) {
+  number(c);
   SceneObject& o = *c.object_;
   if (!o.live_) return;  // built for a template or a scene being loaded: bringLive does the rest
-  indexComponent(c);
-  incoming_.push_back(&c);
+  joinLive(c);
   if (o.activeInHierarchy()) awakeAndEnable(c);
 }
 
@@ -307,10 +311,8 @@ void Engine::bringLive(const std::vector<SceneObject*>& roots, Scene& scene) {
   std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
     o.live_ = true;
     for (auto& c : o.components_) {
-      c->sequence_ = ++sequenceCounter_;
-      if (const TypeInfo* t = types_.typeOf(*c)) c->executionOrder_ = t->executionOrder;
-      indexComponent(*c);
-      incoming_.push_back(c.get());
+      number(*c);  // again, so that sequences follow scene order
+      joinLive(*c);
       order.push_back(c.get());
     }
     for (auto& ch : o.children_) mark(*ch);
@@ -560,7 +562,7 @@ std::unique_ptr<SceneObject> Engine::cloneDetached(const SceneObject& original) 
       Component* raw = nc.get();
       nc->object_ = dst.get();
       dst->components_.push_back(std::move(nc));
-      componentAttached(*raw, typeid(*raw));  // not live: only numbering
+      number(*raw);
       map.components[c.get()] = raw;
       pairs.emplace_back(c.get(), raw);
     }

@@ -166,7 +166,7 @@ public:
   Signal<SceneObject&> layerChanged;
 
   // --- used by the platform itself ---
-  void componentAttached(Component& component, const std::type_info& type);
+  void componentAttached(Component& component);
   void objectActivationChanged(SceneObject& object, bool wasActive);
   void componentEnabledChanged(Component& component);
   RoutineId startRoutine(Component& owner, Routine routine);
@@ -206,7 +206,8 @@ private:
   void awakeAndEnable(Component& c);
   void disableComponent(Component& c);
   void queueStart(Component& c);
-  void indexComponent(Component& c);
+  void number(Component& c);    // creation sequence and execution order
+  void joinLive(Component& c);  // the type index and the next pass
   void replaceScenes(std::unique_ptr<Scene> scene);
   bool requestLoad(int buildIndex, bool async, std::shared_ptr<AsyncLoad>* out);
   std::unique_ptr<SceneObject> cloneDetached(const SceneObject& original);

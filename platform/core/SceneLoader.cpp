@@ -114,7 +114,7 @@ Component* SceneLoader::Build::addComponent(SceneObject& o, const Value& c, cons
     if (!en->isBool()) fail(path, t->name + ".enabled: expected boolean");
     comp->setEnabled(en->asBool());
   }
-  Component& ref = o.attach(std::move(comp), typeid(void));
+  Component& ref = o.attach(std::move(comp));
   pending_.push_back({&ref, t, &c, path, {}});
   return &ref;
 }

@@ -125,11 +125,11 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
   if (live_ && wasActive != activeInHierarchy()) engine_.objectActivationChanged(*this, wasActive);
 }
 
-Component& SceneObject::attach(std::unique_ptr<Component> component, const std::type_info& type) {
+Component& SceneObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
-  engine_.componentAttached(c, type);
+  engine_.componentAttached(c);
   return c;
 }
 

@@ -63,11 +63,11 @@ public:
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
-    attach(std::move(c), typeid(T));
+    attach(std::move(c));
     return ref;
   }
   // Adds an already-built component (the loader and copies use this).
-  Component& attach(std::unique_ptr<Component> component, const std::type_info& type);
+  Component& attach(std::unique_ptr<Component> component);
 
   template <class T> T* getComponent() const {
     for (auto& c : components_)

@@ -174,7 +174,7 @@ TEST(AdComponentsReset, NameTheirObjectsResetThePlacementAndTravelTogether) {
     ASSERT_NE(o, nullptr);
     const rc::TypeInfo* t = f.world->types().find(c.type);
     ASSERT_NE(t, nullptr) << c.type << " is registered";
-    rc::Component& comp = o->attach(t->createComponent(), typeid(void));
+    rc::Component& comp = o->attach(t->createComponent());
     comp.reset();
     EXPECT_EQ(o->name(), c.name) << c.type;
     EXPECT_EQ(o->placement().position(), (rc::Vec3{0, 0, 0})) << c.type << ": at the origin";
