@@ -6,7 +6,6 @@
 #include "platform/core/TypeRegistry.h"
 
 void registerGameTypes(rc::TypeRegistry& types) {
-  (void)types;
   registerGameCoreTypes(types);
   registerMenuTypes(types);
   registerGameObjectsTypes(types);
