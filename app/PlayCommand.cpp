@@ -149,8 +149,8 @@ int runPlay(const std::string& assetsOption, const std::string& sceneOption, con
     Uint64 now = SDL_GetPerformanceCounter();
     double delta = static_cast<double>(now - last) * tick;
     last = now;
-    // A long stall (a dragged window, a debugger) must not turn into a burst of fixed steps.
-    engine->frame(static_cast<float>(delta > 0.25 ? 0.25 : delta));
+    // The engine clamps a long stall (a dragged window, a debugger) to Clock::kMaxDeltaTime for both clocks.
+    engine->frame(static_cast<float>(delta));
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
     if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000));
   }

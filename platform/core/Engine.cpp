@@ -22,7 +22,7 @@ Engine* Engine::current() { return currentEngine(); }
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), screenSize_(config_.screenSize),
-      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1, true)),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
       loader_(std::make_unique<SceneLoader>(*this)) {
   if (config_.loadProject) {
     std::string path = config_.assetDir + "/project.json";
@@ -40,7 +40,6 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   // Tear everything down while the services still exist: components may talk to them in onDestroy.
-  tearingDown_ = true;
   pendingLoad_.reset();
   for (auto& scene : scenes_)
     for (auto& root : scene->roots_) teardown(*root);

@@ -137,7 +137,7 @@ SceneObject& Engine::copy(const SceneObject& original, Vec3 position, Quat rotat
   }
   ref.placement_.setPosition(position);
   ref.placement_.setRotation(rotation);
-  if (!parent || parent->live_) bringLive(ref, *ref.scene());
+  if (!parent || parent->live_) bringLive(ref);
   return ref;
 }
 

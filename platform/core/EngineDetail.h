@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/core/Engine.h"
+#include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Value.h"
 
@@ -61,6 +62,7 @@ struct Engine::PendingLoad {
   std::atomic<bool> ready{false};
   uint64_t readyFrame = 0;  // the frame whose end first saw the background work finished
   Value document;
+  std::unique_ptr<Scene> built;  // a scene built already (loadSceneNow, loadSceneFromText during a frame)
   std::string error;
   ~PendingLoad() {
     if (worker.joinable()) worker.join();
@@ -69,17 +71,20 @@ struct Engine::PendingLoad {
 
 template <class F>
 bool Engine::guarded(const Component& c, const char* hook, F&& call) {
-  try {
-    call();
-    return true;
-  } catch (const std::exception& e) {
-    const TypeInfo* t = types_.typeOf(c);
-    Log::error(std::string("exception in ") + (t ? t->name : "component") + "." + hook + " on '" +
-               c.object().name() + "': " + e.what());
-  } catch (...) {
-    Log::error(std::string("unknown exception in ") + hook + " on '" + c.object().name() + "'");
-  }
-  return false;
+  return HookGuard::run(&c, hook, std::forward<F>(call));
 }
+
+// Marks the engine as inside a frame for as long as it lives, so that nothing escaping a step can leave the
+// engine refusing every later frame.
+class Engine::FrameScope {
+public:
+  explicit FrameScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FrameScope() { flag_ = false; }
+  FrameScope(const FrameScope&) = delete;
+  FrameScope& operator=(const FrameScope&) = delete;
+
+private:
+  bool& flag_;
+};
 
 }  // namespace rc

@@ -88,10 +88,9 @@ void Engine::activateTree(SceneObject& object, bool becameActive) {
     if (!life.expired() && ch->active_) activateTree(*ch, becameActive);
 }
 
-void Engine::bringLive(SceneObject& root, Scene& scene) { bringLive(std::vector<SceneObject*>{&root}, scene); }
+void Engine::bringLive(SceneObject& root) { bringLive(std::vector<SceneObject*>{&root}); }
 
-void Engine::bringLive(const std::vector<SceneObject*>& roots, Scene& scene) {
-  (void)scene;
+void Engine::bringLive(const std::vector<SceneObject*>& roots) {
   std::vector<Component*> order;
   std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
     o.live_ = true;

@@ -1,6 +1,8 @@
 // Engine: routines and delayed calls.
 #include "platform/core/Engine.h"
 
+#include <exception>
+
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -34,9 +36,17 @@ RoutineId Engine::startRoutine(Component& owner, Routine routine) {
   routines_.push_back(std::move(entry));
   RoutineId id = e->id;
   // Runs at once up to its first wait, as a call would.
+  resumeRoutine(*e);
+  return id;
+}
+
+void Engine::resumeRoutine(RoutineEntry& entry) {
+  RoutineEntry* e = &entry;
   e->running = true;
   e->routine.resume();
   e->running = false;
+  if (std::exception_ptr error = e->routine.takeError())
+    guarded(*e->owner, "routine", [&] { std::rethrow_exception(error); });
   if (e->routine.done()) {
     e->stopped = true;
   } else {
@@ -45,7 +55,6 @@ RoutineId Engine::startRoutine(Component& owner, Routine routine) {
     e->dueGame = clock_.time_ + w.amount;
     e->dueReal = clock_.realTime_ + w.amount;
   }
-  return id;
 }
 
 void Engine::stopRoutine(RoutineId id) {
@@ -61,36 +70,25 @@ void Engine::stopRoutines(const Component& owner) {
 void Engine::runRoutines() {
   const size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
-    RoutineEntry* e = routines_[i].get();
+    RoutineEntry* e = routines_[i].get();  // entries themselves never move; the vector may grow meanwhile
     if (e->stopped) continue;
     if (e->ownerLife.expired() || e->owner->destroyed_) { e->stopped = true; continue; }
+    // Never in the frame it suspended in: a routine started during this frame's update waits for the next.
+    if (clock_.frameCount_ <= e->suspendedFrame) continue;
     const RoutineWait& w = e->routine.wait();
     bool due = false;
     switch (w.kind) {
       case WaitKind::None:
-      case WaitKind::NextFrame: due = clock_.frameCount_ > e->suspendedFrame; break;
-      case WaitKind::GameTime: due = clock_.time_ + kTimeEpsilon >= e->dueGame && clock_.frameCount_ > e->suspendedFrame; break;
-      case WaitKind::RealTime: due = clock_.realTime_ + kTimeEpsilon >= e->dueReal && clock_.frameCount_ > e->suspendedFrame; break;
-      case WaitKind::Until: {
-        bool ok = false;
-        guarded(*e->owner, "routine condition", [&] { ok = w.predicate && w.predicate(); });
-        due = ok;
+      case WaitKind::NextFrame: due = true; break;
+      case WaitKind::GameTime: due = clock_.time_ + kTimeEpsilon >= e->dueGame; break;
+      case WaitKind::RealTime: due = clock_.realTime_ + kTimeEpsilon >= e->dueReal; break;
+      case WaitKind::Until:
+        guarded(*e->owner, "routine condition", [&] { due = w.predicate && w.predicate(); });
         break;
-      }
     }
-    if (!due) continue;
-    e->running = true;
-    e->routine.resume();
-    e = routines_[i].get();  // the vector may have grown; entries themselves do not move
-    e->running = false;
-    if (e->routine.done()) {
-      e->stopped = true;
-    } else {
-      const RoutineWait& nw = e->routine.wait();
-      e->suspendedFrame = clock_.frameCount_;
-      e->dueGame = clock_.time_ + nw.amount;
-      e->dueReal = clock_.realTime_ + nw.amount;
-    }
+    // The condition may have destroyed or stopped its own routine's owner.
+    if (!due || e->stopped || e->ownerLife.expired() || e->owner->destroyed_) continue;
+    resumeRoutine(*e);
   }
   std::erase_if(routines_, [](const auto& r) { return r->stopped && !r->running; });
 }
@@ -130,11 +128,8 @@ void Engine::runDelayedCalls() {
     d->cancelled = true;  // runs once
     if (d->life.expired()) continue;
     if (d->owner && d->owner->destroyed_) continue;
-    try {
-      d->fn();
-    } catch (const std::exception& e) {
-      Log::error(std::string("exception in a delayed call: ") + e.what());
-    }
+    const std::string hook = d->owner ? (d->name.empty() ? "invoke" : "invoke '" + d->name + "'") : "a timed destroy";
+    HookGuard::run(d->owner, hook, d->fn);
   }
   std::erase_if(delayed_, [](const auto& d) { return d->cancelled; });
 }

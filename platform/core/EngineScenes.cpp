@@ -107,6 +107,11 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
 
 void Engine::applySceneLoad() {
   if (!pendingLoad_) return;
+  if (pendingLoad_->built) {
+    auto load = std::move(pendingLoad_);
+    replaceScenes(std::move(load->built));
+    return;
+  }
   if (pendingLoad_->async) {
     // Headless runs must not depend on how fast the worker is: wait for it here, at a fixed point of the frame.
     if (!pendingLoad_->ready) {
@@ -127,7 +132,7 @@ void Engine::applySceneLoad() {
     try {
       scene = loader_->buildScene(load->document, entry->name, load->buildIndex,
                                   config_.assetDir + "/" + entry->file);
-    } catch (const LoadError& e) {
+    } catch (const std::exception& e) {  // LoadError, or anything a component's construction threw
       load->error = e.what();
     }
   }
@@ -158,15 +163,30 @@ void Engine::replaceScenes(std::unique_ptr<Scene> scene) {
   clock_.levelLoadTime_ = clock_.time_;
   std::vector<SceneObject*> roots;
   for (auto& r : raw->roots_) roots.push_back(r.get());
-  bringLive(roots, *raw);
+  bringLive(roots);
   sceneLoaded.emit(raw->name(), raw->buildIndex());
   for (auto& s : services_) s->sceneLoaded(*this);
 }
 
+void Engine::replaceOrDefer(std::unique_ptr<Scene> scene, int buildIndex) {
+  if (!inFrame_) {
+    replaceScenes(std::move(scene));
+    return;
+  }
+  // A pass, a dispatch or a routing loop may be walking the objects the replacement would free: the frame's
+  // end applies it, as it does every other load.
+  auto load = std::make_unique<PendingLoad>();
+  load->buildIndex = buildIndex;
+  load->built = std::move(scene);
+  load->ready = true;
+  pendingLoad_ = std::move(load);  // the newest request wins
+}
+
 void Engine::loadSceneFromText(std::string_view json, std::string sourceName) {
   Value doc = parseJson(json, sourceName);
-  auto scene = loader_->buildScene(doc, sourceName, project_.sceneIndex(sourceName), sourceName);
-  replaceScenes(std::move(scene));
+  int index = project_.sceneIndex(sourceName);
+  auto scene = loader_->buildScene(doc, sourceName, index, sourceName);
+  replaceOrDefer(std::move(scene), index);
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
@@ -179,7 +199,7 @@ bool Engine::loadSceneNow(std::string_view name) {
   std::string path = config_.assetDir + "/" + entry->file;
   try {
     auto scene = loader_->buildScene(parseJson(readFile(path), path), entry->name, index, path);
-    replaceScenes(std::move(scene));
+    replaceOrDefer(std::move(scene), index);
     return true;
   } catch (const LoadError& e) {
     Log::error(std::string("scene load failed: ") + e.what());

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineAccess.h"
 #include "platform/core/SceneWriter.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -140,7 +141,7 @@ std::unique_ptr<SceneObject> SceneLoader::Build::object(const Value& v, const st
     path = parentPath.empty() ? (name.empty() ? templ->asString() : name) : parentPath + "/" + (name.empty() ? templ->asString() : name);
     SceneObject* t = engine_.findTemplate(templ->asString());
     if (!t) fail(path, "no template named '" + templ->asString() + "'");
-    o = engine_.cloneDetached(*t);
+    o = EngineAccess::cloneDetached(engine_, *t);
     if (!name.empty()) o->setName(name);
   } else {
     if (name.empty()) fail(parentPath, "an object needs a \"name\"");

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider3D.h"
@@ -72,15 +73,21 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
 
 void PhysicsWorld::Impl::flush() {
   if (stepping || dispatching || quiet) return;
-  dispatching = true;
+  // Every hook is guarded; the scope still ends the dispatch if anything else escapes, so later steps dispatch.
+  struct Dispatching {
+    Impl& w;
+    explicit Dispatching(Impl& impl) : w(impl) { w.dispatching = true; }
+    ~Dispatching() {
+      w.events.clear();
+      w.dispatchIndex = 0;
+      w.dispatching = false;
+    }
+  } scope(*this);
   // Handlers may queue more events (a collider disabled in a handler ends its contacts): the loop reaches them.
   for (dispatchIndex = 0; dispatchIndex < events.size(); ++dispatchIndex) {
     Event e = events[dispatchIndex];
     dispatch(e);
   }
-  events.clear();
-  dispatchIndex = 0;
-  dispatching = false;
 }
 
 void PhysicsWorld::Impl::purge(const Collider& c) {
@@ -146,12 +153,13 @@ void PhysicsWorld::Impl::deliver(const Event& e, bool sideA) {
     for (auto& c : target->components()) recipients.emplace_back(c.get(), c->lifetime().watch());
     for (auto& [c, life] : recipients) {
       if (life.expired() || c->destroyed() || !target->activeInHierarchy()) continue;
+      Component* r = c;
       if (e.trigger) {
-        if (e.begin) c->onTriggerEnter(*other);
-        else c->onTriggerExit(*other);
+        if (e.begin) HookGuard::run(r, "onTriggerEnter", [&] { r->onTriggerEnter(*other); });
+        else HookGuard::run(r, "onTriggerExit", [&] { r->onTriggerExit(*other); });
       } else {
-        if (e.begin) c->onCollisionEnter(contact);
-        else c->onCollisionExit(contact);
+        if (e.begin) HookGuard::run(r, "onCollisionEnter", [&] { r->onCollisionEnter(contact); });
+        else HookGuard::run(r, "onCollisionExit", [&] { r->onCollisionExit(contact); });
       }
     }
   }

@@ -72,9 +72,12 @@ void PhysicsWorld::fixedStep(Engine&, float step) {
   w.push();
   w.buildPendingJoints();
   if (step > 0 && std::isfinite(step)) {
-    w.stepping = true;
+    struct Stepping {  // Box2D's callbacks only record; nothing in them calls game code
+      bool& flag;
+      explicit Stepping(bool& f) : flag(f) { flag = true; }
+      ~Stepping() { flag = false; }
+    } scope(w.stepping);
     w.world.Step(step, 8, 3);
-    w.stepping = false;
   }
   w.writeBack();
   w.flush();
