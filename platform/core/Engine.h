@@ -238,6 +238,8 @@ private:
   void replaceOrDefer(std::unique_ptr<Scene> scene, int buildIndex);
   bool requestLoad(int buildIndex, bool async, std::shared_ptr<AsyncLoad>* out);
   std::unique_ptr<SceneObject> cloneDetached(const SceneObject& original);
+  // Places a new tree under `parent`, or at the root of the active scene without one.
+  SceneObject& adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
   template <class F> bool guarded(const Component& c, const char* hook, F&& call);
 
   EngineConfig config_;

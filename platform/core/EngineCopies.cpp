@@ -125,16 +125,7 @@ std::unique_ptr<SceneObject> Engine::cloneDetached(const SceneObject& original) 
 }
 
 SceneObject& Engine::copy(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
-  auto root = cloneDetached(original);
-  SceneObject& ref = *root;
-  Scene* scene = parent ? parent->scene() : activeScene();
-  if (parent) {
-    ref.parent_ = parent;
-    parent->children_.push_back(std::move(root));
-  } else {
-    ref.scene_ = scene;
-    scene->roots_.push_back(std::move(root));
-  }
+  SceneObject& ref = adopt(cloneDetached(original), parent);
   ref.placement_.setPosition(position);
   ref.placement_.setRotation(rotation);
   if (!parent || parent->live_) bringLive(ref);

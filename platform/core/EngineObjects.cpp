@@ -119,17 +119,21 @@ void Engine::bringLive(const std::vector<SceneObject*>& roots) {
 // ---------------------------------------------------------------------------------------------------------
 SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
   auto obj = std::make_unique<SceneObject>(*this, std::move(name));
-  SceneObject& ref = *obj;
-  ref.sequence_ = ++sequenceCounter_;
-  Scene* scene = activeScene();
+  obj->sequence_ = ++sequenceCounter_;
+  SceneObject& ref = adopt(std::move(obj), parent);
+  if (!parent || parent->live_) ref.live_ = true;
+  return ref;
+}
+
+SceneObject& Engine::adopt(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+  SceneObject& ref = *object;
   if (parent) {
     ref.parent_ = parent;
-    parent->children_.push_back(std::move(obj));
+    parent->children_.push_back(std::move(object));
   } else {
-    ref.scene_ = scene;
-    scene->roots_.push_back(std::move(obj));
+    ref.scene_ = activeScene();
+    ref.scene_->roots_.push_back(std::move(object));
   }
-  if (!parent || parent->live_) ref.live_ = true;
   return ref;
 }
 
