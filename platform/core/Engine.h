@@ -150,8 +150,8 @@ public:
   // Every load below replaces every loaded scene but the survivors. Asked for during a frame, the replacement
   // happens at the end of that frame (the rule above); the newest request of a frame wins.
   //
-  // At the end of this frame (or of the next one, outside a frame). A name or index that is not in the build
-  // list is logged and ignored; the current scene goes on.
+  // By name or build index: at the end of this frame (outside a frame: at the end of the next one). A name or
+  // index that is not in the build list is logged and ignored; the current scene goes on.
   void loadScene(std::string_view name);
   void loadScene(int buildIndex);
   // Starts a background load; the scene replaces the current one at the end of the frame in which it is ready.
@@ -167,7 +167,6 @@ public:
   const std::string& activeSceneName() const;
   int activeSceneIndex() const;
   Scene* activeScene() const;
-  Scene& persistentScene() { return *persistent_; }
   // After a scene has loaded and its objects had awake and onEnable: (name, build index).
   Signal<const std::string&, int> sceneLoaded;
 
@@ -178,11 +177,7 @@ public:
   // The same on one object.
   int sendMessage(SceneObject& object, std::string_view method, const std::string& value = {});
 
-  // --- placement stamps (see Placement) ---
-  uint64_t nextStamp() { return ++stampCounter_; }
-  uint64_t currentStamp() const { return stampCounter_; }
-
-  // An object's layer changed (physics re-filters its colliders).
+  // An object's layer changed (raised by SceneObject::setLayer; physics re-filters its colliders).
   Signal<SceneObject&> layerChanged;
 
   // --- tools and tests ---
@@ -198,6 +193,9 @@ private:
   class FrameScope;
 
   // --- called by the platform through EngineAccess ---
+  uint64_t nextStamp() { return ++stampCounter_; }  // placement stamps (see Placement)
+  uint64_t currentStamp() const { return stampCounter_; }
+  Scene& persistentScene() { return *persistent_; }
   void componentAttached(Component& component);
   void objectActivationChanged(SceneObject& object, bool wasActive);
   void componentEnabledChanged(Component& component);

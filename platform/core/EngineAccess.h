@@ -1,6 +1,7 @@
 #pragma once
 // EngineAccess: the engine's entry points for the platform's own classes — SceneObject and Component report
-// their changes through it, Component's routines and delayed calls land here, and the loader copies through it.
+// their changes through it, Component's routines and delayed calls land here, the loader copies through it and
+// placements and physics share the placement stamps through it.
 // Private to platform/ (scripts/check-layers refuses it elsewhere): game code uses the Component and
 // SceneObject operations that call these. Main thread only.
 #include <functional>
@@ -29,6 +30,12 @@ public:
   static bool isInvoking(const Engine& e, const Component& owner, std::string_view name) {
     return e.isInvoking(owner, name);
   }
+
+  // Placement stamps: every placement change takes the next one; physics syncs what is newer than it saw.
+  static uint64_t nextStamp(Engine& e) { return e.nextStamp(); }
+  static uint64_t currentStamp(const Engine& e) { return e.currentStamp(); }
+  // The scene of survivors (an object leaving its parent with no scene to go to lands there).
+  static Scene& persistentScene(Engine& e) { return e.persistentScene(); }
 
   // A detached copy of a tree (not live, in no scene) with references inside it remapped to the copy.
   static std::unique_ptr<SceneObject> cloneDetached(Engine& e, const SceneObject& original) {

@@ -105,7 +105,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
   } else {
     parent_ = nullptr;
     scene_ = oldScene ? oldScene : engine_.activeScene();
-    if (!scene_) scene_ = &engine_.persistentScene();
+    if (!scene_) scene_ = &EngineAccess::persistentScene(engine_);
     scene_->roots_.push_back(std::move(self));
   }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineAccess.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider3D.h"
@@ -88,7 +89,7 @@ void PhysicsWorld::Impl::removeBody(Body& b) {
 
 // --- placement ↔ body ---
 void PhysicsWorld::Impl::push() {
-  uint64_t now = engine.currentStamp();
+  uint64_t now = EngineAccess::currentStamp(engine);
   if (now == syncedStamp && !orderDirty) return;
   for (Body* b : bodies) {
     int depth = 0;
@@ -132,7 +133,7 @@ void PhysicsWorld::Impl::push() {
       c->staticBody_->SetTransform(xf.p, xf.q.GetAngle());
     }
   }
-  syncedStamp = engine.currentStamp();
+  syncedStamp = EngineAccess::currentStamp(engine);
   if (orderDirty) {
     std::stable_sort(bodies.begin(), bodies.end(), [](const Body* x, const Body* y) { return x->depth_ < y->depth_; });
     for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->index_ = static_cast<int>(i);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineAccess.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider3D.h"
@@ -29,7 +30,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o, Engine& e)
   world.SetContactFilter(this);
   b2BodyDef def;
   ground = world.CreateBody(&def);
-  syncedStamp = e.currentStamp();
+  syncedStamp = EngineAccess::currentStamp(e);
 }
 
 PhysicsWorld::Impl::~Impl() {
