@@ -36,13 +36,22 @@ struct WindowHandle {
   }
 };
 
-// Window coordinates (origin top-left) → engine screen pixels (origin bottom-left) of the drawable.
+// Window coordinates (origin top-left) → engine screen pixels (origin bottom-left) of the game area, which a
+// letterboxing renderer places inside the drawable. Points on the bars fall outside the game's screen; the
+// pointer keeps them, so a release there still counts as a release.
 Vec2 toScreen(SDL_Window* window, Renderer& renderer, int x, int y) {
-  int ww = 1, wh = 1;
+  int ww = 1, wh = 1, ow = 1, oh = 1;
   SDL_GetWindowSize(window, &ww, &wh);
-  Vec2 out = renderer.size();
-  float sx = out.x / static_cast<float>(ww > 0 ? ww : 1), sy = out.y / static_cast<float>(wh > 0 ? wh : 1);
-  return {static_cast<float>(x) * sx, out.y - static_cast<float>(y) * sy};
+  SDL_Renderer* sdl = SDL_GetRenderer(window);
+  if (!sdl || SDL_GetRendererOutputSize(sdl, &ow, &oh) != 0) {
+    Vec2 s = renderer.size();
+    ow = static_cast<int>(s.x);
+    oh = static_cast<int>(s.y);
+  }
+  float sx = static_cast<float>(ow) / static_cast<float>(ww > 0 ? ww : 1);
+  float sy = static_cast<float>(oh) / static_cast<float>(wh > 0 ? wh : 1);
+  Rect area = renderer.gameArea();
+  return {static_cast<float>(x) * sx - area.x, area.h - (static_cast<float>(y) * sy - area.y)};
 }
 
 }  // namespace
