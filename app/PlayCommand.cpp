@@ -1,17 +1,20 @@
 // `ricochet play`: the game in a real window with the simulated host activity standing in for the phone's.
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <memory>
 
 #include "app/ProgramSetup.h"
+#include "app/SessionRecorder.h"
 #include "app/Subcommand.h"
 #include "app/WindowSession.h"
 #include "platform/host/SimulatedHost.h"
 
 namespace rc::app {
 
-int runPlay(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig) {
+int runPlay(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig,
+            const std::string& recordPath) {
   std::string assets = findAssetDir(assetsOption);
   if (assets.empty()) {
     std::fprintf(stderr, "ricochet: no assets folder with a project.json found (use --assets DIR)\n");
@@ -31,7 +34,16 @@ int runPlay(const std::string& assetsOption, const std::string& sceneOption, con
   session.assets = assets;
   session.scene = sceneOption;
   session.makeHost = [hostSetup] { return std::make_unique<SimulatedHost>(hostSetup); };
-  return runWindowSession(session);
+  if (!recordPath.empty()) {
+    // The replay's host implements the same methods and sends no replies of its own: the recording holds
+    // every answer the game received, at the frame it arrived.
+    nlohmann::json methods = hostSetup.allMethods ? nlohmann::json("all") : nlohmann::json(hostSetup.methods);
+    session.record = std::make_shared<SessionRecorder>(recordPath, methods.dump());
+  }
+  int status = runWindowSession(session);
+  if (session.record && status == 0)
+    std::fprintf(stderr, "ricochet: recorded %d frames to %s\n", session.record->frames(), recordPath.c_str());
+  return status;
 }
 
 void addPlayCommand(CLI::App& program, Action& action) {
@@ -41,9 +53,12 @@ void addPlayCommand(CLI::App& program, Action& action) {
   auto hostConfig = std::make_shared<std::string>();
   cmd->add_option("--scene", *scene, "Scene to start with (a name in the project's scene list)");
   cmd->add_option("--assets", *assets, "Assets folder (holds project.json)");
+  auto record = std::make_shared<std::string>();
   cmd->add_option("--host-config", *hostConfig, "Simulated host activity set-up (JSON; default: every method, videos pay)");
-  cmd->callback([&action, assets, scene, hostConfig] {
-    action = [assets, scene, hostConfig] { return runPlay(*assets, *scene, *hostConfig); };
+  cmd->add_option("--record", *record, "Record the session (input, host messages, frame times) to FILE, a scenario "
+                                        "that `run` and `replay` play");
+  cmd->callback([&action, assets, scene, hostConfig, record] {
+    action = [assets, scene, hostConfig, record] { return runPlay(*assets, *scene, *hostConfig, *record); };
   });
 }
 

@@ -3,11 +3,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <random>
+#include <vector>
 
 #include "app/ProgramSetup.h"
+#include "app/ScenarioRunner.h"
+#include "app/SessionRecorder.h"
 #include "platform/core/Log.h"
 #include "platform/host/Host.h"
 #include "platform/host/HostService.h"
@@ -98,11 +103,25 @@ int runWindowSession(const WindowSessionOptions& options) {
   }
   graphics->useRenderer(std::move(windowRenderer));
   engine->setScreenSize(graphics->renderer().size());
-  if (auto* hosts = engine->service<HostService>(); hosts && options.makeHost) {
-    if (std::unique_ptr<Host> host = options.makeHost()) hosts->setHost(std::move(host));
+  auto* hosts = engine->service<HostService>();
+  std::string scene;
+  if (options.replay) {
+    options.replay->prepare(*engine);
+    std::string why;
+    scene = options.replay->startScene(*engine, why);
+    if (scene.empty()) std::fprintf(stderr, "ricochet: %s\n", why.c_str());
+  } else {
+    if (hosts && options.makeHost) {
+      if (std::unique_ptr<Host> host = options.makeHost()) hosts->setHost(std::move(host));
+    }
+    uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    engine->random().seed(seed);
+    scene = startScene(*engine, options.scene);
+    if (options.record && !scene.empty()) {
+      options.record->begin(*engine, scene, seed);
+      if (hosts) hosts->onDeliver = [&](const HostMessage& m) { options.record->message(*engine, m); };
+    }
   }
-
-  std::string scene = startScene(*engine, options.scene);
   if (scene.empty() || !engine->loadSceneNow(scene)) return 1;
 
   // Vsync paces the loop where the renderer has it; otherwise wait out the display's frame ourselves.
@@ -114,46 +133,85 @@ int runWindowSession(const WindowSessionOptions& options) {
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   Input& input = engine->input();
+  SessionRecorder* record = options.record.get();
+  ScenarioPlayback* replay = options.replay.get();
+  std::vector<std::string> held, replayErrors;
+  auto pointer = [&](const char* kind, Vec2 at) {
+    if (kind[0] == 'd') input.pointerDown(at);
+    else if (kind[0] == 'u') input.pointerUp(at);
+    else input.pointerMove(at);
+    if (record) record->pointer(*engine, kind, at);
+  };
   bool running = true;
   while (running && !stopRequested.load()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        running = false;
+        continue;
+      }
+      if (replay) continue;  // a replay's input is the recording's; the window only watches
       switch (e.type) {
-        case SDL_QUIT:
-          running = false;
-          break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
-          break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT)
-            input.pointerDown(toScreen(win.window, graphics->renderer(), e.button.x, e.button.y));
+            pointer("down", toScreen(win.window, graphics->renderer(), e.button.x, e.button.y));
           break;
         case SDL_MOUSEBUTTONUP:
           if (e.button.button == SDL_BUTTON_LEFT)
-            input.pointerUp(toScreen(win.window, graphics->renderer(), e.button.x, e.button.y));
+            pointer("up", toScreen(win.window, graphics->renderer(), e.button.x, e.button.y));
           break;
         case SDL_MOUSEMOTION:
-          input.pointerMove(toScreen(win.window, graphics->renderer(), e.motion.x, e.motion.y));
+          pointer("move", toScreen(win.window, graphics->renderer(), e.motion.x, e.motion.y));
           break;
         case SDL_KEYDOWN:
-          if (!e.key.repeat) input.keyDown(SDL_GetKeyName(e.key.keysym.sym));
+          if (!e.key.repeat) {
+            std::string key = SDL_GetKeyName(e.key.keysym.sym);
+            input.keyDown(key);
+            if (std::find(held.begin(), held.end(), key) == held.end()) held.push_back(key);
+          }
           break;
-        case SDL_KEYUP:
-          input.keyUp(SDL_GetKeyName(e.key.keysym.sym));
+        case SDL_KEYUP: {
+          std::string key = SDL_GetKeyName(e.key.keysym.sym);
+          input.keyUp(key);
+          held.erase(std::remove(held.begin(), held.end(), key), held.end());
           break;
+        }
         default:
           break;
       }
     }
     if (!running) break;
     Uint64 now = SDL_GetPerformanceCounter();
-    double delta = static_cast<double>(now - last) * tick;
+    double spentBefore = static_cast<double>(now - last) * tick;
     last = now;
-    // A long stall (a dragged window, a debugger) must not turn into a burst of fixed steps.
-    engine->frame(static_cast<float>(delta > 0.25 ? 0.25 : delta));
+    float delta;
+    double pace = frameSeconds;
+    if (replay) {
+      int next = static_cast<int>(engine->frameCount()) + 1;
+      if (next > replay->frames()) break;
+      replay->beforeFrame(*engine, next, replayErrors);
+      delta = replay->frameTime(next);
+      pace = delta;  // the recorded pace
+    } else {
+      // A long stall (a dragged window, a debugger) must not turn into a burst of fixed steps.
+      delta = static_cast<float>(spentBefore > 0.25 ? 0.25 : spentBefore);
+      if (record) {
+        record->keys(*engine, held);
+        record->frame(delta);
+      }
+    }
+    engine->frame(delta);
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
-    if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000));
+    if (spent < pace) SDL_Delay(static_cast<Uint32>((pace - spent) * 1000));
+  }
+  for (const auto& problem : replayErrors) std::fprintf(stderr, "ricochet replay: %s\n", problem.c_str());
+  if (record) {
+    if (hosts) hosts->onDeliver = nullptr;
+    std::string error;
+    if (!record->finish(*engine, error)) {
+      std::fprintf(stderr, "ricochet: %s\n", error.c_str());
+      return 1;
+    }
   }
   engine.reset();
   return 0;

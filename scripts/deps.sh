@@ -7,7 +7,7 @@ RICOCHET_PACKAGES=(
   libfontconfig-dev fonts-wqy-microhei
   googletest libgtest-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 ricochet_missing_packages() {
