@@ -81,7 +81,9 @@ void Rope::update() {
   else chargePercent = 1;
   if (rc::PolylineDrawer* d = drawer_.get()) {
     d->gradient.mode = rc::GradientMode::Fixed;
-    d->gradient.keys = {{chargePercent, opaque(poweredWireCol)}, {1, opaque(deadWireCol)}};
+    // Key times stay in 0..1: on the last frame the front sits on the end, powered key first, so the whole
+    // cable reads powered.
+    d->gradient.keys = {{std::min(chargePercent, 1.0f), opaque(poweredWireCol)}, {1, opaque(deadWireCol)}};
   }
   if (chargePercent >= 1) paintPort(endT, poweredPortCol);
 }

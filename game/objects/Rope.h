@@ -6,8 +6,8 @@
 // curve: the ends snap to the ports, each interior point is pulled toward its neighbours with a strength
 // interpolated from forceMin (ports dstMin or closer) to forceMax (dstMax or farther), and pushed down by
 // gravity as a plain displacement. The cable settles where strength × (p[i-1] + p[i+1] − 2 p[i]) balances
-// (0, 9.8): the sag depends on the strength only. With the default strengths (0) the interior just falls, so a
-// level must set them. Drawn 0.3 units in front of the level plane.
+// (0, 9.8) (exactly: 9.8 × (1 − strength·dt/k), the in-place sweep's share), so the sag is set by the strength
+// and hardly by dt or k. With the default strengths (0) the interior just falls, so a level must set them. Drawn 0.3 units in front of the level plane.
 //
 // Power: HasPower lights the start port (`poweredPortCol`), tints the cable with `poweredWireCol` and starts
 // the charge front, which runs from start to end in `chargeTime` seconds of game time (a hard-edged fixed
