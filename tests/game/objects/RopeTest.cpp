@@ -5,8 +5,11 @@
 #include <string>
 
 #include "game/objects/Rope.h"
+#include "game/objects/WireSwitch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/CircleCollider.h"
 #include "platform/render/PolylineDrawer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/support/TestWorld.h"
@@ -194,6 +197,45 @@ TEST_F(RopeTest, AMissingPortIsLoggedOnceAndTheCableStaysPut) {
   rope().HasPower();  // still safe to power
   w.step(60);
   EXPECT_GE(rope().chargePercent, 1.0f) << "the charge runs without ports; nothing to light";
+}
+
+TEST_F(RopeTest, AShotThrowsTheSwitchWhichCallsItsTargetOnceWhenTheChargeArrives) {
+  // The switch powers the first wire; its charge arriving powers the second one by name.
+  w.load(R"({"objects":[
+    {"name":"A","id":"a","position":[-4,0]},{"name":"B","id":"b","position":[0,0]},{"name":"C","id":"c","position":[4,0]},
+    {"name":"First","id":"first","components":[{"type":"PolylineDrawer"},
+      {"type":"Rope","startT":"#a","endT":"#b","forceMin":100,"forceMax":100,"chargeTime":0.5}]},
+    {"name":"Second","id":"second","components":[{"type":"PolylineDrawer"},
+      {"type":"Rope","startT":"#b","endT":"#c","forceMin":100,"forceMax":100}]},
+    {"name":"SwitchDestroyer","position":[0,-3],"components":[{"type":"BoxCollider","size":[1,0.4]},
+      {"type":"WireSwitch","wire":"#first","target":"#second","method":"HasPower"}]},
+    {"name":"Pebble","position":[0.3,-2],"components":[{"type":"Body"},{"type":"CircleCollider","radius":0.2}]}]})");
+  auto& sw = *w->find("SwitchDestroyer")->getComponent<WireSwitch>();
+  auto& first = *w->find("First")->getComponent<Rope>();
+  auto& second = *w->find("Second")->getComponent<Rope>();
+  w.step(60);
+  EXPECT_LT(w->find("Pebble")->placement().position().y, -2.4f) << "another body landed on the switch";
+  EXPECT_FALSE(sw.thrown) << "but nothing but a shot throws it";
+  EXPECT_FALSE(first.charging);
+
+  // A shot (its name holds "Laser") falls onto the switch.
+  rc::SceneObject& shot = w->createObject("Laser(copy)");
+  shot.placement().setPosition({-0.3f, -2, 0});
+  shot.addComponent<rc::Body>();
+  shot.addComponent<rc::CircleCollider>().setRadius(0.2f);
+  int frames = 0;
+  while (!sw.thrown && frames < 60) { w.step(); ++frames; }
+  ASSERT_TRUE(sw.thrown) << "the shot landed on the switch";
+  EXPECT_TRUE(first.charging) << "and powered its wire";
+  EXPECT_FALSE(second.charging) << "the charge has not reached the end yet";
+  w.step(20);  // 0.4 s of the 0.5 s
+  EXPECT_FALSE(second.charging);
+  w.step(10);
+  EXPECT_TRUE(sw.delivered);
+  EXPECT_TRUE(second.charging) << "the arriving charge called the target";
+  second.charging = false;
+  w.step(30);
+  EXPECT_FALSE(second.charging) << "once only";
 }
 
 }  // namespace
