@@ -33,6 +33,7 @@ void Rope::start() {
   rc::Vec2 a = portPosition(startT), b = portPosition(endT);
   for (int i = 0; i < numPoints; ++i) points[i] = a + (b - a) * (static_cast<float>(i) / (numPoints - 1));
   for (int n = 0; n < kSettleRelaxations; ++n) UpdateRope();
+  drawPoints();  // the first frame may come before the first physics step
 }
 
 float Rope::portDistance() const {
@@ -68,6 +69,10 @@ void Rope::UpdateRope() {
 
 void Rope::fixedUpdate() {
   UpdateRope();
+  drawPoints();
+}
+
+void Rope::drawPoints() {
   rc::PolylineDrawer* d = drawer_.get();
   if (!d) return;
   const int n = std::min(d->positionCount(), static_cast<int>(points.size()));

@@ -72,6 +72,7 @@ public:
 
 private:
   bool portsReady();
+  void drawPoints();  // the drawer's positions := points, at kDrawZ
   rc::Vec2 portPosition(const rc::Ref<rc::SceneObject>& port) const;
   static void paintPort(const rc::Ref<rc::SceneObject>& port, rc::Color color);
 

@@ -117,9 +117,12 @@ TEST_F(RopeTest, TheChargeFrontRunsInGameTimeAndLightsTheEndPortWhenItArrives) {
   sixty.load(wireScene({-4, 0}, {4, 0},
                        R"(,"forceMin":150,"forceMax":150,"chargeTime":2,"poweredWireCol":[1,0.8,0,1],)"
                        R"("deadWireCol":[0.2,0.2,0.3,1],"poweredPortCol":[0,1,0,1])"));
-  sixty.step(5);
+  sixty.step(1);  // 1/60 s: no physics step yet
   auto& r = *sixty->find("Wire")->getComponent<Rope>();
   auto& l = *sixty->find("Wire")->getComponent<rc::PolylineDrawer>();
+  EXPECT_LT(l.getPosition(5).y, -0.05f) << "drawn already settled into its sag on the first frame";
+  EXPECT_EQ(l.getPosition(5), Vec3(r.points[5].x, r.points[5].y, Rope::kDrawZ));
+  sixty.step(4);
   auto colorOf = [&](const char* o) { return sixty->find(o)->getComponent<rc::SpriteRenderer>()->color; };
   EXPECT_EQ(l.startColor, dead) << "a dead cable at start";
   EXPECT_FALSE(r.charging);
