@@ -3,6 +3,7 @@
 #include "game/core/GameCoreTypes.h"
 #include "game/menu/MenuTypes.h"
 #include "game/objects/GameObjectsTypes.h"
+#include "game/objects/PortalMotionTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 void registerGameTypes(rc::TypeRegistry& types) {
@@ -10,4 +11,5 @@ void registerGameTypes(rc::TypeRegistry& types) {
   registerGameCoreTypes(types);
   registerMenuTypes(types);
   registerGameObjectsTypes(types);
+  registerPortalMotionTypes(types);
 }
