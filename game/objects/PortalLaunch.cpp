@@ -39,11 +39,9 @@ void launch(rc::Component& firing, std::string_view type, const rc::Template& pr
   body->addForce(rc::Vec2{dir.x, dir.y} * kImpulse, rc::ForceMode::Impulse);
 }
 
-void checkFields(const rc::Template& projectile, const rc::Ref<rc::SceneObject>& newPos,
-                 const rc::Ref<rc::SceneObject>& partner, std::string_view partnerField) {
+void checkFields(const rc::Template& projectile, const rc::Ref<rc::SceneObject>& newPos) {
   if (!projectile) throw rc::LoadError("projectile: not set (the template a portal launches)");
   if (!newPos) throw rc::LoadError("NewPos: not set (the launch point)");
-  if (!partner) throw rc::LoadError(std::string(partnerField) + ": not set (the partner portal)");
 }
 
 void reportMissing(const rc::Component& portal, std::string_view type, const rc::Template& projectile,
@@ -53,7 +51,7 @@ void reportMissing(const rc::Component& portal, std::string_view type, const rc:
   if (!projectile) rc::Log::error(w + ": projectile is not set; shots entering it vanish");
   if (!newPos) rc::Log::error(w + ": NewPos is not set; shots entering it vanish");
   if (!partner)
-    rc::Log::error(w + ": " + std::string(partnerField) + " is not set; it launches from its own NewPos");
+    rc::Log::error(w + ": " + std::string(partnerField) + " is not set (no partner portal); it launches from its own NewPos");
 }
 
 }  // namespace portals

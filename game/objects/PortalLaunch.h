@@ -30,11 +30,13 @@ bool isShot(const rc::SceneObject& entering);
 void launch(rc::Component& firing, std::string_view type, const rc::Template& projectile,
             const rc::Ref<rc::SceneObject>& newPos, bool renameTemplate);
 
-// The scene check of both portal types: every field set. Throws rc::LoadError naming the first one missing.
-void checkFields(const rc::Template& projectile, const rc::Ref<rc::SceneObject>& newPos,
-                 const rc::Ref<rc::SceneObject>& partner, std::string_view partnerField);
+// The file check of both portal types (scene and template files): the projectile and the launch point belong to
+// the portal itself and must be set. Throws rc::LoadError naming the first one missing. The partner is a scene
+// object, set on each copy of a portal template, so it is checked when the portal starts (reportMissing).
+void checkFields(const rc::Template& projectile, const rc::Ref<rc::SceneObject>& newPos);
 
-// Logs an error for each field missing on a portal built in code (the loader refuses such a file outright).
+// Logs an error for each field missing when a portal starts: the partner (a portal without one launches from its
+// own NewPos, as with an inactive partner), and the others on a portal built in code.
 void reportMissing(const rc::Component& portal, std::string_view type, const rc::Template& projectile,
                    const rc::Ref<rc::SceneObject>& newPos, const rc::Ref<rc::SceneObject>& partner,
                    std::string_view partnerField);

@@ -22,12 +22,12 @@ void registerPortalMotionTypes(rc::TypeRegistry& types) {
       .field("projectile", &Jov_InPortal::projectile)
       .field("NewPos", &Jov_InPortal::NewPos)
       .field("OutPortalObj", &Jov_InPortal::OutPortalObj)
-      .check([](Jov_InPortal& p) { portals::checkFields(p.projectile, p.NewPos, p.OutPortalObj, "OutPortalObj"); });
+      .check([](Jov_InPortal& p) { portals::checkFields(p.projectile, p.NewPos); });
   types.component<Jov_OutPortal>("Jov_OutPortal")
       .field("projectile", &Jov_OutPortal::projectile)
       .field("NewPos", &Jov_OutPortal::NewPos)
       .field("InPortalObj", &Jov_OutPortal::InPortalObj)
-      .check([](Jov_OutPortal& p) { portals::checkFields(p.projectile, p.NewPos, p.InPortalObj, "InPortalObj"); });
+      .check([](Jov_OutPortal& p) { portals::checkFields(p.projectile, p.NewPos); });
 
   types.component<Jov_TrignometricMovement>("Jov_TrignometricMovement")
       .field("Distance", &Jov_TrignometricMovement::Distance)

@@ -160,16 +160,15 @@ TEST_F(Portals, TheFirstOutPortalShotStillCountsAsAShotAtTheGun) {
   EXPECT_FALSE(gun->activeSelf()) << "the gun switched off";
 }
 
-TEST_F(Portals, AScenePortalMissingAFieldOrTemplateIsRefusedNamingObjectAndField) {
+// The projectile and the launch point belong to the portal (and to its template): a file without them is refused.
+TEST_F(Portals, APortalFileMissingItsProjectileOrLaunchPointIsRefusedNamingObjectAndField) {
   struct Case {
     std::string component;
     const char* expected;
   };
   const Case cases[] = {
-      {R"({"type":"Jov_InPortal","projectile":"@PortalLaser","NewPos":"#p"})", "Jov_InPortal: OutPortalObj: not set"},
       {R"({"type":"Jov_InPortal","projectile":"@PortalLaser","OutPortalObj":"#p"})", "Jov_InPortal: NewPos: not set"},
       {R"({"type":"Jov_InPortal","NewPos":"#p","OutPortalObj":"#p"})", "Jov_InPortal: projectile: not set"},
-      {R"({"type":"Jov_OutPortal","projectile":"@PortalLaser","NewPos":"#p"})", "Jov_OutPortal: InPortalObj: not set"},
       {R"({"type":"Jov_OutPortal","projectile":"@PortalLaser","InPortalObj":"#p"})", "Jov_OutPortal: NewPos: not set"},
       {R"({"type":"Jov_OutPortal","projectile":"@NoSuchShot","NewPos":"#p","InPortalObj":"#p"})",
        "Jov_OutPortal.projectile: no template named 'NoSuchShot'"},
@@ -200,6 +199,22 @@ TEST_F(Portals, APortalBuiltWithoutItsFieldsReportsThemAndASwallowedShotDoesNotC
   EXPECT_EQ(count("GunLaser"), 0) << "the shot ended in the portal";
   EXPECT_TRUE(w.log().contains("Jov_InPortal on 'Bare': projectile is not set; nothing launched"))
       << "the launch that could not happen is logged";
+}
+
+// The partner is set per scene: a portal without one says so when it starts and sends shots on from itself.
+TEST_F(Portals, APortalWithoutAPartnerSaysSoAtStartAndLaunchesFromItself) {
+  level(R"({"name":"LonePortal","components":[{"type":"BoxCollider","size":[1,1],"isTrigger":true},
+             {"type":"Jov_OutPortal","projectile":"@PortalLaser","NewPos":"#launch"}],
+            "children":[{"name":"LoneLaunch","id":"launch","position":[0,1.5,0],"rotation":[0,0,90]}]})",
+        0);
+  w.step();
+  EXPECT_TRUE(w.log().contains("Jov_OutPortal on 'LonePortal': InPortalObj is not set (no partner portal)"))
+      << "named at start";
+  fire({-3, 0, 0}, {30, 0});
+  rc::SceneObject* out = stepUntil("PortalLaser");
+  ASSERT_NE(out, nullptr) << "the shot went on";
+  EXPECT_NEAR(out->placement().position().x, 0, 1e-3f) << "from its own launch point, up";
+  EXPECT_NEAR(out->getComponent<rc::Body>()->velocity().y, 60, 0.5f);
 }
 
 }  // namespace
