@@ -132,7 +132,8 @@ TEST(PortalMotionLevels, ShotsAtTheWrongMomentLoseWithTheEnemyAlive) {
     const char* level;
     const char* target;
   };
-  for (const Loss& l : {Loss{"level24-loss-gate-closed.json", "Level24", "Guard"},
+  for (const Loss& l : {Loss{"level23-loss-no-shots.json", "Level23", "Prisoner"},
+                        Loss{"level24-loss-gate-closed.json", "Level24", "Guard"},
                         Loss{"level25-loss-too-late.json", "Level25", "Sentry"},
                         Loss{"level26-loss-portal-low.json", "Level26", "Lookout"}}) {
     SCOPED_TRACE(l.file);
