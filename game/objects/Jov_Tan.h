@@ -1,9 +1,13 @@
 #pragma once
-// Jov_Tan: the tangent of the level time on the world position: a run out towards a far point and back from the
-// other side, period π / frequency (see Oscillation.h for how far it goes). Every frame, per axis, Moveposition =
-// startPosition + f(T × MovementFrequency) × Distance, with T the level time (Oscillation.h); then the world
-// position becomes Moveposition. A zero frequency leaves that axis at its base. Units: Distance in world units,
-// MovementFrequency in radians per second of level time. Put a moving obstacle on a kinematic body (or none).
+// Jov_Tan: the tangent of the level time on the world position. Every frame, per axis, Moveposition =
+// startPosition + tan(T × MovementFrequency) × Distance, with T the level time (Oscillation.h); then the world
+// position becomes Moveposition. The object runs out towards infinity as T × frequency nears an odd multiple of
+// π/2 and comes back from the other side, period π / frequency. A zero frequency leaves that axis at its base.
+//
+// Kept finite: an infinite or not-a-number position would stop the physics world, so each axis's offset
+// tan(...) × Distance is held to ±1000 world units (oscillation::kMaxTanOffset, far outside the ~18 × 10 view).
+// Near a pole the object waits out there until the tangent is back within reach. Units: Distance in world
+// units, MovementFrequency in radians per second of level time. Put it on a kinematic body (or none).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
