@@ -3,6 +3,7 @@
 #include "game/core/GameCoreTypes.h"
 #include "game/menu/MenuTypes.h"
 #include "game/objects/GameObjectsTypes.h"
+#include "game/objects/PortalMotionTypes.h"
 #include "game/objects/WireStringTypes.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -12,4 +13,5 @@ void registerGameTypes(rc::TypeRegistry& types) {
   registerMenuTypes(types);
   registerGameObjectsTypes(types);
   registerWireStringTypes(types);
+  registerPortalMotionTypes(types);
 }

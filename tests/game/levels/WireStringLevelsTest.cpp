@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/ScenarioRunner.h"
+#include "tests/game/levels/LevelIndex.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -116,19 +117,19 @@ TEST(WireStringLevels, TheWinsSurviveAQuarterUnitOfAimError) {
 
 TEST(WireStringLevels, EachStartsUndecidedWithItsEnemiesAndBudget) {
   struct Start {
-    int buildIndex;
     const char* name;
   };
-  for (const Start& s : {Start{7, "Level27"}, Start{8, "Level28"}}) {
+  for (const Start& s : {Start{"Level27"}, Start{"Level28"}}) {
     SCOPED_TRACE(s.name);
+    int buildIndex = rc::test::buildIndexOf(s.name);
     // Three seconds untouched: nothing in the level decides it by itself.
-    json t = run({{"scene", s.buildIndex},
+    json t = run({{"scene", buildIndex},
                   {"frames", 180},
                   {"watch", {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
                              "#GameOverPanel.active", "#Gun.active"}}},
                  s.name);
     ASSERT_FALSE(t["scenes"].empty());
-    EXPECT_EQ(t["scenes"][0]["name"], s.name) << "build index " << s.buildIndex;
+    EXPECT_EQ(t["scenes"][0]["name"], s.name) << "build index " << buildIndex;
     const json& v = t["watch"];
     EXPECT_EQ(v["GameManager.StickManCount"], 2) << "two enemies";
     EXPECT_EQ(v["GameManager.currentShot"], 2) << "a budget of two shots";
