@@ -287,3 +287,24 @@ TEST_F(Props, PropsBuiltInCodeWithoutWhatTheyNeedSaySoAndStayIdle) {
 
 }  // namespace
 }  // namespace objects_test
+
+namespace objects_test {
+namespace {
+
+// The shipped templates of the props and gun variants, each copied into a small level with the level camera.
+TEST_F(Props, EveryPropAndGunTemplateLoadsAsACopyAndRunsWithoutAnError) {
+  for (const char* name : {"WoodPlank", "HangingSteel", "DoorPair", "SteelBall", "PowerSwitch", "SlidingRod",
+                           "ClickGun", "FreeAimCannon", "CannonLift"}) {
+    SCOPED_TRACE(name);
+    w.log().clear();
+    EXPECT_NO_THROW(level(R"({"name":"Main Camera","position":[0,0,-10],"components":[{"type":"Camera"}]},
+                             {"template":")" + std::string(name) + R"(","position":[0,1,0]})",
+                          0))
+        << "the template loads";
+    w.step(30);
+    EXPECT_FALSE(w.log().contains("ERROR")) << "and runs without errors: " << w.log().entries().size();
+  }
+}
+
+}  // namespace
+}  // namespace objects_test
