@@ -111,8 +111,10 @@ TEST_F(Props, ALevelWithoutASteelBlockOnlyRecordsTheTouch) {
 const std::string kDoors =
     R"({"name":"Doors","components":[{"type":"BoxCollider","size":[1,1],"isTrigger":true},
         {"type":"Jov_OpenDoors","DoorUp":"#up","DoorDown":"#down"},{"type":"DoorTriggerScript"}]},
-       {"name":"DoorUp","id":"up","position":[3,2,0],"scale":[2,1,1]},
-       {"name":"DoorDown","id":"down","position":[3,-2,0],"scale":[2,1,1]})";
+       {"name":"DoorUp","id":"up","position":[3,2,0],"scale":[2,1,1],
+        "children":[{"name":"UpLeaf","position":[0,-0.9,0],"components":[{"type":"BoxCollider","size":[0.3,1.8]}]}]},
+       {"name":"DoorDown","id":"down","position":[3,-2,0],"scale":[2,1,1],
+        "children":[{"name":"DownLeaf","position":[0,0.9,0],"components":[{"type":"BoxCollider","size":[0.3,1.8]}]}]})";
 
 TEST_F(Props, TheDoorsOpenForTheTagBallOrTheExactNameTrigManOnly) {
   struct Case {
@@ -153,6 +155,11 @@ TEST_F(Props, OpeningDoorsLoseTheFrameTimeTimesTenOfTheirHeightEachFrameAndNever
     ASSERT_NEAR(must("DoorUp").placement().localScale().y, y, 1e-5f) << "frame " << i;
   }
   EXPECT_GT(y, 0) << "they approach zero height";
+  w.stepSeconds(2);
+  // Their colliders shrink with them until physics can no longer simulate them; it says so once per leaf,
+  // not on every step the leaf shrinks further.
+  EXPECT_EQ(w.log().count("physics: 'UpLeaf' has a collider shape too small to simulate"), 1);
+  EXPECT_EQ(w.log().count("physics: 'DownLeaf' has a collider shape too small to simulate"), 1);
 }
 
 // The power switch at the origin; the effect, its pins and the current (at x = 6) with the same effect.
