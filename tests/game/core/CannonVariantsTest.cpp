@@ -167,6 +167,31 @@ TEST_F(CannonVariants, TheSlidingCannonSitsAtVerticalTimesItsLimitKeepingItsHeig
   }
 }
 
+// The shipped free-aim cannon: its gun fires the level's request along the barrel, so a pointer straight above
+// sends the shot off at 50°; a press alone is paced away by the cannon and fires nothing.
+TEST_F(CannonVariants, TheFreeAimCannonTemplateFiresAReleaseAlongItsClampedBarrel) {
+  w.load(std::string(R"({"objects":[)") + kCamera +
+         R"(,{"name":"Manager","components":[{"type":"GameManager","currentShot":3,"bullet":"@Laser"}]},
+            {"template":"FreeAimCannon","position":[-7,-2.6,0]}]})");
+  w.step();
+  const Vec2 above = screenOf({-6.95f, 3});
+  w.pointerDown(above);
+  w.stepSeconds(0.3);
+  EXPECT_EQ(roots("Laser"), 0) << "the press's request was cleared by the cannon, not fired";
+  EXPECT_FALSE(gm().ShootLaser);
+  EXPECT_NEAR(barrelAngle(), 50, 0.05f) << "the pointer straight above turns the barrel to 50 degrees";
+
+  gm().ShootLaser = true;  // what the release does at the end of its frame
+  w.step();
+  ASSERT_EQ(roots("Laser"), 1) << "the gun, first in the template, takes the request";
+  SceneObject* shot = nullptr;
+  for (SceneObject* r : w->roots())
+    if (r->name() == "Laser") shot = r;
+  Vec2 v = shot->getComponent<Body>()->velocity();
+  EXPECT_NEAR(std::atan2(v.y, v.x) * 57.29578f, 50, 0.05f) << "it leaves along the barrel, not at the pointer";
+  EXPECT_NEAR(v.length(), 60, 1e-3f);
+}
+
 // The click gun at the origin with its muzzle one unit along its up axis.
 std::string clickGun(const std::string& bullet) {
   return R"({"name":"ClickGun","components":[{"type":"Player","Bullet":")" + bullet +
