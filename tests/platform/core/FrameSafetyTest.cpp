@@ -46,6 +46,12 @@ public:
     if (hook == "signal") testEvent().emit(1);
   }
   void Go() { go("message"); }
+  void awake() override {
+    if (hook == "awake") {
+      ++acted;
+      throw std::runtime_error("boom from awake");
+    }
+  }
   void onCollisionEnter(const Contact&) override { go("contact"); }
   void onTriggerEnter(Collider&) override { go("trigger"); }
   void onPointerDown(const PointerEvent&) override { go("pointer"); }
@@ -175,6 +181,54 @@ TEST_P(FrameSafetyTest, AThrowIsLoggedWithTheHookAndTheFramesGoOn) {
   EXPECT_EQ(w->frameCount(), frame + 100);
   EXPECT_EQ(Counter::updates, updates + 100) << "every one of the next 100 frames ran its update pass";
   EXPECT_FALSE(w.log().contains("called from inside a frame")) << "no frame was refused";
+}
+
+// A throw while a scene load brings its scene alive at the frame's end: from an awake of the new scene and from
+// a sceneLoaded handler.
+TEST(FrameSafetyLoadTest, AThrowWhileALoadLandsIsLoggedAndTheFramesGoOn) {
+  Trouble::acted = 0;
+  Counter::updates = 0;
+  TestWorld w;
+  w->types().component<Trouble>("Trouble").field("hook", &Trouble::hook).field("act", &Trouble::act);
+  w->types().component<Counter>("Counter");
+  w.load(R"({"objects":[{"name":"Plain","components":[{"type":"Counter"}]}]})", "Before");
+  struct Owner {
+  } owner;
+  w->sceneLoaded.connect(&owner, [](const std::string& name, int) { throw std::runtime_error("boom after " + name); });
+  w->loadSceneFromText(R"({"objects":[{"name":"Thrower","components":[{"type":"Counter"},)"
+                       R"({"type":"Trouble","hook":"awake","act":"throw"}]}]})",
+                       "After");
+  w->sceneLoaded.disconnect(&owner);
+  EXPECT_EQ(Trouble::acted, 1);
+  EXPECT_TRUE(w.log().contains("exception in Trouble.awake on 'Thrower': boom from awake"));
+  EXPECT_TRUE(w.log().contains("exception in signal handler: boom after After"));
+
+  // The same during a frame: asked for from an update, landing at that frame's end.
+  Trouble::acted = 0;
+  w->sceneLoaded.connect(&owner, [](const std::string& name, int) { throw std::runtime_error("boom after " + name); });
+  w->loadScene("Demo");  // a plain load first: the newest request of the frame must win
+  struct LoadFromUpdate : Component {
+    bool asked = false;
+    void update() override {
+      if (asked) return;
+      asked = true;
+      engine().loadSceneFromText(R"({"objects":[{"name":"Thrower","components":[{"type":"Counter"},)"
+                                 R"({"type":"Trouble","hook":"awake","act":"throw"}]}]})",
+                                 "Again");
+    }
+  };
+  w->createObject("Requester").addComponent<LoadFromUpdate>();
+  w.step();
+  w->sceneLoaded.disconnect(&owner);
+  EXPECT_EQ(w->activeSceneName(), "Again") << "the newest request of the frame won";
+  EXPECT_EQ(Trouble::acted, 1);
+  EXPECT_TRUE(w.log().contains("boom after Again"));
+
+  const uint64_t frame = w->frameCount();
+  const int updates = Counter::updates;
+  w.step(100);
+  EXPECT_EQ(w->frameCount(), frame + 100);
+  EXPECT_EQ(Counter::updates, updates + 100) << "the new scene's update pass ran in each of the 100 frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(Hooks, FrameSafetyTest,
