@@ -21,7 +21,7 @@ Signal<int>& testEvent() {
   return event;
 }
 
-// Acts once from the hook named by `hook`: "update", "message", "routine", "invoke", "signal", "contact",
+// Acts once from the hook named by `hook`: "fixedUpdate", "update", "lateUpdate", "message", "routine", "invoke", "signal", "contact",
 // "trigger", "pointer" (down) or "click". What it does is `act`: "loadText" and "loadNow" ask for a scene
 // load the immediate way, "throw" throws. It writes down the active scene right after asking, and keeps
 // acting on every later call of a throwing hook so that each frame meets the throw again.
@@ -45,6 +45,8 @@ public:
     if (hook == "message") engine().sendMessage(object(), "Go");
     if (hook == "signal") testEvent().emit(1);
   }
+  void fixedUpdate() override { go("fixedUpdate"); }
+  void lateUpdate() override { go("lateUpdate"); }
   void Go() { go("message"); }
   void awake() override {
     if (hook == "awake") {
@@ -232,7 +234,7 @@ TEST(FrameSafetyLoadTest, AThrowWhileALoadLandsIsLoggedAndTheFramesGoOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hooks, FrameSafetyTest,
-                         ::testing::Values("update", "message", "routine", "invoke", "signal", "contact", "trigger",
+                         ::testing::Values("fixedUpdate", "update", "lateUpdate", "message", "routine", "invoke", "signal", "contact", "trigger",
                                            "pointer", "click"),
                          [](const auto& info) { return info.param; });
 
