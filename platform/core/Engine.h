@@ -62,8 +62,9 @@ public:
   Engine& operator=(const Engine&) = delete;
 
   // The engine of this run, for the game's static operations (ad requests, publisher singletons) that have no
-  // component to ask: the engine that most recently ran a frame or, before that, the most recently constructed
-  // one. Null once that engine is destroyed, even while an older engine still exists (tests make several).
+  // component to ask: of the engines that exist, the one constructed or starting a frame most recently (each
+  // constructor and each frame() claims it). Null once that engine is destroyed, even while an older engine
+  // still exists (tests make several).
   static Engine* current();
 
   // --- configuration and services ---
