@@ -2,6 +2,7 @@
 
 #include "game/core/GameCoreTypes.h"
 #include "game/menu/MenuTypes.h"
+#include "game/objects/ChainTypes.h"
 #include "game/objects/GameObjectsTypes.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -10,4 +11,5 @@ void registerGameTypes(rc::TypeRegistry& types) {
   registerGameCoreTypes(types);
   registerMenuTypes(types);
   registerGameObjectsTypes(types);
+  registerChainTypes(types);
 }

@@ -360,9 +360,12 @@ public:
       Value fields;
       diff(o, *templ, o, *templ, fields);
       if (!fields.asObject().empty()) out.set("fields", std::move(fields));
+      // Components added to the copy's root after it was made (a joint, a body) follow the template's own.
+      Value added = components(o, templ);
+      if (!added.asArray().empty()) out.set("components", std::move(added));
       return out;
     }
-    Value comps = components(o);
+    Value comps = components(o, nullptr);
     if (!comps.asArray().empty()) out.set("components", std::move(comps));
     Value kids;
     for (auto& ch : o.children())
@@ -384,14 +387,24 @@ private:
     if (!(s == Vec3{1, 1, 1})) out.set("scale", Value::Array{s.x, s.y, s.z});
   }
 
-  // Each component with the fields that differ from a fresh one of its type.
-  Value components(const SceneObject& o) {
+  // Each component with the fields that differ from a fresh one of its type. For a template copy (`templ`),
+  // only the components beyond those the template has of the same type: the loader appends a copy's
+  // "components" after the template's.
+  Value components(const SceneObject& o, const SceneObject* templ) {
     Value list;
     list.array();
+    std::unordered_map<const TypeInfo*, int> fromTemplate;
+    if (templ)
+      for (auto& c : templ->components())
+        if (const TypeInfo* t = engine_.types().typeOf(*c)) ++fromTemplate[t];
     for (auto& c : o.components()) {
       if (c->destroyed()) continue;
       const TypeInfo* t = engine_.types().typeOf(*c);
       if (!t) continue;  // an unregistered component cannot be stored
+      if (auto it = fromTemplate.find(t); it != fromTemplate.end() && it->second > 0) {
+        --it->second;
+        continue;
+      }
       Value entry;
       entry.set("type", t->name);
       if (!c->enabled()) entry.set("enabled", false);

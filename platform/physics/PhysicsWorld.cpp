@@ -754,7 +754,7 @@ void PhysicsWorld::fixedStep(Engine&, float step) {
   w.buildPendingJoints();
   if (step > 0 && std::isfinite(step)) {
     w.stepping = true;
-    w.world.Step(step, 8, 3);
+    w.world.Step(step, engine_.project().velocityIterations, engine_.project().positionIterations);
     w.stepping = false;
   }
   w.writeBack();
