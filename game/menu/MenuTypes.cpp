@@ -11,6 +11,7 @@
 #include "publisher/ads/AdTypes.h"
 #include "publisher/ads/ShowAdTypes.h"
 #include "publisher/panels/LoadingCanvasTypes.h"
+#include "publisher/panels/PanelTypes.h"
 
 void registerMenuTypes(rc::TypeRegistry& types) {
   // The launch scene holds QuonADManager beside the registry; its types come from the ad layer's own function,
@@ -18,6 +19,7 @@ void registerMenuTypes(rc::TypeRegistry& types) {
   if (!types.find("QuonADManager")) registerAdTypes(types);
   registerShowAdTypes(types);
   registerLoadingCanvasTypes(types);
+  registerPanelTypes(types);
 
   types.component<MainMenu>("MainMenu")
       .field("MenuUI", &MainMenu::MenuUI)
