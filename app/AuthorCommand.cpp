@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/ChainLayout.h"
 #include "app/ProgramSetup.h"
 #include "game/GameTypes.h"
 #include "platform/Platform.h"
@@ -37,6 +38,8 @@ const std::vector<Operation>& operations() {
   static const std::vector<Operation> table = {
       {"--reset", "Run the editor set-up (reset) of OBJECT's components, or of every component with --all",
        resetObject, true},
+      {"--layout-chain", "Lay out the Chain on OBJECT between its anchors: its parts, joints and fields", layoutChain,
+       false},
   };
   return table;
 }
@@ -305,7 +308,7 @@ void addAuthorCommand(CLI::App& program, Action& action) {
           op = &operations()[i];
         }
       if (!op) {
-        std::fprintf(stderr, "ricochet author: name an operation (--reset)\n");
+        std::fprintf(stderr, "ricochet author: name an operation (--reset, --layout-chain)\n");
         return 2;
       }
       size_t want = o->all ? 1 : 2;
