@@ -100,10 +100,10 @@ TEST(ChainLevels, WithoutASwipeNothingHappens) {
 
 TEST(ChainLevels, Level30CutOnTheWrongSideSwingsTheWeightAway) {
   json s = json::parse(readAll(source() + "/tests/scenarios/level30-win.json"));
-  // The same stroke over the left chain (at y = 2.3 it runs at x ≈ 1.75).
-  s["input"][0]["world"] = {2.4, 2.3};
-  s["input"][1]["world"] = {1.2, 2.3};
-  s["input"][2]["world"] = {1.2, 4.9};
+  // The same kind of stroke over the left chain (at y = 2.3 it sags to x ≈ 1.3).
+  s["input"][0]["world"] = {2.6, 2.3};
+  s["input"][1]["world"] = {0.9, 2.3};
+  s["input"][2]["world"] = {-3, 2.3};
   json t = runScenario(s, "level30 wrong side");
   EXPECT_EQ(t["watch"]["GameManager.StickManCount"], 1) << "the weight swings right, away from the stickman";
   EXPECT_EQ(t["watch"]["#LevelCompletePanel.active"], false);
