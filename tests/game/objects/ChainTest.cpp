@@ -179,6 +179,77 @@ TEST_F(ChainTest, ABadTemplateIdIsAnErrorNotACrash) {
   EXPECT_TRUE(w.log().contains("no template 3"));
 }
 
+TEST_F(ChainTest, PlaceholdersStandInForMissingAnchorsAndTheResetAdoptsThem) {
+  addPartTemplate(w, "Part", 0.5f);
+  w.load(layoutScene({1, 1}, {3, 1}, R"(,"templatesList":["@Part"])"));
+  Chain& ch = chain();
+  ch.init();
+  ASSERT_TRUE(ch._tempA && ch._tempB);
+  EXPECT_EQ(ch._tempA->name(), "tempA");
+  EXPECT_EQ(ch._tempA->parent(), &ch.object()) << "placeholders are children of the chain";
+  ASSERT_NE(ch._tempB->getComponent<rc::Body>(), nullptr);
+  EXPECT_TRUE(ch._tempB->getComponent<rc::Body>()->isKinematic());
+  EXPECT_TRUE(ch.templatesList.empty()) << "init empties the template list";
+  ch.templatesList.push_back(rc::Template(w->findTemplate("Part")));
+
+  ch.checkABObjects();
+  EXPECT_EQ(ch.oldPosA, (rc::Vec3{1, 1, 0})) << "present anchors are remembered";
+  w->destroy(*w->find("B"));
+  w.step();
+  ch.checkABObjects();
+  EXPECT_EQ(ch.B.get(), ch._tempB.get()) << "a missing anchor is replaced by its placeholder";
+  EXPECT_EQ(ch._tempB->placement().position(), (rc::Vec3{3, 1, 0})) << "where the anchor was last";
+  ch.rebuildRope();
+  EXPECT_EQ(ch.linksCount(), 3) << "the chain still reaches the old place of B";
+
+  ch.resetA();
+  EXPECT_EQ(ch.A.get(), ch._tempA.get());
+  ch.reset();
+  w.step();
+  EXPECT_EQ(ch.object().childCount(), 2) << "the reset keeps only the placeholders";
+  EXPECT_TRUE(ch.links.empty());
+  EXPECT_EQ(ch.A.get(), ch._tempA.get());
+  EXPECT_EQ(ch.B.get(), ch._tempB.get());
+}
+
+TEST_F(ChainTest, BodySettingsAndTemplateChangesFollowTheEditorsOperations) {
+  addPartTemplate(w, "Part", 0.5f);
+  addPartTemplate(w, "Other", 0.25f);
+  w.load(layoutScene({0, 0}, {2, 0}, R"(,"templatesList":["@Part"],"rbSettings":{"mass":2,"linearDrag":0.5,"angularDrag":1,"grav":0.25})"));
+  Chain& ch = chain();
+  EXPECT_TRUE(ch.templateListAndCloneIsDifferent()) << "never laid out";
+  ch.rebuildRope();
+  EXPECT_FALSE(ch.templateListAndCloneIsDifferent());
+  rc::Body& body = *ch.links[1].rb2D;
+  EXPECT_FLOAT_EQ(body.mass(), 1) << "the layout leaves the template's body settings";
+  ch.updateChainSettingsRB2D();
+  EXPECT_FLOAT_EQ(body.mass(), 2);
+  EXPECT_FLOAT_EQ(body.linearDrag(), 0.5f);
+  EXPECT_FLOAT_EQ(body.angularDrag(), 1);
+  EXPECT_FLOAT_EQ(body.gravityScale(), 0.25f);
+  ch.updateBreakTick = 2;
+  ch.setSettingsRBDefault();
+  EXPECT_FLOAT_EQ(body.mass(), 1);
+  EXPECT_FLOAT_EQ(body.angularDrag(), 0.05f);
+  EXPECT_FLOAT_EQ(ch.rbSettings.breakDistance, 3);
+  EXPECT_FLOAT_EQ(ch.updateBreakTick, 0.5f);
+
+  ch.templatesList[0] = rc::Template(w->findTemplate("Other"));
+  EXPECT_TRUE(ch.templateListAndCloneIsDifferent()) << "compared entry by entry";
+  ch.rebuildRope();
+  EXPECT_EQ(ch.linksCount(), 7) << "rebuilt from scratch with the new template's width";
+  w.step();
+  EXPECT_EQ(ch.object().childCount(), 7) << "the old parts are gone";
+  w->destroy(*ch.links[3].obj);
+  w.step();
+  EXPECT_EQ(ch.linksCount(), 6) << "the destroyed part left the list";
+  ch.links.push_back(LinkInfo{});  // a stored part whose object is gone
+  EXPECT_TRUE(ch.checkForDeleteLinksInHyerarchy());
+  ch.mainEditorUpdate();
+  EXPECT_EQ(ch.linksCount(), 7) << "a layout over a lost part rebuilds the chain";
+  EXPECT_FALSE(ch.checkForDeleteLinksInHyerarchy());
+}
+
 // --- coiling ---
 
 // A horizontal, weightless chain laid out from A (0, 0) to B (2, 0).
