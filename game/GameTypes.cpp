@@ -4,6 +4,8 @@
 #include "game/menu/MenuTypes.h"
 #include "game/objects/ChainTypes.h"
 #include "game/objects/GameObjectsTypes.h"
+#include "game/objects/PortalMotionTypes.h"
+#include "game/objects/WireStringTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 void registerGameTypes(rc::TypeRegistry& types) {
@@ -11,5 +13,7 @@ void registerGameTypes(rc::TypeRegistry& types) {
   registerGameCoreTypes(types);
   registerMenuTypes(types);
   registerGameObjectsTypes(types);
+  registerWireStringTypes(types);
+  registerPortalMotionTypes(types);
   registerChainTypes(types);
 }

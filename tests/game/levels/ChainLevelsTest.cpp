@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/HingeJoint.h"
+#include "tests/game/levels/LevelIndex.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -46,14 +47,13 @@ json runScenario(const json& scenario, const std::string& name) {
 
 struct ChainLevel {
   const char* level;
-  int buildIndex;
   const char* winFile;
   std::vector<const char*> chains;  // the objects carrying the level's chains
   rc::Vec2 drop;                    // where a dead ragdoll falls onto a chain (its torso's start)
 };
 // Level29: beside the hanging chain, onto the weight it holds; Level30: onto the left chain's middle.
-const ChainLevel kLevels[] = {{"Level29", 7, "level29-win.json", {"Chain"}, {3.35f, 3.0f}},
-                              {"Level30", 8, "level30-win.json", {"ChainLeft", "ChainRight"}, {1.8f, 3.6f}}};
+const ChainLevel kLevels[] = {{"Level29", "level29-win.json", {"Chain"}, {3.35f, 3.0f}},
+                              {"Level30", "level30-win.json", {"ChainLeft", "ChainRight"}, {1.8f, 3.6f}}};
 
 TEST(ChainLevels, EachIsWonByItsDocumentedSwipeWithOneShotLeft) {
   for (const ChainLevel& l : kLevels) {
@@ -85,13 +85,14 @@ TEST(ChainLevels, TheWinsSurviveAQuarterUnitOfStrokeError) {
 TEST(ChainLevels, WithoutASwipeNothingHappens) {
   for (const ChainLevel& l : kLevels) {
     SCOPED_TRACE(l.level);
-    json t = runScenario({{"scene", l.buildIndex},
+    const int buildIndex = rc::test::buildIndexOf(l.level);  // by the level's name: the list is renumbered at merges
+    json t = runScenario({{"scene", buildIndex},
                           {"frames", 300},
                           {"watch", {"GameManager.currentShot", "GameManager.StickManCount",
                                      "#LevelCompletePanel.active", "#GameOverPanel.active"}}},
                          l.level);
     ASSERT_FALSE(t["scenes"].empty());
-    EXPECT_EQ(t["scenes"][0]["name"], l.level) << "build index " << l.buildIndex;
+    EXPECT_EQ(t["scenes"][0]["name"], l.level) << "build index " << buildIndex;
     EXPECT_EQ(t["watch"]["GameManager.StickManCount"], 1) << "the weight hangs on: 5 s and the stickman lives";
     EXPECT_EQ(t["watch"]["GameManager.currentShot"], 2) << "the budget";
     EXPECT_EQ(t["watch"]["#LevelCompletePanel.active"], false);
