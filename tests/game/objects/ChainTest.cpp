@@ -338,10 +338,6 @@ TEST_F(ChainTest, LettingOutAtBHangsALonePartStraightDownUntilANewOneFits) {
 
 // --- hand-built chains of kinematic parts: gaps stay where they are put ---
 
-struct PartSpec {
-  float gap;  // to the previous part's right end (ignored for part 0)
-};
-
 // Parts P0.. of width 0.4 in a row at y = 0 from A at x = -0.2; P0 pinned to A, each later part to the one before,
 // the last to B.
 std::string handBuilt(const std::vector<float>& gaps, const std::string& chainFields = "") {
