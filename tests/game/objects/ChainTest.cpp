@@ -147,6 +147,28 @@ TEST_F(ChainTest, QueueModeCyclesTheTemplatesFromTheOffset) {
   EXPECT_EQ(ch.links[2].templateIdPrev, 2) << "before the first comes the last";
 }
 
+TEST_F(ChainTest, RandomModeChainsEachPartToTheTemplateItsNeighbourChose) {
+  addPartTemplate(w, "T0", 0.3f);
+  addPartTemplate(w, "T1", 0.4f);
+  addPartTemplate(w, "T2", 0.5f);
+  w.load(layoutScene({0, 0}, {8, 0}, R"(,"templatesList":["@T0","@T1","@T2"],"chainMode":"Random")"));
+  Chain& ch = chain();
+  ch.rebuildRope();
+  ASSERT_GE(ch.linksCount(), 16);
+  bool seen[3] = {};
+  for (size_t i = 0; i < ch.links.size(); ++i) {
+    const LinkInfo& l = ch.links[i];
+    ASSERT_GE(l.templateId, 0);
+    ASSERT_LT(l.templateId, 3);
+    seen[l.templateId] = true;
+    EXPECT_EQ(l.obj->name(), "T" + std::to_string(l.templateId));
+    if (i == 0) continue;
+    EXPECT_EQ(l.templateId, ch.links[i - 1].templateIdNext) << "part " << i << " is what part " << i - 1 << " chose";
+    EXPECT_EQ(l.templateIdPrev, ch.links[i - 1].templateId) << "and remembers it";
+  }
+  EXPECT_TRUE(seen[0] && seen[1] && seen[2]) << "over 16 parts every template comes up";
+}
+
 TEST_F(ChainTest, ATemplateWithoutSpritesIsReportedAndLeftOut) {
   addPartTemplate(w, "Bare", 0.4f, false);
   addPartTemplate(w, "Part", 0.5f);
