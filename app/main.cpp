@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/AuthorCommand.h"
 #include "app/Subcommand.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   rc::app::addShotCommand(program, action);
   rc::app::addRunCommand(program, action);
   rc::app::addReplayCommand(program, action);
+  rc::app::addAuthorCommand(program, action);
   CLI11_PARSE(program, argc, argv);
   // The engine guards every call into game code; what still escapes (the program's own set-up, a failed
   // allocation) ends the program with a message and a status instead of std::terminate.

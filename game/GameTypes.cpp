@@ -3,6 +3,7 @@
 #include "game/core/CannonTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/menu/MenuTypes.h"
+#include "game/objects/ChainTypes.h"
 #include "game/objects/GameObjectsTypes.h"
 #include "game/objects/PortalMotionTypes.h"
 #include "game/objects/PropTypes.h"
@@ -17,4 +18,5 @@ void registerGameTypes(rc::TypeRegistry& types) {
   registerPropTypes(types);
   registerWireStringTypes(types);
   registerPortalMotionTypes(types);
+  registerChainTypes(types);
 }

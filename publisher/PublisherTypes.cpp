@@ -4,6 +4,7 @@
 #include "publisher/ads/AdTypes.h"
 #include "publisher/ads/ShowAdTypes.h"
 #include "publisher/panels/LoadingCanvasTypes.h"
+#include "publisher/panels/PanelTypes.h"
 
 void registerPublisherTypes(rc::TypeRegistry& types) {
   // publisher/ads. Tests of the ad layer may have registered its core types alone already.
@@ -11,4 +12,5 @@ void registerPublisherTypes(rc::TypeRegistry& types) {
   registerShowAdTypes(types);
   // publisher/panels
   registerLoadingCanvasTypes(types);
+  registerPanelTypes(types);
 }

@@ -156,6 +156,7 @@ std::unique_ptr<SceneObject> SceneLoader::Build::object(const Value& v, const st
     if (!id->isString() || id->asString().empty() || id->asString().find('/') != std::string::npos)
       fail(path, "id: expected a plain string");
     if (!ids_.emplace(id->asString(), o.get()).second) fail(path, "duplicate id '" + id->asString() + "'");
+    o->fileId_ = id->asString();
   }
   if (const Value* tag = v.find("tag")) {
     if (!tag->isString()) fail(path, "tag: expected a string");

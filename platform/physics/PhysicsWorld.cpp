@@ -78,7 +78,7 @@ void PhysicsWorld::fixedStep(Engine&, float step) {
       explicit Stepping(bool& f) : flag(f) { flag = true; }
       ~Stepping() { flag = false; }
     } scope(w.stepping);
-    w.world.Step(step, 8, 3);
+    w.world.Step(step, engine_.project().velocityIterations, engine_.project().positionIterations);
   }
   w.writeBack();
   w.flush();
