@@ -470,8 +470,9 @@ void PhysicsWorld::Impl::attachCollider(Collider& c) {
                    c.bounciness_);
   c.makeShapes(sink);
   c.fixtures_ = std::move(sink.fixtures);
-  if (sink.skipped)
+  if (sink.skipped && !c.warnedTooSmall_)
     Log::warning("physics: '" + c.object().name() + "' has a collider shape too small to simulate; skipped");
+  c.warnedTooSmall_ = c.warnedTooSmall_ || sink.skipped;
   if (b) b->applyMass();
   if ((!b || &b->object() != &c.object()) && c.detachedIndex_ < 0) {
     c.detachedIndex_ = static_cast<int>(detached.size());
