@@ -309,7 +309,8 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
       result["objects"] = toOrderedJson(after);
       replaced = static_cast<int>(after.asArray().size());
     }
-    std::string written = result.dump(1) + "\n";
+    // The file keeps its own ending: a final line feed if it had one.
+    std::string written = result.dump(1) + (!text.empty() && text.back() == '\n' ? "\n" : "");
     if (written == text) return {0, path.string() + ": nothing to change", false};
 
     // A file the game could not load again is never written.
