@@ -148,4 +148,21 @@ TEST(PanelScenarios, MusicSwitchedOffInTheSettingsStaysOffInTheNextRunOfTheProgr
   EXPECT_EQ(second["watch"]["#BGMToggle.Toggle.isOn"], false) << "and it shows the music off";
 }
 
+TEST(PanelScenarios, ARecordingsHostGivesNoServiceAnswersOfItsOwn) {
+  // What `ricochet play --record` wrote: the answer the session received is one of its input messages.
+  json rec = {{"version", 1},
+              {"recorded", "ricochet play"},
+              {"scene", "MainMenu"},
+              {"host", {{"methods", "all"}}},
+              {"frames", 40},
+              {"frameTimes", std::vector<double>(40, 1.0 / 60)},
+              {"input", {{{"frame", 5}, {"message", {{"object", "Quon_EmailManager"}, {"method", "setEmail"},
+                                                      {"value", "55555"}}}}}},
+              {"final", {{"bodies", json::array()}}},
+              {"watch", {"#EmailText.Text.text"}}};
+  json t = run(rec, "recording.json");
+  EXPECT_EQ(t["watch"]["#EmailText.Text.text"], "客服邮箱：55555@qq.com")
+      << "the recorded answer stands; the replay's host did not answer the query a second time";
+}
+
 }  // namespace
