@@ -1,5 +1,6 @@
 #include "game/menu/MenuTypes.h"
 
+#include "game/menu/BackKey.h"
 #include "game/menu/ButtonAction.h"
 #include "game/menu/Jov_ButtonScript.h"
 #include "game/menu/Jov_LevelUnlock.h"
@@ -21,6 +22,7 @@ void registerMenuTypes(rc::TypeRegistry& types) {
   registerLoadingCanvasTypes(types);
   registerPanelTypes(types);
 
+  types.component<BackKey>("BackKey");
   types.component<MainMenu>("MainMenu")
       .field("MenuUI", &MainMenu::MenuUI)
       .field("LevelSelectionUI", &MainMenu::LevelSelectionUI)
