@@ -14,6 +14,7 @@ namespace rc {
 
 namespace {
 Engine* gCurrent = nullptr;
+std::vector<Engine*> gLive;  // every engine that exists, in construction order
 constexpr double kTimeEpsilon = 1e-6;  // frame times accumulate rounding; a wait of 0.5 s must end on time
 constexpr int kMaxFixedStepsPerFrame = 8;
 
@@ -75,6 +76,7 @@ Engine::Engine(EngineConfig config)
   clock_.setFixedDeltaTime(project_.fixedStep);
   // An empty scene so that objects made before any load have a home.
   scenes_.push_back(std::make_unique<Scene>("", -1));
+  gLive.push_back(this);
   gCurrent = this;
 }
 
@@ -95,7 +97,9 @@ Engine::~Engine() {
   index_.clear();
   templates_.clear();
   while (!services_.empty()) services_.pop_back();
-  if (gCurrent == this) gCurrent = nullptr;
+  gLive.erase(std::remove(gLive.begin(), gLive.end(), this), gLive.end());
+  // A short-lived engine (a tool's, a test's) hands "current" back to the one that was there before it.
+  if (gCurrent == this) gCurrent = gLive.empty() ? nullptr : gLive.back();
 }
 
 SceneLoader& Engine::loader() { return *loader_; }
