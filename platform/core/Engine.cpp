@@ -35,6 +35,7 @@ Engine::Engine(EngineConfig config)
   clock_.setFixedDeltaTime(project_.fixedStep);
   // An empty scene so that objects made before any load have a home.
   scenes_.push_back(std::make_unique<Scene>("", -1));
+  liveEngines().push_back(this);
   currentEngine() = this;
 }
 
@@ -54,7 +55,9 @@ Engine::~Engine() {
   index_.clear();
   templates_.clear();
   while (!services_.empty()) services_.pop_back();
-  if (currentEngine() == this) currentEngine() = nullptr;
+  std::erase(liveEngines(), this);
+  // A short-lived engine (a tool's, a test's) hands "current" back to the one that was there before it.
+  if (currentEngine() == this) currentEngine() = liveEngines().empty() ? nullptr : liveEngines().back();
 }
 
 SceneLoader& Engine::loader() { return *loader_; }

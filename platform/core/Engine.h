@@ -63,8 +63,8 @@ public:
 
   // The engine of this run, for the game's static operations (ad requests, publisher singletons) that have no
   // component to ask: of the engines that exist, the one constructed or starting a frame most recently (each
-  // constructor and each frame() claims it). Null once that engine is destroyed, even while an older engine
-  // still exists (tests make several).
+  // constructor and each frame() claims it). When that one is destroyed, the most recently constructed engine
+  // still there takes over (a tool's or a test's short-lived engine hands it back); null when there is none.
   static Engine* current();
 
   // --- configuration and services ---

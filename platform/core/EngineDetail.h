@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/HookGuard.h"
@@ -30,6 +31,12 @@ inline bool passOrder(const Component* a, const Component* b) {
 inline Engine*& currentEngine() {
   static Engine* engine = nullptr;
   return engine;
+}
+
+// Every engine that exists, in construction order.
+inline std::vector<Engine*>& liveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
 }
 }  // namespace engine_detail
 
