@@ -1,0 +1,89 @@
+// Heap allocations per steady frame of every shipped level (every `LevelN` of assets/project.json), headless
+// (the null renderer) and drawn with SDL's software renderer. A level is loaded and left alone for one second
+// of game time (its first frames start routines, rasterise sprites and cache texts), then every frame is
+// counted with the bench's counting allocator. A steady frame should allocate nothing: the counters
+// allocs_per_frame and worst_frame_allocs say how far a level is from that.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchGame.h"
+#include "bench/CountingAllocator.h"
+#include "platform/core/Project.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderBackends.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kSettleFrames = 60;
+constexpr int kReloadFrames = 600;  // as in LevelBench: stay within the level being played, not one long lost
+
+std::vector<std::string> shippedLevels() {
+  std::vector<std::string> out;
+  for (const rc::SceneEntry& s : rc::Project::load(std::string(RICOCHET_SOURCE_DIR) + "/assets/project.json").scenes)
+    if (s.name.rfind("Level", 0) == 0) out.push_back(s.name);
+  return out;
+}
+
+struct Counted {
+  int64_t allocations = 0;
+  int64_t frames = 0;
+  int64_t worst = 0;
+};
+
+// Runs one engine frame and adds what it allocated to `counted`.
+void countedFrame(rc::Engine& engine, Counted& counted) {
+  const int64_t before = bench::allocationCount();
+  engine.frame(kDt);
+  const int64_t made = bench::allocationCount() - before;
+  counted.allocations += made;
+  counted.worst = std::max(counted.worst, made);
+  ++counted.frames;
+}
+
+void BM_LevelSteadyFrameAllocations(benchmark::State& state, std::string level, bool drawn) {
+  std::unique_ptr<BenchGame> game;
+  Counted counted;
+  int frames = 0;
+  for (auto _ : state) {
+    if (!game || frames == kReloadFrames) {
+      state.PauseTiming();
+      game.reset();
+      game = std::make_unique<BenchGame>();
+      if (drawn)
+        game->engine->service<rc::Graphics>()->useRenderer(
+            rc::makeSurfaceRenderer(1280, 720, rc::renderAssetsFor(*game->engine)));
+      if (!game->engine->loadSceneNow(level)) {
+        state.SkipWithError("the level does not load");
+        break;
+      }
+      for (int i = 0; i < kSettleFrames; ++i) game->engine->frame(kDt);
+      frames = 0;
+      state.ResumeTiming();
+    }
+    // With RICOCHET_ALLOC_BACKTRACE=1 each allocation of a counted frame prints where it came from.
+    bench::AllocationTrace trace;
+    countedFrame(*game->engine, counted);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      counted.frames ? static_cast<double>(counted.allocations) / static_cast<double>(counted.frames) : 0;
+  state.counters["worst_frame_allocs"] = static_cast<double>(counted.worst);
+  state.SetLabel(level + (drawn ? " software renderer" : " headless"));
+}
+
+const bool kRegistered = [] {
+  for (const std::string& level : shippedLevels())
+    for (bool drawn : {false, true})
+      benchmark::RegisterBenchmark(("BM_LevelSteadyFrameAllocations/" + level + (drawn ? "/drawn" : "/headless")).c_str(),
+                                   BM_LevelSteadyFrameAllocations, level, drawn)
+          ->Unit(benchmark::kMicrosecond);
+  return true;
+}();
+
+}  // namespace
