@@ -47,7 +47,7 @@ void Audio::setMasterVolume(float volume) { master_ = volume < 0 ? 0 : (volume >
 
 void Audio::animate(Engine& engine) {
   device_->advance(engine.clock().unscaledDeltaTime());
-  for (AudioSource* s : engine.findObjectsOfType<AudioSource>()) s->sync(*this);
+  engine.forEachObjectOfType<AudioSource>([&](AudioSource* s) { s->sync(*this); });
 }
 
 }  // namespace rc

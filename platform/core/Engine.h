@@ -28,6 +28,7 @@
 #include "platform/core/AsyncLoad.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
+#include "platform/core/FunctionRef.h"
 #include "platform/core/Project.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -141,6 +142,14 @@ public:
     });
     return out;
   }
+  // Calls visit(T*) for each component findObjectsOfType would list, in the same order, without building a
+  // list: what per-frame passes use. Components made during the visit are not visited (they join next time).
+  template <class T, class F> void forEachObjectOfType(F&& visit, FindScope scope = FindScope::All) const {
+    forEachIndexed(typeid(T), scope, [&](Component* c) {
+      if (auto* t = dynamic_cast<T*>(c)) visit(t);
+      return false;
+    });
+  }
   SceneObject* find(std::string_view name, FindScope scope = FindScope::All) const;  // exact name, active
   SceneObject* findIncludingInactive(std::string_view name) const;                    // exact name, any state
   // The first findable component of a registered type (watches, tools).
@@ -215,7 +224,7 @@ private:
 
   // Visits the indexed live components of `type` on active objects (loaded scenes first, then survivors
   // with FindScope::All) until `visit` returns true.
-  void forEachIndexed(std::type_index type, FindScope scope, const std::function<bool(Component*)>& visit) const;
+  void forEachIndexed(std::type_index type, FindScope scope, FunctionRef<bool(Component*)> visit) const;
   bool findable(const Component& c) const;
   bool builtOffline(const SceneObject& object) const;  // in a built scene that was never brought live
   void runPendingStarts();

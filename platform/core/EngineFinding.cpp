@@ -23,26 +23,28 @@ bool Engine::findable(const Component& c) const {
   return !c.destroyed_ && c.object_->live_ && !c.object_->pendingDestroy_ && c.object_->activeInHierarchy();
 }
 
-void Engine::forEachIndexed(std::type_index type, FindScope scope,
-                            const std::function<bool(Component*)>& visit) const {
+void Engine::forEachIndexed(std::type_index type, FindScope scope, FunctionRef<bool(Component*)> visit) const {
+  // By index, with the length taken first: a visitor may create components (they join the lists and are left
+  // for the next visit), and no list is copied.
+  auto visitList = [&](const std::vector<Component*>& list, bool survivors) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+      Component* c = list[i];
+      if (findable(*c) && isPersistent(c->object()) == survivors && visit(c)) return true;
+    }
+    return false;
+  };
   auto it = index_.find(type);
   if (it == index_.end()) {
     // A type nobody indexed under (an unregistered base class): fall back to a scan of every component.
     for (bool survivors : {false, true}) {
       if (survivors && scope == FindScope::LoadedScenes) break;
-      for (Component* c : components_)
-        if (findable(*c) && isPersistent(c->object()) == survivors && visit(c)) return;
-      for (Component* c : incoming_)
-        if (findable(*c) && isPersistent(c->object()) == survivors && visit(c)) return;
+      if (visitList(components_, survivors) || visitList(incoming_, survivors)) return;
     }
     return;
   }
-  const auto& list = it->second;
-  for (Component* c : list)
-    if (findable(*c) && !isPersistent(c->object()) && visit(c)) return;
-  if (scope == FindScope::LoadedScenes) return;
-  for (Component* c : list)
-    if (findable(*c) && isPersistent(c->object()) && visit(c)) return;
+  if (visitList(it->second, false) || scope == FindScope::LoadedScenes) return;
+  visitList(it->second, true);
 }
 
 std::vector<SceneObject*> Engine::roots(FindScope scope) const {

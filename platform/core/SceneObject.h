@@ -84,6 +84,14 @@ public:
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
+  // Calls visit(T*) for each component of type T that getComponents would list, in the same order, without
+  // building a list (for per-frame passes). Components added by the visitor are not visited.
+  template <class T, class F> void forEachComponent(F&& visit) const {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i)
+      if (Component* c = components_[i].get(); !c->destroyed())
+        if (auto* t = dynamic_cast<T*>(c)) visit(t);
+  }
   template <class T> T* getComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
     if (auto* t = getComponent<T>()) return t;

@@ -6,10 +6,10 @@ namespace rc {
 
 Camera* Camera::main(Engine& engine) {
   Camera* best = nullptr;
-  for (Camera* c : engine.findObjectsOfType<Camera>()) {
-    if (!c->isMain || !c->isActiveAndEnabled()) continue;
+  engine.forEachObjectOfType<Camera>([&](Camera* c) {
+    if (!c->isMain || !c->isActiveAndEnabled()) return;
     if (!best || c->depth < best->depth) best = c;  // ties keep the first created
-  }
+  });
   return best;
 }
 

@@ -32,30 +32,29 @@ void Graphics::removeOverlay(int id) {
 
 void Graphics::animate(Engine& engine) {
   float dt = engine.clock().deltaTime();
-  for (Animator* a : engine.findObjectsOfType<Animator>())
+  engine.forEachObjectOfType<Animator>([&](Animator* a) {
     if (a->isActiveAndEnabled()) a->advance(dt);
-  for (ParticleEffect* p : engine.findObjectsOfType<ParticleEffect>())
+  });
+  engine.forEachObjectOfType<ParticleEffect>([&](ParticleEffect* p) {
     if (p->isActiveAndEnabled()) p->advance(dt);
+  });
 }
 
 void Graphics::drawWorld(Engine& engine, const Camera* camera) {
   lastDrawCount_ = 0;
   if (!camera) return;
-  struct Item {
-    int order;
-    float z;
-    uint64_t seq;
-    int kind;
-    Component* c;
-  };
-  std::vector<Item> items;
-  for (SpriteRenderer* s : engine.findObjectsOfType<SpriteRenderer>())
+  std::vector<Item>& items = items_;
+  items.clear();
+  engine.forEachObjectOfType<SpriteRenderer>([&](SpriteRenderer* s) {
     if (s->isActiveAndEnabled()) items.push_back({s->sortingOrder, s->placement().position().z, s->sequence(), 0, s});
-  for (PolylineDrawer* l : engine.findObjectsOfType<PolylineDrawer>())
+  });
+  engine.forEachObjectOfType<PolylineDrawer>([&](PolylineDrawer* l) {
     if (l->isActiveAndEnabled()) items.push_back({l->sortingOrder, l->placement().position().z, l->sequence(), 1, l});
-  for (ParticleEffect* p : engine.findObjectsOfType<ParticleEffect>())
+  });
+  engine.forEachObjectOfType<ParticleEffect>([&](ParticleEffect* p) {
     if (p->isActiveAndEnabled() && p->isPlaying())
       items.push_back({p->sortingOrder, p->placement().position().z, p->sequence(), 2, p});
+  });
   // Lower sorting order first; within one order the farther (greater z, the camera looks along +z) first.
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.order != b.order) return a.order < b.order;
@@ -82,8 +81,8 @@ void Graphics::draw(Engine& engine) {
   drawWorld(engine, camera);
   // Copy: an overlay may be removed by code the overlay itself runs (a canvas destroyed mid-draw is not, but
   // be safe against a removal from a callback).
-  std::vector<OverlayEntry> overlays = overlays_;
-  for (auto& o : overlays) o.draw(engine, *renderer_);
+  overlayScratch_ = overlays_;  // reuses the storage of the last frame
+  for (auto& o : overlayScratch_) o.draw(engine, *renderer_);
   if (Rect strip = renderer_->stripArea(); strip_ && strip.w > 0 && strip.h > 0) {
     renderer_->beginStrip();
     strip_->drawStrip(*renderer_, Vec2{strip.w, strip.h});

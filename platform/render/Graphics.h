@@ -17,6 +17,7 @@ namespace rc {
 
 class Engine;
 class Camera;
+class Component;
 
 class Graphics : public Service {
 public:
@@ -53,8 +54,18 @@ private:
     int order;
     Overlay draw;
   };
+  struct Item {  // one world draw, sorted by order, then depth, then creation
+    int order;
+    float z;
+    uint64_t seq;
+    int kind;
+    Component* c;
+  };
   std::unique_ptr<Renderer> renderer_;
   std::vector<OverlayEntry> overlays_;
+  // Kept between frames so that a steady frame reuses their storage.
+  std::vector<Item> items_;
+  std::vector<OverlayEntry> overlayScratch_;
   int nextOverlayId_ = 1;
   ScreenStrip* strip_ = nullptr;
   int lastDrawCount_ = 0;

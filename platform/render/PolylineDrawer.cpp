@@ -27,38 +27,38 @@ Color PolylineDrawer::colorAt(float t) const {
   if (!gradient.empty()) {
     base = gradient.evaluate(t);
   } else {
-    ColorGradient two;
-    two.mode = gradientMode;
-    two.keys = {{0, startColor}, {1, endColor}};
-    base = two.evaluate(t);
+    // The two-key gradient start (0) → end (1), worked out in place.
+    if (t <= 0) base = startColor;
+    else if (t > 1 || gradientMode == GradientMode::Fixed) base = endColor;
+    else base = Color::lerp(startColor, endColor, t);
   }
   return base * materialColor;
 }
 
 void PolylineDrawer::draw(Renderer& renderer, const Camera& camera) const {
   if (positions.size() < 2 || width <= 0) return;
-  std::vector<Vec3> world;
-  world.reserve(positions.size() + 1);
+  Scratch& sc = scratch_;
+  std::vector<Vec3>& world = sc.world;
+  world.clear();
   for (const Vec3& p : positions) world.push_back(useWorldSpace ? p : placement().transformPoint(p));
   if (loop) world.push_back(world.front());
 
-  std::vector<float> along(world.size(), 0);
+  std::vector<float>& along = sc.along;
+  along.assign(world.size(), 0.0f);
   for (size_t i = 1; i < world.size(); ++i) along[i] = along[i - 1] + Vec2::distance(world[i].xy(), world[i - 1].xy());
   float total = along.back();
   auto fraction = [&](float d) { return total > 1e-6f ? d / total : 0.0f; };
 
   // Sample points: every vertex plus a point at each colour key, so keys sit where they belong.
-  std::vector<float> keyTimes;
+  std::vector<float>& keyTimes = sc.keyTimes;
+  keyTimes.clear();
   bool fixed = gradient.empty() ? gradientMode == GradientMode::Fixed : gradient.mode == GradientMode::Fixed;
   if (!gradient.empty()) for (const auto& k : gradient.keys) keyTimes.push_back(k.time);
-  else keyTimes = {0.0f, 1.0f};
+  else keyTimes.insert(keyTimes.end(), {0.0f, 1.0f});
   std::sort(keyTimes.begin(), keyTimes.end());
 
-  struct Sample {
-    Vec2 screen;
-    float t;
-  };
-  std::vector<Sample> samples;
+  std::vector<Sample>& samples = sc.samples;
+  samples.clear();
   size_t key = 0;
   for (size_t i = 0; i < world.size(); ++i) {
     float ti = fraction(along[i]);
@@ -80,8 +80,10 @@ void PolylineDrawer::draw(Renderer& renderer, const Camera& camera) const {
 
   float pixels = camera.worldToPixels(width);
   if (!fixed) {
-    std::vector<Vec2> pts;
-    std::vector<Color> cols;
+    std::vector<Vec2>& pts = sc.points;
+    std::vector<Color>& cols = sc.colors;
+    pts.clear();
+    cols.clear();
     for (const auto& s : samples) {
       pts.push_back(s.screen);
       cols.push_back(colorAt(s.t));
@@ -96,7 +98,8 @@ void PolylineDrawer::draw(Renderer& renderer, const Camera& camera) const {
     float mid = (samples[start].t + samples[end].t) / 2;
     Color c = colorAt(mid);
     while (end + 1 < samples.size() && colorAt((samples[end].t + samples[end + 1].t) / 2) == c) ++end;
-    std::vector<Vec2> pts;
+    std::vector<Vec2>& pts = sc.points;
+    pts.clear();
     for (size_t i = start; i <= end; ++i) pts.push_back(samples[i].screen);
     renderer.drawPolyline(pts, pixels, std::span<const Color>(&c, 1));
     start = end;

@@ -38,6 +38,23 @@ public:
   // The colour at fraction t (0..1) of the line's length, material tint included.
   Color colorAt(float t) const;
   void draw(Renderer& renderer, const Camera& camera) const;
+
+private:
+  struct Sample {
+    Vec2 screen;
+    float t;
+  };
+  // The draw's working lists, kept with the line so that drawing it again allocates nothing. Not state:
+  // every draw overwrites them.
+  struct Scratch {
+    std::vector<Vec3> world;
+    std::vector<float> along;
+    std::vector<float> keyTimes;
+    std::vector<Sample> samples;
+    std::vector<Vec2> points;
+    std::vector<Color> colors;
+  };
+  mutable Scratch scratch_;
 };
 
 }  // namespace rc

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -246,8 +247,7 @@ SdlRenderer::Texture* SdlRenderer::spriteTexture(std::string_view name, float pi
   // Rasterise so that the larger stretch fits: the texture is then only ever scaled down.
   float scale = std::max(pixelWidth / natural.x, pixelHeight / natural.y);
   int w = std::min(rasterWidth(natural.x * scale), 4096);
-  auto key = std::make_pair(std::string(name), w);
-  auto it = sprites_.find(key);
+  auto it = sprites_.find(std::pair<std::string_view, int>(name, w));
   if (it != sprites_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
@@ -261,7 +261,7 @@ SdlRenderer::Texture* SdlRenderer::spriteTexture(std::string_view name, float pi
     return nullptr;
   }
   SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-  return &sprites_.emplace(std::move(key), t).first->second;
+  return &sprites_.emplace(std::make_pair(std::string(name), w), t).first->second;
 }
 
 void SdlRenderer::drawSprite(const SpriteDraw& d) {
@@ -289,10 +289,10 @@ void SdlRenderer::drawPolyline(std::span<const Vec2> points, float width, std::s
   if (n < 2 || width <= 0 || colors.empty()) return;
   auto colorAt = [&](size_t i) { return toSdl(colors.size() == n ? colors[i] : colors[0]); };
   float half = width / 2;
-  std::vector<SDL_Vertex> verts;
-  std::vector<int> idx;
-  verts.reserve(n * 2);
-  idx.reserve((n - 1) * 6);
+  std::vector<SDL_Vertex>& verts = polylineVertices_;
+  std::vector<int>& idx = polylineIndices_;
+  verts.clear();
+  idx.clear();
   auto dirOf = [&](size_t a, size_t b) { return (points[b] - points[a]).normalized(); };
   for (size_t i = 0; i < n; ++i) {
     Vec2 dPrev = i > 0 ? dirOf(i - 1, i) : Vec2{};
@@ -318,9 +318,11 @@ void SdlRenderer::drawPolyline(std::span<const Vec2> points, float width, std::s
 }
 
 SdlRenderer::Texture* SdlRenderer::textTexture(const std::string& line, int px, bool bold) {
-  std::string key;
-  key.reserve(line.size() + 8);
-  key += std::to_string(px);
+  std::string& key = textKey_;  // reused: a cache hit builds no string
+  key.clear();
+  char size[16];
+  auto [end, ec] = std::to_chars(size, size + sizeof size, px);
+  key.append(size, end);
   key += bold ? 'b' : 'r';
   key += line;
   auto it = texts_.find(key);
@@ -332,7 +334,7 @@ SdlRenderer::Texture* SdlRenderer::textTexture(const std::string& line, int px, 
   if (!s) return nullptr;
   Texture t;
   if (!upload(s, t)) return nullptr;
-  return &texts_.emplace(std::move(key), t).first->second;
+  return &texts_.emplace(key, t).first->second;
 }
 
 TextLayout SdlRenderer::measureText(std::string_view utf8, float boxWidth, const TextStyle& style) {

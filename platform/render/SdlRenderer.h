@@ -18,6 +18,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 struct SDL_Window;
 
 namespace rc {
@@ -87,10 +88,22 @@ private:
   Rect area_{};              // this frame's game area (output pixels, origin top-left)
   FontLibrary fonts_;
   SpriteLibrary spritesLib_;
-  std::map<std::pair<std::string, int>, Texture, std::less<>> sprites_;
+  // Sprite textures by (name, raster width); looked up by a string_view name, so a draw builds no key string.
+  struct SpriteKeyLess {
+    using is_transparent = void;
+    template <class A, class B> bool operator()(const A& a, const B& b) const {
+      const int c = std::string_view(a.first).compare(std::string_view(b.first));
+      return c < 0 || (c == 0 && a.second < b.second);
+    }
+  };
+  std::map<std::pair<std::string, int>, Texture, SpriteKeyLess> sprites_;
   std::unordered_map<std::string, Texture> texts_;
   std::vector<Rect> clips_;
   uint64_t frame_ = 0;
+  // Working buffers kept between draws, so that a steady frame allocates nothing for them.
+  std::vector<SDL_Vertex> polylineVertices_;
+  std::vector<int> polylineIndices_;
+  std::string textKey_;
 };
 
 }  // namespace rc

@@ -1,7 +1,8 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
+#include <iterator>
 
 #include "platform/core/Engine.h"
 #include "platform/core/HookGuard.h"
@@ -35,14 +36,21 @@ void collectTree(const SceneObject& object, const Rect& parent, float scale, boo
   } else if (auto* lr = object.getComponent<LayoutRect>()) {
     r = lr->resolve(parent);
   }
-  if (widgets)
-    for (auto* s : object.getComponents<Selectable>()) widgets->push_back(s);
-  for (auto* g : object.getComponents<Graphic>()) {
-    if (!g->enabled()) continue;
+  if (widgets) object.forEachComponent<Selectable>([&](Selectable* s) { widgets->push_back(s); });
+  object.forEachComponent<Graphic>([&](Graphic* g) {
+    if (!g->enabled()) return;
     graphics.push_back(g);
     rects.push_back({r.x * scale, r.y * scale, r.w * scale, r.h * scale});
-  }
+  });
   for (auto& child : object.children()) collectTree(*child, r, scale, false, canvas, graphics, rects, widgets);
+}
+
+// A stable sort that needs no buffer (std::stable_sort allocates one): the lists are a few canvases and the
+// widgets of a screen, short enough for insertion.
+template <class It, class Less>
+void stableSortInPlace(It first, It last, Less less) {
+  for (It i = first; i != last; ++i)
+    for (It j = i; j != first && less(*j, *std::prev(j)); --j) std::iter_swap(j, std::prev(j));
 }
 
 }  // namespace
@@ -57,28 +65,33 @@ UiSystem::~UiSystem() {
   if (graphics_ && overlayId_) graphics_->removeOverlay(overlayId_);
 }
 
-std::vector<UiSystem::Entry> UiSystem::collect(Engine& engine, std::vector<Selectable*>* widgets) const {
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : engine.findObjectsOfType<Canvas>(FindScope::All))
-    if (c->isActiveAndEnabled() && c->isRoot()) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
+void UiSystem::collect(Engine& engine, Scratch& scratch, bool widgets) const {
+  scratch.canvases.clear();
+  scratch.entries.clear();
+  scratch.widgets.clear();
+  engine.forEachObjectOfType<Canvas>(
+      [&](Canvas* c) {
+        if (c->isActiveAndEnabled() && c->isRoot()) scratch.canvases.push_back(c);
+      },
+      FindScope::All);
+  stableSortInPlace(scratch.canvases.begin(), scratch.canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  std::vector<Entry> out;
-  std::vector<Graphic*> graphics;
-  std::vector<Rect> rects;
-  for (Canvas* canvas : canvases) {
-    graphics.clear();
-    rects.clear();
+  for (Canvas* canvas : scratch.canvases) {
+    scratch.graphics.clear();
+    scratch.rects.clear();
     float scale = canvas->scaleFactor();
-    collectTree(canvas->object(), {}, scale, true, *canvas, graphics, rects, widgets);
-    for (size_t i = 0; i < graphics.size(); ++i) out.push_back({graphics[i], rects[i], scale});
+    collectTree(canvas->object(), {}, scale, true, *canvas, scratch.graphics, scratch.rects,
+                widgets ? &scratch.widgets : nullptr);
+    for (size_t i = 0; i < scratch.graphics.size(); ++i)
+      scratch.entries.push_back({scratch.graphics[i], scratch.rects[i], scale});
   }
-  return out;
 }
 
 SceneObject* UiSystem::hitAt(Vec2 screen) const {
-  auto entries = collect(engine_);
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+  // Only on pointer events, so a list of its own rather than the draw's.
+  Scratch scratch;
+  collect(engine_, scratch, false);
+  for (auto it = scratch.entries.rbegin(); it != scratch.entries.rend(); ++it)
     if (it->graphic->raycastTarget && it->screen.contains(screen)) return &it->graphic->object();
   return nullptr;
 }
@@ -150,21 +163,28 @@ void UiSystem::deliverInbound(Engine& engine) {
 }
 
 void UiSystem::drawCanvases(Engine& engine, Renderer& renderer) {
-  std::vector<Selectable*> widgets;
-  std::vector<Entry> entries = collect(engine, &widgets);
-  // Each widget's own graphic takes the colour of the widget's state.
-  std::unordered_map<const Graphic*, Color> tints;
-  for (Selectable* s : widgets) {
+  Scratch& scratch = drawScratch_;
+  collect(engine, scratch, true);
+  // Each widget's own graphic takes the colour of the widget's state; when two widgets name one graphic the
+  // later one wins (hence the stable sort and the last of equal keys below).
+  scratch.tints.clear();
+  for (Selectable* s : scratch.widgets) {
     const Graphic* target = s->targetGraphic.get();
     if (!target) target = s->object().getComponent<Graphic>();
     if (!target) continue;
-    tints[target] = !s->isInteractable()                                  ? s->disabledColor
-                    : (pressActive_ && pressed_.get() == &s->object()) ? s->pressedColor
-                                                                        : s->normalColor;
+    scratch.tints.emplace_back(target, !s->isInteractable()                                  ? s->disabledColor
+                                       : (pressActive_ && pressed_.get() == &s->object()) ? s->pressedColor
+                                                                                           : s->normalColor);
   }
-  for (const Entry& e : entries) {
-    auto it = tints.find(e.graphic);
-    e.graphic->draw(renderer, e.screen, e.scale, it == tints.end() ? Color::white() : it->second);
+  auto byGraphic = [](const std::pair<const Graphic*, Color>& a, const std::pair<const Graphic*, Color>& b) {
+    return std::less<const Graphic*>()(a.first, b.first);
+  };
+  stableSortInPlace(scratch.tints.begin(), scratch.tints.end(), byGraphic);
+  for (const Entry& e : scratch.entries) {
+    auto end = std::upper_bound(scratch.tints.begin(), scratch.tints.end(), std::pair<const Graphic*, Color>{e.graphic, {}},
+                                byGraphic);
+    bool tinted = end != scratch.tints.begin() && std::prev(end)->first == e.graphic;
+    e.graphic->draw(renderer, e.screen, e.scale, tinted ? std::prev(end)->second : Color::white());
   }
 }
 

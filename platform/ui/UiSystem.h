@@ -70,9 +70,19 @@ private:
     Rect screen;
     float scale;
   };
-  // Every active, enabled graphic in draw order (bottom first), with its screen rectangle.
-  // With `widgets`, also gathers the Selectables met on the way.
-  std::vector<Entry> collect(Engine& engine, std::vector<Selectable*>* widgets = nullptr) const;
+  // What one walk over the canvases gathers. The draw keeps one between frames, so that a steady frame reuses
+  // its buffers instead of allocating them again.
+  struct Scratch {
+    std::vector<Canvas*> canvases;
+    std::vector<Entry> entries;
+    std::vector<Graphic*> graphics;
+    std::vector<Rect> rects;
+    std::vector<Selectable*> widgets;
+    std::vector<std::pair<const Graphic*, Color>> tints;
+  };
+  // Fills scratch.entries with every active, enabled graphic in draw order (bottom first), with its screen
+  // rectangle. With `widgets`, also fills scratch.widgets with the Selectables met on the way.
+  void collect(Engine& engine, Scratch& scratch, bool widgets) const;
   SceneObject* resolveTarget(SceneObject* hit) const;
   void press(Engine& engine, Vec2 at);
   void release(Engine& engine, Vec2 at);
@@ -86,6 +96,7 @@ private:
   Vec2 pressPosition_{};
   Vec2 lastPosition_{};
   Ref<Selectable> selected_;
+  Scratch drawScratch_;
 };
 
 }  // namespace rc
