@@ -41,6 +41,39 @@ TEST_F(FindAndCopy, FindByTypeIncludesSubtypesAndSurvivorsWhenAsked) {
   EXPECT_NE(w->findObjectOfType<Probe>(FindScope::All), nullptr);
 }
 
+// The visitors the frame's passes use see what the list-returning finders return, in the same order, and a
+// visitor that adds components of the visited type neither visits them nor breaks the walk.
+TEST_F(FindAndCopy, VisitingByTypeMatchesTheListsAndSkipsWhatTheVisitorAdds) {
+  w.load(R"({"objects":[
+    {"name":"A","components":[{"type":"Probe","label":"a1"},{"type":"EarlyProbe","label":"a2"}]},
+    {"name":"Off","active":false,"components":[{"type":"Probe","label":"off"}]},
+    {"name":"B","components":[{"type":"Probe","label":"b"}]}]})");
+  w->keepAcrossLoads(*w->find("B"));
+  for (FindScope scope : {FindScope::All, FindScope::LoadedScenes}) {
+    std::vector<Probe*> visited;
+    w->forEachObjectOfType<Probe>([&](Probe* p) { visited.push_back(p); }, scope);
+    EXPECT_EQ(visited, w->findObjectsOfType<Probe>(scope));
+  }
+  SceneObject& a = *w->find("A");
+  std::vector<Probe*> onA;
+  a.forEachComponent<Probe>([&](Probe* p) { onA.push_back(p); });
+  EXPECT_EQ(onA, a.getComponents<Probe>());
+
+  std::vector<std::string> labels;
+  w->forEachObjectOfType<Probe>([&](Probe* p) {
+    labels.push_back(p->label);
+    for (int i = 0; i < 20; ++i) w->createObject("Made").addComponent<Probe>().label = "made";  // grows the list
+  });
+  EXPECT_EQ(labels, (std::vector<std::string>{"a1", "a2", "b"}));
+  labels.clear();
+  a.forEachComponent<Probe>([&](Probe* p) {
+    labels.push_back(p->label);
+    a.addComponent<Probe>().label = "added";
+  });
+  EXPECT_EQ(labels, (std::vector<std::string>{"a1", "a2"}));
+  EXPECT_EQ(a.getComponents<Probe>().size(), 4u);
+}
+
 TEST_F(FindAndCopy, ACopyCarriesTheTemplateNameAndItsInnerReferencesPointIntoTheCopy) {
   SceneObject& t = w->addTemplate("Gun");
   SceneObject& muzzle = w->createObject("Muzzle", &t);
