@@ -1,4 +1,4 @@
-// `ricochet run --scenario FILE [--assets DIR] [--trace FILE]`: the headless scenario runner.
+// `ricochet run --scenario FILE [--assets DIR] [--trace FILE] [--timing]`: the headless scenario runner.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
@@ -16,9 +16,11 @@ void addRunCommand(CLI::App& program, Action& action) {
   auto tracePath = std::make_shared<std::string>();
   cmd->add_option("--scenario", *scenario, "Scenario file (JSON)")->required();
   cmd->add_option("--assets", *assets, "Assets folder (default: found as for play)");
+  auto options = std::make_shared<RunOptions>();
   cmd->add_option("--trace", *tracePath, "Write the trace here instead of standard output");
-  cmd->callback([&action, scenario, assets, tracePath] {
-    action = [scenario, assets, tracePath] {
+  cmd->add_flag("--timing", options->timing, "Add each frame's wall time and a summary (p50, p95, worst) to the trace");
+  cmd->callback([&action, scenario, assets, tracePath, options] {
+    action = [scenario, assets, tracePath, options] {
       std::ifstream in(*scenario, std::ios::binary);
       if (!in) {
         std::fprintf(stderr, "ricochet run: cannot read the scenario '%s'\n", scenario->c_str());
@@ -26,7 +28,7 @@ void addRunCommand(CLI::App& program, Action& action) {
       }
       std::stringstream text;
       text << in.rdbuf();
-      ScenarioOutcome outcome = runScenario(text.str(), *scenario, *assets);
+      ScenarioOutcome outcome = runScenario(text.str(), *scenario, *assets, *options);
       if (outcome.exitStatus != 0) {
         std::fprintf(stderr, "ricochet run: %s\n", outcome.message.c_str());
         return outcome.exitStatus;

@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -18,11 +22,48 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/LayoutRect.h"
 
+// Defined only by a program that links a counting allocator (the bench program's CountingAllocator.cpp): the
+// heap allocations made so far. Absent (null) in the game itself.
+extern "C" int64_t ricochet_allocation_count() __attribute__((weak));
+
 namespace rc::app {
 
 namespace {
 
 using json = nlohmann::ordered_json;
+
+// Nearest-rank percentile of sorted values (p in 0..1).
+double percentile(const std::vector<double>& sorted, double p) {
+  if (sorted.empty()) return 0;
+  size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size())));
+  return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+// The "timing" entry of a trace: each frame's wall time and a summary, with allocations when counted.
+json timingJson(const std::vector<double>& frameMs, const std::vector<int64_t>& allocations) {
+  json t = json::object();
+  t["frameMs"] = frameMs;
+  std::vector<double> sorted = frameMs;
+  std::sort(sorted.begin(), sorted.end());
+  t["p50Ms"] = percentile(sorted, 0.5);
+  t["p95Ms"] = percentile(sorted, 0.95);
+  t["worstMs"] = sorted.empty() ? 0.0 : sorted.back();
+  t["worstFrame"] = frameMs.empty() ? 0 : std::max_element(frameMs.begin(), frameMs.end()) - frameMs.begin() + 1;
+  if (ricochet_allocation_count) {
+    t["allocations"] = allocations;
+    int64_t total = 0, worst = 0;
+    for (int64_t a : allocations) {
+      total += a;
+      worst = std::max(worst, a);
+    }
+    t["allocationsPerFrame"] = allocations.empty() ? 0.0 : static_cast<double>(total) / static_cast<double>(allocations.size());
+    t["worstFrameAllocations"] = worst;
+  } else {
+    t["allocationsPerFrame"] = nullptr;
+    t["allocationsNote"] = "not counted: this program has no counting allocator (the bench program has one)";
+  }
+  return t;
+}
 
 class Unusable : public std::runtime_error {
 public:
@@ -546,7 +587,8 @@ void ScenarioPlayback::finish(std::vector<std::string>& errors) const {
 
 std::string bodySnapshot(Engine& engine) { return bodiesJson(engine).dump(); }
 
-ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& source, const std::string& given) {
+ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& source, const std::string& given,
+                            const RunOptions& runOptions) {
   ScenarioOutcome out;
   std::unique_ptr<ScenarioPlayback> playback = ScenarioPlayback::parse(scenarioJson, source, out.message);
   if (!playback) {
@@ -604,9 +646,24 @@ ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& 
     return out;
   }
 
+  std::vector<double> frameMs;
+  std::vector<int64_t> frameAllocations;
+  if (runOptions.timing) {
+    frameMs.reserve(static_cast<size_t>(sc.frames));
+    if (ricochet_allocation_count) frameAllocations.reserve(static_cast<size_t>(sc.frames));
+  }
   for (int frame = 1; frame <= sc.frames; ++frame) {
     playback->beforeFrame(*engine, frame, errors);
+    if (!runOptions.timing) {
+      engine->frame(playback->frameTime(frame));
+      continue;
+    }
+    const int64_t allocatedBefore = ricochet_allocation_count ? ricochet_allocation_count() : 0;
+    const auto start = std::chrono::steady_clock::now();
     engine->frame(playback->frameTime(frame));
+    const auto end = std::chrono::steady_clock::now();
+    if (ricochet_allocation_count) frameAllocations.push_back(ricochet_allocation_count() - allocatedBefore);
+    frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
   playback->finish(errors);
 
@@ -632,6 +689,7 @@ ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& 
     std::vector<std::string> diff = bodyDifferences(sc.finalBodies, trace["bodies"]);
     trace["replay"] = {{"matches", diff.empty()}, {"differences", diff}};
   }
+  if (runOptions.timing) trace["timing"] = timingJson(frameMs, frameAllocations);
   trace["errors"] = errors;
 
   Log::removeSink(log);

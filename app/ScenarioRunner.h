@@ -22,8 +22,15 @@ struct ScenarioOutcome {
   std::string message;  // why it is unusable
 };
 
+struct RunOptions {
+  // Adds "timing" to the trace: each frame's wall time and a summary (see docs/scenario-runner.md). The trace
+  // is then no longer the same from run to run.
+  bool timing = false;
+};
+
 // `assetDir` empty: the assets folder found as for the other commands.
-ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& source, const std::string& assetDir);
+ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& source, const std::string& assetDir,
+                            const RunOptions& options = {});
 
 // A parsed scenario, fed into an engine frame by frame. Made by parse(); used by the runner and by the
 // window replay. Main thread.
@@ -49,7 +56,7 @@ public:
   struct Data;
 
 private:
-  friend ScenarioOutcome runScenario(const std::string&, const std::string&, const std::string&);
+  friend ScenarioOutcome runScenario(const std::string&, const std::string&, const std::string&, const RunOptions&);
   explicit ScenarioPlayback(std::unique_ptr<Data> data);
   std::unique_ptr<Data> d_;
 };

@@ -11,6 +11,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/ScenarioRunner.h"
 #include "bench/BenchGame.h"
 #include "bench/CountingAllocator.h"
 #include "platform/core/Project.h"
@@ -77,12 +83,50 @@ void BM_LevelSteadyFrameAllocations(benchmark::State& state, std::string level, 
   state.SetLabel(level + (drawn ? " software renderer" : " headless"));
 }
 
+// Each shipped level's win scenario (tests/scenarios/levelN-win.json) through the scenario runner with
+// --timing, here with allocations counted: the trace's p50, p95 and worst frame, and allocations per frame over
+// the whole win (the frames where things happen included: shots, hits, the completion panel).
+void BM_ScenarioTiming(benchmark::State& state, std::string level) {
+  std::string lower = level;
+  lower[0] = 'l';
+  const std::string file = std::string(RICOCHET_SOURCE_DIR) + "/tests/scenarios/" + lower + "-win.json";
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  rc::app::RunOptions options;
+  options.timing = true;
+  nlohmann::json timing;
+  for (auto _ : state) {
+    rc::app::ScenarioOutcome out =
+        rc::app::runScenario(text.str(), file, std::string(RICOCHET_SOURCE_DIR) + "/assets", options);
+    if (out.exitStatus != 0) {
+      state.SkipWithError(out.message.c_str());
+      return;
+    }
+    timing = nlohmann::json::parse(out.trace)["timing"];
+  }
+  state.counters["p50_ms"] = timing["p50Ms"].get<double>();
+  state.counters["p95_ms"] = timing["p95Ms"].get<double>();
+  state.counters["worst_ms"] = timing["worstMs"].get<double>();
+  state.counters["allocs_per_frame"] = timing["allocationsPerFrame"].get<double>();
+  state.counters["worst_frame_allocs"] = timing["worstFrameAllocations"].get<double>();
+  state.SetLabel(level + " win scenario");
+}
+
 const bool kRegistered = [] {
   for (const std::string& level : shippedLevels())
     for (bool drawn : {false, true})
       benchmark::RegisterBenchmark(("BM_LevelSteadyFrameAllocations/" + level + (drawn ? "/drawn" : "/headless")).c_str(),
                                    BM_LevelSteadyFrameAllocations, level, drawn)
           ->Unit(benchmark::kMicrosecond);
+  for (const std::string& level : shippedLevels()) {
+    std::string lower = level;
+    lower[0] = 'l';
+    if (std::ifstream(std::string(RICOCHET_SOURCE_DIR) + "/tests/scenarios/" + lower + "-win.json"))
+      benchmark::RegisterBenchmark(("BM_ScenarioTiming/" + level).c_str(), BM_ScenarioTiming, level)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+  }
   return true;
 }();
 

@@ -67,6 +67,9 @@ AllocationTrace::AllocationTrace() { gTracing.fetch_add(1); }
 AllocationTrace::~AllocationTrace() { gTracing.fetch_sub(1); }
 }  // namespace bench
 
+// What the scenario runner's --timing looks for: with it linked, `run` counts allocations per frame.
+extern "C" int64_t ricochet_allocation_count() { return bench::allocationCount(); }
+
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {

@@ -1,4 +1,5 @@
 // The scenario runner: a scenario in, a trace out, the same every time.
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,41 @@ TEST_F(Runner, ATraceHoldsFramesLogScenesSettingsAndWatches) {
   ASSERT_EQ(t["errors"].size(), 1u) << t["errors"].dump();
   EXPECT_NE(t["errors"][0].get<std::string>().find("unknown type 'Nope'"), std::string::npos);
   EXPECT_TRUE(t["host"].is_array());
+}
+
+// --timing: one wall time per frame and a summary that agrees with them; without it the trace has no clock
+// (so runs stay comparable). The test program has no counting allocator, and the trace says so.
+TEST_F(Runner, TimingAddsEachFramesWallTimeAndASummary) {
+  const char* scenario = R"({"scene":"A","frames":40})";
+  ScenarioOutcome plain = runScenario(scenario, "scenario.json", dir.string());
+  ASSERT_EQ(plain.exitStatus, 0) << plain.message;
+  EXPECT_FALSE(json::parse(plain.trace).contains("timing"));
+
+  RunOptions options;
+  options.timing = true;
+  ScenarioOutcome out = runScenario(scenario, "scenario.json", dir.string(), options);
+  ASSERT_EQ(out.exitStatus, 0) << out.message;
+  json t = json::parse(out.trace);
+  ASSERT_TRUE(t.contains("timing")) << out.trace;
+  const json& timing = t["timing"];
+  ASSERT_EQ(timing["frameMs"].size(), 40u);
+  double worst = 0;
+  for (const json& ms : timing["frameMs"]) {
+    ASSERT_TRUE(ms.is_number());
+    EXPECT_GE(ms.get<double>(), 0.0);
+    worst = std::max(worst, ms.get<double>());
+  }
+  const double p50 = timing["p50Ms"], p95 = timing["p95Ms"];
+  EXPECT_LE(p50, p95);
+  EXPECT_LE(p95, timing["worstMs"].get<double>());
+  EXPECT_DOUBLE_EQ(timing["worstMs"].get<double>(), worst);
+  const int worstFrame = timing["worstFrame"];
+  ASSERT_GE(worstFrame, 1);
+  ASSERT_LE(worstFrame, 40);
+  EXPECT_DOUBLE_EQ(timing["frameMs"][worstFrame - 1].get<double>(), worst);
+  EXPECT_TRUE(timing["allocationsPerFrame"].is_null());
+  EXPECT_NE(timing["allocationsNote"].get<std::string>().find("not counted"), std::string::npos);
+  EXPECT_EQ(t["frames"], 40) << "the rest of the trace is as without timing";
 }
 
 TEST_F(Runner, RunsAreDeterministic) {
