@@ -2,6 +2,9 @@
 
 #include <box2d/box2d.h>
 
+#include <unordered_map>
+#include <vector>
+
 namespace rc::bench {
 
 const RagdollPart kRagdoll[kRagdollParts] = {
@@ -91,7 +94,80 @@ void BareScene::buildCircles() {
     }
 }
 
-void BareScene::step(float dt) { world_->Step(dt, 8, 3); }
+void BareScene::step(float dt) { world_->Step(dt, velocityIterations_, positionIterations_); }
 int BareScene::bodyCount() const { return world_->GetBodyCount(); }
+int BareScene::jointCount() const { return world_->GetJointCount(); }
+
+int BareScene::copyFrom(const b2World& source) {
+  world_->SetGravity(source.GetGravity());
+  std::unordered_map<const b2Body*, b2Body*> copies;
+  // Box2D lists bodies newest first: walk them oldest first so the copy's solver order matches.
+  std::vector<const b2Body*> bodies;
+  for (const b2Body* b = source.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+  for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
+    const b2Body& b = **it;
+    b2BodyDef d;
+    d.type = b.GetType();
+    d.position = b.GetPosition();
+    d.angle = b.GetAngle();
+    d.linearVelocity = b.GetLinearVelocity();
+    d.angularVelocity = b.GetAngularVelocity();
+    d.linearDamping = b.GetLinearDamping();
+    d.angularDamping = b.GetAngularDamping();
+    d.allowSleep = b.IsSleepingAllowed();
+    d.awake = b.IsAwake();
+    d.fixedRotation = b.IsFixedRotation();
+    d.bullet = b.IsBullet();
+    d.enabled = b.IsEnabled();
+    d.gravityScale = b.GetGravityScale();
+    b2Body* copy = world_->CreateBody(&d);
+    std::vector<const b2Fixture*> fixtures;
+    for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+    for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) {
+      b2FixtureDef fd;
+      fd.shape = (*f)->GetShape();  // CreateFixture clones it
+      fd.friction = (*f)->GetFriction();
+      fd.restitution = (*f)->GetRestitution();
+      fd.restitutionThreshold = (*f)->GetRestitutionThreshold();
+      fd.density = (*f)->GetDensity();
+      fd.isSensor = (*f)->IsSensor();
+      fd.filter = (*f)->GetFilterData();
+      copy->CreateFixture(&fd);
+    }
+    if (b.GetType() == b2_dynamicBody) {  // masses are set directly in the game, not summed from densities
+      b2MassData m;
+      b.GetMassData(&m);
+      copy->SetMassData(&m);
+    }
+    copies[&b] = copy;
+  }
+  int skipped = 0;
+  std::vector<const b2Joint*> joints;
+  for (const b2Joint* j = source.GetJointList(); j; j = j->GetNext()) joints.push_back(j);
+  for (auto it = joints.rbegin(); it != joints.rend(); ++it) {
+    const b2Joint* j = *it;
+    if (j->GetType() != e_revoluteJoint) {
+      ++skipped;
+      continue;
+    }
+    const auto* r = static_cast<const b2RevoluteJoint*>(j);
+    b2RevoluteJointDef d;
+    auto* rj = const_cast<b2RevoluteJoint*>(r);  // Box2D has no const body getters
+    d.bodyA = copies.at(rj->GetBodyA());
+    d.bodyB = copies.at(rj->GetBodyB());
+    d.localAnchorA = r->GetLocalAnchorA();
+    d.localAnchorB = r->GetLocalAnchorB();
+    d.referenceAngle = r->GetReferenceAngle();
+    d.enableLimit = r->IsLimitEnabled();
+    d.lowerAngle = r->GetLowerLimit();
+    d.upperAngle = r->GetUpperLimit();
+    d.enableMotor = r->IsMotorEnabled();
+    d.motorSpeed = r->GetMotorSpeed();
+    d.maxMotorTorque = r->GetMaxMotorTorque();
+    d.collideConnected = r->GetCollideConnected();
+    world_->CreateJoint(&d);
+  }
+  return skipped;
+}
 
 }  // namespace rc::bench

@@ -26,11 +26,21 @@ public:
   ~BareScene();
   void buildRagdolls();
   void buildCircles();
+  // The same bodies (type, pose, velocities, damping, flags, masses), fixtures (shapes, friction, bounce,
+  // density, sensors, filters) and revolute joints as `source`, with its gravity: a level's world rebuilt on
+  // bare Box2D, with no contact listener or filter. Returns the joints it could not copy (other kinds).
+  int copyFrom(const b2World& source);
   void step(float dt);
   int bodyCount() const;
+  int jointCount() const;
+  void setIterations(int velocity, int position) {
+    velocityIterations_ = velocity;
+    positionIterations_ = position;
+  }
 
 private:
   std::unique_ptr<b2World> world_;
+  int velocityIterations_ = 8, positionIterations_ = 3;
 };
 
 }  // namespace rc::bench

@@ -98,6 +98,21 @@ public:
   void frame(float realDelta);
   uint64_t frameCount() const { return clock_.frameCount(); }
 
+  // Wall time (seconds) of each step of the last frame, measured only while frame timing is on (benchmarks and
+  // tools switch it on; it is off by default so that a frame reads no clock for it).
+  struct FrameTimes {
+    double inbound = 0;     // input latch, deliverInbound (UI pointer routing, host messages), pending starts
+    double fixedSteps = 0;  // every fixed step: fixedUpdate and the physics service's step
+    double update = 0;      // update
+    double late = 0;        // routines, delayed calls, lateUpdate
+    double animate = 0;     // services' animate
+    double draw = 0;        // services' draw (world and UI)
+    double endOfFrame = 0;  // destroys, a scene load, services' endFrame
+  };
+  void setFrameTiming(bool on) { frameTiming_ = on; }
+  bool frameTiming() const { return frameTiming_; }
+  const FrameTimes& lastFrameTimes() const { return frameTimes_; }
+
   // --- objects ---
   // A new empty object, live and active, at the root of the active scene or under `parent`.
   SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
@@ -290,6 +305,8 @@ private:
   uint64_t sequenceCounter_ = 0;
   RoutineId routineCounter_ = 0;
   bool inFrame_ = false;
+  bool frameTiming_ = false;
+  FrameTimes frameTimes_;
 };
 
 }  // namespace rc

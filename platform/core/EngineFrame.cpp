@@ -2,6 +2,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -70,11 +71,25 @@ void Engine::frame(float realDelta) {
   ++clock_.frameCount_;
 
   auto step = [](const char* name, auto&& run) { HookGuard::run(nullptr, name, run); };
+  // Frame timing (off unless asked for): each mark adds the time since the previous one to a step's figure.
+  using TimingClock = std::chrono::steady_clock;
+  TimingClock::time_point lastMark;
+  if (frameTiming_) {
+    frameTimes_ = {};
+    lastMark = TimingClock::now();
+  }
+  auto mark = [&](double FrameTimes::*figure) {
+    if (!frameTiming_) return;
+    const TimingClock::time_point now = TimingClock::now();
+    frameTimes_.*figure += std::chrono::duration<double>(now - lastMark).count();
+    lastMark = now;
+  };
   step("frame step: input", [&] { input_.latch(); });                     // 1
   step("frame step: deliverInbound", [&] {                                 // 2
     for (auto& s : services_) s->deliverInbound(*this);
   });
   runPendingStarts();                                                      // 3
+  mark(&FrameTimes::inbound);
 
   step("frame step: fixed steps", [&] {                                    // 4
     clock_.fixedAccumulator_ += clock_.deltaTime_;
@@ -92,19 +107,24 @@ void Engine::frame(float realDelta) {
     if (steps == kMaxFixedStepsPerFrame) clock_.fixedAccumulator_ = std::min(clock_.fixedAccumulator_, fixed);
   });
   clock_.inFixedStep_ = false;
+  mark(&FrameTimes::fixedSteps);
 
   runPendingStarts();                                                      // 5
   pass("update", [](Component& c) { c.update(); });
+  mark(&FrameTimes::update);
   step("frame step: routines", [&] { runRoutines(); });                   // 6
   step("frame step: delayed calls", [&] { runDelayedCalls(); });
   runPendingStarts();                                                      // 7
   pass("lateUpdate", [](Component& c) { c.lateUpdate(); });
+  mark(&FrameTimes::late);
   step("frame step: animate", [&] {                                        // 8
     for (auto& s : services_) s->animate(*this);
   });
+  mark(&FrameTimes::animate);
   step("frame step: draw", [&] {                                           // 9
     for (auto& s : services_) s->draw(*this);
   });
+  mark(&FrameTimes::draw);
   step("frame step: end of frame", [&] {                                   // 10
     flushDestroys();
     applySceneLoad();
@@ -113,6 +133,7 @@ void Engine::frame(float realDelta) {
   step("frame step: endFrame", [&] {                                       // 11
     for (auto& s : services_) s->endFrame(*this);
   });
+  mark(&FrameTimes::endOfFrame);
 }
 
 template <class F>

@@ -3,6 +3,7 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -66,7 +67,10 @@ void PhysicsWorld::syncTransforms() { impl_->push(); }
 int PhysicsWorld::bodyCount() const { return impl_->world.GetBodyCount() - 1; }  // less the ground
 int PhysicsWorld::contactCount() const { return static_cast<int>(impl_->pairs.size()); }
 
+const b2World& PhysicsWorld::box2dWorld() const { return impl_->world; }
+
 void PhysicsWorld::fixedStep(Engine&, float step) {
+  const auto started = std::chrono::steady_clock::now();
   Impl& w = *impl_;
   Vec2 g = engine_.project().gravity;
   if (!(fromB2(w.world.GetGravity()) == g)) w.world.SetGravity(toB2(g));
@@ -82,6 +86,8 @@ void PhysicsWorld::fixedStep(Engine&, float step) {
   }
   w.writeBack();
   w.flush();
+  lastStepSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  worstStepSeconds_ = std::max(worstStepSeconds_, lastStepSeconds_);
 }
 
 }  // namespace rc

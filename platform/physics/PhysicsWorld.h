@@ -32,6 +32,8 @@
 #include "platform/physics/Ray3.h"
 #include "platform/physics/RaycastHit.h"
 
+class b2World;
+
 namespace rc {
 
 class Body;
@@ -87,6 +89,13 @@ public:
   // --- diagnostics ---
   int bodyCount() const;     // Box2D bodies, including the static ones of body-less colliders
   int contactCount() const;  // touching collider pairs
+  // Wall time (seconds) of the last fixed step (placements pushed, Box2D's step, poses written back, contacts
+  // dispatched), and the longest since the world was made or resetWorstStep.
+  double lastStepSeconds() const { return lastStepSeconds_; }
+  double worstStepSeconds() const { return worstStepSeconds_; }
+  void resetWorstStep() { worstStepSeconds_ = 0; }
+  // The Box2D world, read only: for benchmarks that build the same bodies on bare Box2D. Never step or change it.
+  const b2World& box2dWorld() const;
 
   // --- Service ---
   void fixedStep(Engine& engine, float step) override;
@@ -97,6 +106,8 @@ public:
 private:
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
+  double lastStepSeconds_ = 0;
+  double worstStepSeconds_ = 0;
 };
 
 // Registers the physics component types (Body, the colliders, HingeJoint, BoxCollider3D).

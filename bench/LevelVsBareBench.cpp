@@ -1,0 +1,187 @@
+// Every shipped level's whole frame against bare Box2D stepping the same world. After the level has loaded
+// (and settled for half a second, or been played to its win with the ragdolls down), its Box2D world is copied
+// body for body, fixture for fixture and joint for joint into a bare b2World (PhysicsBareBox2D.h); then both
+// run the same frames (1/60 s, fixed steps of the project's length through an accumulator), the order of the
+// two alternating frame by frame, each frame timed on its own. Counters: the median and p95 of each per frame
+// (µs), their ratios (game / bare), the per-step split of the game's frame (medians, µs, measured in a second
+// run with the engine's frame timing on, so that the paired figures carry no clock reads of it) and the worst
+// physics step seen since the level loaded (ms), the win's landings included.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ScenarioRunner.h"
+#include "bench/BenchGame.h"
+#include "bench/PhysicsBareBox2D.h"
+#include "platform/core/Project.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+using Clock = std::chrono::steady_clock;
+
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+double quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t rank = static_cast<size_t>(q * static_cast<double>(v.size()) + 0.999999);
+  return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+}
+
+std::vector<std::string> shippedLevels() {
+  std::vector<std::string> out;
+  for (const rc::SceneEntry& s : rc::Project::load(std::string(RICOCHET_SOURCE_DIR) + "/assets/project.json").scenes)
+    if (s.name.rfind("Level", 0) == 0) out.push_back(s.name);
+  return out;
+}
+
+std::string winScenario(const std::string& level) {
+  std::string lower = level;
+  lower[0] = 'l';
+  std::ifstream in(std::string(RICOCHET_SOURCE_DIR) + "/tests/scenarios/" + lower + "-win.json");
+  if (!in) return {};
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The bare world's frame: the engine's fixed-step accumulator, without the engine.
+struct BareFrames {
+  rc::bench::BareScene scene;
+  double fixed = 0.02, accumulator = 0;
+  void frame(float dt) {
+    accumulator += dt;
+    int steps = 0;
+    while (accumulator + 1e-9 >= fixed && steps < 8) {
+      accumulator -= fixed;
+      scene.step(static_cast<float>(fixed));
+      ++steps;
+    }
+  }
+};
+
+void BM_LevelFrameVsBareBox2D(benchmark::State& state, std::string level, bool afterWin) {
+  const int frames = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    BenchGame world;
+    rc::Engine& engine = *world.engine;
+    rc::PhysicsWorld* physics = engine.service<rc::PhysicsWorld>();
+    if (afterWin) {
+      std::string error;
+      auto playback = rc::app::ScenarioPlayback::parse(winScenario(level), level + " win", error);
+      if (!playback) {
+        state.SkipWithError(("no win scenario: " + error).c_str());
+        return;
+      }
+      playback->prepare(engine);
+      if (!engine.loadSceneNow(playback->startScene(engine, error))) {
+        state.SkipWithError("the level does not load");
+        return;
+      }
+      physics->resetWorstStep();
+      std::vector<std::string> errors;
+      for (int f = 1; f <= playback->frames(); ++f) {
+        playback->beforeFrame(engine, f, errors);
+        engine.frame(playback->frameTime(f));
+      }
+    } else {
+      if (!engine.loadSceneNow(level)) {
+        state.SkipWithError("the level does not load");
+        return;
+      }
+      physics->resetWorstStep();
+      for (int i = 0; i < 30; ++i) engine.frame(kDt);
+    }
+    BareFrames bare;
+    bare.fixed = engine.project().fixedStep;
+    bare.scene.setIterations(engine.project().velocityIterations, engine.project().positionIterations);
+    const int skippedJoints = bare.scene.copyFrom(physics->box2dWorld());
+
+    std::vector<double> game, box2d;
+    game.reserve(static_cast<size_t>(frames));
+    box2d.reserve(static_cast<size_t>(frames));
+    for (int f = 0; f < frames; ++f) {
+      auto timeGame = [&] {
+        auto t = Clock::now();
+        engine.frame(kDt);
+        game.push_back(micros(Clock::now() - t));
+      };
+      auto timeBare = [&] {
+        auto t = Clock::now();
+        bare.frame(kDt);
+        box2d.push_back(micros(Clock::now() - t));
+      };
+      if (f % 2 == 0) {
+        timeGame();
+        timeBare();
+      } else {
+        timeBare();
+        timeGame();
+      }
+    }
+    // The split, in frames of their own with the engine's frame timing on.
+    engine.setFrameTiming(true);
+    std::vector<double> inbound, fixedSteps, physicsStep, update, late, animate, draw, end;
+    for (int f = 0; f < frames / 2; ++f) {
+      engine.frame(kDt);
+      const rc::Engine::FrameTimes& t = engine.lastFrameTimes();
+      inbound.push_back(t.inbound * 1e6);
+      fixedSteps.push_back(t.fixedSteps * 1e6);
+      update.push_back(t.update * 1e6);
+      late.push_back(t.late * 1e6);
+      animate.push_back(t.animate * 1e6);
+      draw.push_back(t.draw * 1e6);
+      end.push_back(t.endOfFrame * 1e6);
+      if (t.fixedSteps > 0) physicsStep.push_back(physics->lastStepSeconds() * 1e6);
+    }
+    engine.setFrameTiming(false);
+
+    const double gameMedian = quantile(game, 0.5), bareMedian = quantile(box2d, 0.5);
+    const double gameP95 = quantile(game, 0.95), bareP95 = quantile(box2d, 0.95);
+    state.counters["game_med_us"] = gameMedian;
+    state.counters["bare_med_us"] = bareMedian;
+    state.counters["game_p95_us"] = gameP95;
+    state.counters["bare_p95_us"] = bareP95;
+    state.counters["ratio_med"] = bareMedian > 0 ? gameMedian / bareMedian : 0;
+    state.counters["ratio_p95"] = bareP95 > 0 ? gameP95 / bareP95 : 0;
+    state.counters["bodies"] = physics->bodyCount();
+    state.counters["joints_not_copied"] = skippedJoints;
+    state.counters["split_inbound_us"] = quantile(inbound, 0.5);
+    state.counters["split_fixed_us"] = quantile(fixedSteps, 0.5);
+    state.counters["split_physics_step_us"] = quantile(physicsStep, 0.5);
+    state.counters["split_update_us"] = quantile(update, 0.5);
+    state.counters["split_late_us"] = quantile(late, 0.5);
+    state.counters["split_animate_us"] = quantile(animate, 0.5);
+    state.counters["split_draw_us"] = quantile(draw, 0.5);
+    state.counters["split_end_us"] = quantile(end, 0.5);
+    state.counters["worst_step_ms"] = physics->worstStepSeconds() * 1e3;
+  }
+  state.SetLabel(level + (afterWin ? " after its win" : " in play"));
+}
+
+const bool kRegistered = [] {
+  for (const std::string& level : shippedLevels()) {
+    benchmark::RegisterBenchmark(("BM_LevelFrameVsBareBox2D/" + level + "/inPlay").c_str(), BM_LevelFrameVsBareBox2D,
+                                 level, false)
+        ->Arg(600)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    if (!winScenario(level).empty())
+      benchmark::RegisterBenchmark(("BM_LevelFrameVsBareBox2D/" + level + "/afterWin").c_str(),
+                                   BM_LevelFrameVsBareBox2D, level, true)
+          ->Arg(600)
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
+
+}  // namespace
