@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -14,32 +18,82 @@ namespace rc {
 
 namespace {
 
+// The <svg> element's opening tag, or "" when there is none.
+std::string svgTag(const std::string& text) {
+  size_t start = text.find("<svg");
+  if (start == std::string::npos) return {};
+  size_t end = text.find('>', start);
+  if (end == std::string::npos) return {};
+  return text.substr(start, end - start);
+}
+
+// The quoted value of an attribute of `tag` (matched as a whole word), or nullopt when it is not there.
+std::optional<std::string> attribute(const std::string& tag, const char* name) {
+  const size_t length = std::strlen(name);
+  for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+    if (at > 0 && tag[at - 1] != ' ' && tag[at - 1] != '\n' && tag[at - 1] != '\t' && tag[at - 1] != '\r') continue;
+    size_t eq = tag.find_first_not_of(" \t\r\n", at + length);
+    if (eq == std::string::npos || tag[eq] != '=') continue;
+    size_t q = tag.find_first_not_of(" \t\r\n", eq + 1);
+    if (q == std::string::npos || (tag[q] != '"' && tag[q] != '\'')) return std::nullopt;
+    size_t close = tag.find(tag[q], q + 1);
+    if (close == std::string::npos) return std::nullopt;
+    return tag.substr(q + 1, close - q - 1);
+  }
+  return std::nullopt;
+}
+
+// A plain length in pixels ("64", "64px", "12.5"), or nullopt for anything else (units such as mm or %).
+std::optional<double> pixels(const std::optional<std::string>& value) {
+  if (!value) return std::nullopt;
+  const char* begin = value->c_str();
+  char* end = nullptr;
+  double v = std::strtod(begin, &end);
+  if (end == begin) return std::nullopt;
+  std::string_view rest(end);
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+  if (!rest.empty() && rest != "px") return std::nullopt;
+  return v;
+}
+
+std::optional<Vec2> viewBoxSize(const std::string& tag) {
+  std::optional<std::string> vb = attribute(tag, "viewBox");
+  if (!vb) return std::nullopt;
+  double x = 0, y = 0, w = 0, h = 0;
+  if (std::sscanf(vb->c_str(), "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &x, &y, &w, &h) != 4) return std::nullopt;
+  return Vec2{static_cast<float>(w), static_cast<float>(h)};
+}
+
 // Whether the file's <svg> element gives it a size (width and height, or a viewBox). SDL_image leaks the parsed
 // image of an SVG without a size, and such a file could not be drawn anyway, so it is refused before parsing.
 bool svgHasSize(const std::string& text) {
-  size_t start = text.find("<svg");
-  if (start == std::string::npos) return false;
-  size_t end = text.find('>', start);
-  if (end == std::string::npos) return false;
-  std::string tag = text.substr(start, end - start);
-  auto number = [&](const char* attribute) -> double {
-    for (size_t at = tag.find(attribute); at != std::string::npos; at = tag.find(attribute, at + 1)) {
-      if (at > 0 && tag[at - 1] != ' ' && tag[at - 1] != '\n' && tag[at - 1] != '\t' && tag[at - 1] != '\r') continue;
-      size_t q = tag.find_first_of("\"'", at);
-      if (q == std::string::npos) return 0;
-      size_t eq = tag.find('=', at);
-      if (eq == std::string::npos || eq > q) return 0;
-      return std::atof(tag.c_str() + q + 1);
-    }
-    return 0;
+  std::string tag = svgTag(text);
+  if (tag.empty()) return false;
+  auto number = [&](const char* name) {
+    std::optional<std::string> v = attribute(tag, name);
+    return v ? std::atof(v->c_str()) : 0.0;
   };
   if (number("width") > 0 && number("height") > 0) return true;
-  size_t vb = tag.find("viewBox");
-  if (vb == std::string::npos) return false;
-  size_t q = tag.find_first_of("\"'", vb);
-  if (q == std::string::npos) return false;
-  double x = 0, y = 0, w = 0, h = 0;
-  return std::sscanf(tag.c_str() + q + 1, "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &x, &y, &w, &h) == 4 && w > 0 && h > 0;
+  std::optional<Vec2> vb = viewBoxSize(tag);
+  return vb && vb->x > 0 && vb->y > 0;
+}
+
+// The size SDL_image gives the sprite at its authored size, read from the header alone: width and height in
+// pixels (rounded up, as SDL_image rounds), or the viewBox's when the element has neither. Nullopt for the
+// forms SDL_image works out with units or from the drawing itself; those are decoded to learn it.
+std::optional<Vec2> headerSize(const std::string& text) {
+  std::string tag = svgTag(text);
+  if (tag.empty()) return std::nullopt;
+  std::optional<std::string> w = attribute(tag, "width"), h = attribute(tag, "height");
+  if (w || h) {
+    std::optional<double> pw = pixels(w), ph = pixels(h);
+    if (!pw || !ph || *pw <= 0 || *ph <= 0) return std::nullopt;
+    return Vec2{static_cast<float>(std::ceil(*pw)), static_cast<float>(std::ceil(*ph))};
+  }
+  std::optional<Vec2> vb = viewBoxSize(tag);
+  if (!vb || vb->x <= 0 || vb->y <= 0) return std::nullopt;
+  return Vec2{std::ceil(vb->x), std::ceil(vb->y)};
 }
 
 }  // namespace
@@ -89,18 +143,24 @@ SpriteLibrary::Entry& SpriteLibrary::entry(std::string_view name) {
       Log::error("sprite: '" + path + "' is not an SVG with a size (an <svg> element with width and height or a viewBox)");
       e.bytes.clear();
     } else if (opened) {
-      // The natural size comes from a rasterisation at the authored size; SVG sprites are small.
-      SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
-      SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
-      if (rw) SDL_RWclose(rw);
-      if (!s || s->w <= 0 || s->h <= 0) {
-        Log::error("sprite: '" + path + "' is not a readable SVG: " + IMG_GetError());
-        e.bytes.clear();
-      } else {
+      if (std::optional<Vec2> known = headerSize(e.bytes)) {
+        // The common case: the header says the size, so the file is decoded only when it is drawn.
         e.ok = true;
-        e.size = {static_cast<float>(s->w), static_cast<float>(s->h)};
+        e.size = *known;
+      } else {
+        // Units or no size in the header: a rasterisation at the authored size tells it.
+        SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
+        SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!s || s->w <= 0 || s->h <= 0) {
+          Log::error("sprite: '" + path + "' is not a readable SVG: " + IMG_GetError());
+          e.bytes.clear();
+        } else {
+          e.ok = true;
+          e.size = {static_cast<float>(s->w), static_cast<float>(s->h)};
+        }
+        if (s) SDL_FreeSurface(s);
       }
-      if (s) SDL_FreeSurface(s);
     }
   }
   return entries_.emplace(std::string(name), std::move(e)).first->second;
@@ -120,6 +180,12 @@ SDL_Surface* SpriteLibrary::rasterise(std::string_view name, int width, int heig
   if (!rw) return nullptr;
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
   SDL_RWclose(rw);
+  if (!s) {
+    // Its header was read without decoding it; a file that fails here is reported once and then missing.
+    Log::error("sprite: '" + folder_ + std::string(name) + ".svg' is not a readable SVG: " + IMG_GetError());
+    e.ok = false;
+    e.bytes.clear();
+  }
   return s;
 }
 

@@ -2,11 +2,18 @@
 // mirroring, clipping, polylines, text and the caches, read back from the PNG it writes.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/render/RenderBackends.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/render/SpriteLibrary.h"
+#include "tests/support/TestWorld.h"
 #include "tests/platform/render/RenderFixture.h"
 
 namespace rc::test {
@@ -127,6 +134,57 @@ TEST_F(SdlRendererTest, MissingBrokenAndEscapingSpritesDrawNothingAndAreLoggedOn
   EXPECT_EQ(renderer_->spriteSize("ViewBoxOnly"), (Vec2{30, 20})) << "a viewBox alone gives the size";
   EXPECT_FALSE(renderer_->hasSprite("NoSize")) << "an SVG without any size is refused";
   EXPECT_TRUE(log_->contains("NoSize.svg")) << "and reported by path";
+}
+
+// A sprite's size is read from its header instead of decoding the file at its authored size: for every
+// shipped sprite, and for the header forms below, it must be what SDL_image's decode gives.
+TEST(SpriteLibraryTest, TheSizeFromTheHeaderIsTheDecodedSize) {
+  Log::setStderr(false);
+  auto decodedSize = [](const std::string& text) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* s = IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    Vec2 size = s ? Vec2{static_cast<float>(s->w), static_cast<float>(s->h)} : Vec2{};
+    if (s) SDL_FreeSurface(s);
+    return size;
+  };
+  auto read = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  int checked = 0;
+  SpriteLibrary shipped(TestWorld::sourceDir() + "/assets");
+  for (const auto& f : std::filesystem::recursive_directory_iterator(TestWorld::sourceDir() + "/assets/sprites")) {
+    if (f.path().extension() != ".svg") continue;
+    std::string name = std::filesystem::relative(f.path(), TestWorld::sourceDir() + "/assets/sprites").replace_extension().string();
+    EXPECT_EQ(shipped.size(name), decodedSize(read(f.path()))) << name;
+    ++checked;
+  }
+  EXPECT_GT(checked, 50) << "the shipped sprites were found";
+
+  const char* body = R"(<rect x="0" y="0" width="5" height="5" fill="#fff"/></svg>)";
+  const std::string headers[] = {
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="64px" height="32px">)",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="10.5" height="7.2" viewBox="0 0 100 100">)",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 33.3 20">)",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0,0,40,10" >)",
+      R"(<svg xmlns="http://www.w3.org/2000/svg"
+            width = '48' height = '24'>)",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="20mm" height="1in">)",   // units: decoded
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" viewBox="0 0 100 40">)",  // one side only: decoded
+  };
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("ricochet-svg-header-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "sprites");
+  for (size_t i = 0; i < std::size(headers); ++i) {
+    std::string text = headers[i] + body;
+    std::ofstream(dir / "sprites" / ("S" + std::to_string(i) + ".svg")) << text;
+    SpriteLibrary lib(dir.string());
+    EXPECT_EQ(lib.size("S" + std::to_string(i)), decodedSize(text)) << headers[i];
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SdlRendererTest, SpriteTexturesAreReusedAcrossSmallSizeChanges) {
