@@ -7,6 +7,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -69,7 +71,25 @@ bool inside(const Rect& r, Vec2 p) { return r.w > 0 && p.x >= r.x && p.x < r.x +
 
 }  // namespace
 
+namespace {
+
+// With RICOCHET_START_TIMES=1 set, the session writes a line to standard error at each stage of its start, up
+// to the first presented frame, with the wall clock (Unix seconds): scripts/measure-start reads them.
+void startStage(const char* stage) {
+  static const bool wanted = [] {
+    const char* v = std::getenv("RICOCHET_START_TIMES");
+    return v && v[0] == '1';
+  }();
+  if (!wanted) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(stderr, "ricochet start: %s %lld.%09ld\n", stage, static_cast<long long>(now.tv_sec), now.tv_nsec);
+}
+
+}  // namespace
+
 int runWindowSession(const WindowSessionOptions& options) {
+  startStage("session");
   if (options.stopOnSignals) {
     // The program owns SIGINT/SIGTERM: both end the loop and the program exits cleanly with status 0.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -91,6 +111,7 @@ int runWindowSession(const WindowSessionOptions& options) {
     std::fprintf(stderr, "ricochet: no window: %s\n", SDL_GetError());
     return 1;
   }
+  startStage("window");
 
   std::unique_ptr<Engine> engine;
   try {
@@ -103,6 +124,7 @@ int runWindowSession(const WindowSessionOptions& options) {
     std::fprintf(stderr, "ricochet: %s\n", e.what());
     return 1;
   }
+  startStage("engine");
   Graphics* graphics = engine->service<Graphics>();
   auto windowRenderer = makeWindowRenderer(win.window, renderAssetsFor(*engine));
   if (!graphics || !windowRenderer) {
@@ -130,7 +152,9 @@ int runWindowSession(const WindowSessionOptions& options) {
       if (hosts) hosts->onDeliver = [&](const HostMessage& m) { options.record->message(*engine, m); };
     }
   }
+  startStage("renderer");
   if (scene.empty() || !engine->loadSceneNow(scene)) return 1;
+  startStage("scene");
 
   // Vsync paces the loop where the renderer has it; otherwise wait out the display's frame ourselves.
   SDL_DisplayMode mode;
@@ -230,6 +254,7 @@ int runWindowSession(const WindowSessionOptions& options) {
       }
     }
     engine->frame(delta);
+    if (engine->frameCount() == 1) startStage("first-present");  // the frame's draw ends with the present
     // The game's confirmed exit asks the host to close the app; the simulated one closes the window.
     if (auto* simulated = hosts ? dynamic_cast<SimulatedHost*>(&hosts->host()) : nullptr;
         simulated && simulated->closeRequested())
