@@ -1,6 +1,7 @@
 // The audio area's part of the platform's start-up: its component type and its service.
 #include "platform/Platform.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/DeferredDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -24,10 +25,8 @@ void registerAudioTypes(TypeRegistry& types) {
 void installAudioService(Engine& engine, bool realDevice) {
   std::unique_ptr<AudioDevice> device;
   if (realDevice) {
-    std::string error;
-    device = AudioDevice::makeMixer(error);
-    // A machine without sound still runs the game: the silent device keeps the same timing.
-    if (!device) Log::warning("audio: " + error + "; playing silently");
+    // Opened on a worker thread: the first frame does not wait for the sound device (see DeferredDevice).
+    device = std::make_unique<DeferredDevice>([](std::string& error) { return AudioDevice::makeMixer(error); });
   }
   engine.addService(std::make_unique<Audio>(engine, device ? std::move(device) : AudioDevice::makeSilent()));
 }
