@@ -46,6 +46,10 @@ MixerDevice::~MixerDevice() {
 }
 
 int MixerDevice::load(const std::string& path, std::string& error) {
+  if (std::string refused = checkFile(path); !refused.empty()) {
+    error = refused;
+    return -1;
+  }
   Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
   if (!chunk) {
     error = Mix_GetError();

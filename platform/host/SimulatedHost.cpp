@@ -1,6 +1,7 @@
 #include "platform/host/SimulatedHost.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +47,9 @@ SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::s
     root = json::parse(jsonText);
   } catch (const json::parse_error& e) {
     fail(source, "byte " + std::to_string(e.byte), e.what());
+  } catch (const json::exception& e) {
+    // A number too large for a double (1e999) is refused by the parser with another kind of exception.
+    fail(source, "a number", e.what());
   }
   if (!root.is_object()) fail(source, "top level", "expected an object");
 
@@ -96,6 +100,8 @@ SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::s
 }
 
 SimulatedHostConfig SimulatedHostConfig::load(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw HostConfigError(path + ": is a directory, not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw HostConfigError(path + ": cannot open");
   std::stringstream buffer;

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -14,9 +16,32 @@ namespace rc {
 
 namespace {
 
-// Whether the file's <svg> element gives it a size (width and height, or a viewBox). SDL_image leaks the parsed
-// image of an SVG without a size, and such a file could not be drawn anyway, so it is refused before parsing.
-bool svgHasSize(const std::string& text) {
+// What one sprite may cost. A sprite is rasterised at its declared size to learn it, and at its size on screen
+// to draw it, so a small file declaring a huge size would cost gigabytes: the declared size and the file are
+// capped, and a drawing size beyond any screen is cut to the cap.
+constexpr double kMaxDeclaredSide = 2048;  // pixels, each of width and height
+constexpr size_t kMaxFileBytes = 256u << 10;
+constexpr int kMaxRasterSide = 4096;
+
+// A length of the <svg> element in pixels, with SVG's absolute units (as SDL_image's parser converts them).
+double svgLength(const char* text) {
+  char* end = nullptr;
+  double v = std::strtod(text, &end);
+  if (end == text) return 0;
+  std::string_view unit(end, std::strcspn(end, "\"' "));
+  if (unit == "in") v *= 96;
+  else if (unit == "cm") v *= 96 / 2.54;
+  else if (unit == "mm") v *= 96 / 25.4;
+  else if (unit == "pt") v *= 96 / 72.0;
+  else if (unit == "pc") v *= 16;
+  else if (unit == "em" || unit == "ex") v *= 16;
+  return v;
+}
+
+// The size the file's <svg> element gives it (width and height, else the viewBox), or false when it gives
+// none. SDL_image leaks the parsed image of an SVG without a size, and such a file could not be drawn anyway,
+// so it is refused before parsing.
+bool svgSize(const std::string& text, double& width, double& height) {
   size_t start = text.find("<svg");
   if (start == std::string::npos) return false;
   size_t end = text.find('>', start);
@@ -29,17 +54,20 @@ bool svgHasSize(const std::string& text) {
       if (q == std::string::npos) return 0;
       size_t eq = tag.find('=', at);
       if (eq == std::string::npos || eq > q) return 0;
-      return std::atof(tag.c_str() + q + 1);
+      return svgLength(tag.c_str() + q + 1);
     }
     return 0;
   };
-  if (number("width") > 0 && number("height") > 0) return true;
+  width = number("width");
+  height = number("height");
+  if (width > 0 && height > 0) return true;
   size_t vb = tag.find("viewBox");
   if (vb == std::string::npos) return false;
   size_t q = tag.find_first_of("\"'", vb);
   if (q == std::string::npos) return false;
-  double x = 0, y = 0, w = 0, h = 0;
-  return std::sscanf(tag.c_str() + q + 1, "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &x, &y, &w, &h) == 4 && w > 0 && h > 0;
+  double x = 0, y = 0;
+  return std::sscanf(tag.c_str() + q + 1, "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &x, &y, &width, &height) == 4 &&
+         width > 0 && height > 0;
 }
 
 }  // namespace
@@ -78,15 +106,30 @@ SpriteLibrary::Entry& SpriteLibrary::entry(std::string_view name) {
     std::string path = folder_ + std::string(name) + ".svg";
     std::ifstream in(path, std::ios::binary);
     bool opened = static_cast<bool>(in);
-    if (!opened) {
-      Log::error("sprite: '" + std::string(name) + "' not found (" + path + ")");
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(path, ec);
+    const auto bytes = opened && !folder ? std::filesystem::file_size(path, ec) : 0;
+    double w = 0, h = 0;
+    if (!opened || folder) {
+      Log::error("sprite: '" + std::string(name) + "' not found (" + path + (folder ? " is a directory)" : ")"));
+      opened = false;
+    } else if (ec || bytes > kMaxFileBytes) {
+      Log::error("sprite: '" + path + "' is too large (" + std::to_string(bytes) + " bytes; the limit is " +
+                 std::to_string(kMaxFileBytes) + ")");
+      opened = false;
     } else {
       std::ostringstream ss;
       ss << in.rdbuf();
       e.bytes = ss.str();
     }
-    if (opened && !svgHasSize(e.bytes)) {
+    if (opened && !svgSize(e.bytes, w, h)) {
       Log::error("sprite: '" + path + "' is not an SVG with a size (an <svg> element with width and height or a viewBox)");
+      e.bytes.clear();
+    } else if (opened && !(w <= kMaxDeclaredSide && h <= kMaxDeclaredSide)) {
+      char size[64];
+      std::snprintf(size, sizeof size, "%.0fx%.0f", w, h);
+      Log::error("sprite: '" + path + "' declares a size of " + size + " pixels; the limit is " +
+                 std::to_string(static_cast<int>(kMaxDeclaredSide)) + " on each side");
       e.bytes.clear();
     } else if (opened) {
       // The natural size comes from a rasterisation at the authored size; SVG sprites are small.
@@ -114,8 +157,8 @@ Vec2 SpriteLibrary::size(std::string_view name) {
 SDL_Surface* SpriteLibrary::rasterise(std::string_view name, int width, int height) {
   Entry& e = entry(name);
   if (!e.ok) return nullptr;
-  width = width < 1 ? 1 : width;
-  height = height < 1 ? 1 : height;
+  width = width < 1 ? 1 : (width > kMaxRasterSide ? kMaxRasterSide : width);
+  height = height < 1 ? 1 : (height > kMaxRasterSide ? kMaxRasterSide : height);
   SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
   if (!rw) return nullptr;
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
