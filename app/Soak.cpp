@@ -164,6 +164,7 @@ SoakReport Soak::run(int64_t frames, void (*progress)(const SoakReport&)) {
       ++report.presses;
     } else if (releaseClickAt < 0 && chance(0.01)) {
       std::vector<Selectable*> widgets = engine->findObjectsOfType<Selectable>(FindScope::All);
+      for (Selectable* w : widgets) report.widgetsSeen.insert(w->object().name());
       if (!widgets.empty()) {
         Selectable* w = widgets[below(widgets.size())];
         Rect r = LayoutRect::screenRectOf(w->object());

@@ -28,6 +28,7 @@ struct SoakReport {
   std::vector<std::string> firstErrors;  // the first few, with their frame
   int64_t presses = 0, drags = 0, clicks = 0, keys = 0, messages = 0, hostCalls = 0;
   std::set<std::string> widgetsClicked;  // object names
+  std::set<std::string> widgetsSeen;     // every active widget there was to click, by object name
   long rssStartKb = 0, rssWarmKb = 0, rssEndKb = 0;
   // (end - warm) / warm, in percent.
   double memoryGrowthPercent() const {

@@ -34,10 +34,10 @@ int runSoak(const std::string& assets, long long frames, unsigned long long seed
   Soak soak(dir, seed);
   SoakReport r = soak.run(frames, [](const SoakReport& p) { printSoak("soak", p); });
   printSoak("soak done", r);
-  std::printf("input: presses %lld, drags %lld, widget clicks %lld on %zu widgets, keys %lld, host messages %lld, "
+  std::printf("input: presses %lld, drags %lld, widget clicks %lld on %zu of the %zu widgets seen, keys %lld, host messages %lld, "
               "host calls %lld\n",
               static_cast<long long>(r.presses), static_cast<long long>(r.drags), static_cast<long long>(r.clicks),
-              r.widgetsClicked.size(), static_cast<long long>(r.keys), static_cast<long long>(r.messages),
+              r.widgetsClicked.size(), r.widgetsSeen.size(), static_cast<long long>(r.keys), static_cast<long long>(r.messages),
               static_cast<long long>(r.hostCalls));
   std::printf("scene loads:");
   for (const auto& [name, n] : r.loadsByScene) std::printf(" %s %d", name.c_str(), n);
