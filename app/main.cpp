@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   rc::app::addShotCommand(program, action);
   rc::app::addRunCommand(program, action);
   rc::app::addSoakCommand(program, action);
+  rc::app::addReplayCommand(program, action);
   // rc::app::addAuthorCommand(program, action);  level editing operations
   // rc::app::addSolveCommand(program, action);   level solver
   CLI11_PARSE(program, argc, argv);

@@ -2,14 +2,14 @@
 # missing (clang and its libFuzzer runtime for the fuzz preset, python3 for scripts/fuzz's seeds). Sourced,
 # not run.
 RICOCHET_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libtweeny-dev libcli11-dev
   libfontconfig-dev fonts-wqy-microhei
   googletest libgtest-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  xvfb xauth
-  clang libclang-rt-dev python3
+  xvfb xauth xdotool
+  clang libclang-rt-dev
 )
 
 ricochet_missing_packages() {

@@ -76,8 +76,15 @@ class Renderer {
 public:
   virtual ~Renderer() = default;
 
-  // The output size in pixels (the window's drawable size, the surface's size).
+  // The game's screen size in pixels: the window's drawable size or the surface's size, or the letterboxed
+  // game area inside a window whose shape differs from the design (see RenderAssets::designSize).
   virtual Vec2 size() const = 0;
+  // Where the game's screen lies in the whole output, in output pixels with the origin top-left (as window
+  // events report positions). The whole output unless the renderer letterboxes.
+  virtual Rect gameArea() const {
+    Vec2 s = size();
+    return Rect{0, 0, s.x, s.y};
+  }
 
   // Frame bracket: beginFrame clears to `background`; endFrame presents (window) or finishes (surface).
   virtual void beginFrame(Color background) = 0;

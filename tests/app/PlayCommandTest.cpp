@@ -12,40 +12,13 @@
 #include <functional>
 
 #include "tests/app/ChildProcess.h"
+#include "tests/app/VirtualDisplay.h"
 
 namespace rc::test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Xvfb on a display number it picks itself (-displayfd: no race with other tests or servers); stopped with the
-// object.
-class VirtualDisplay {
-public:
-  explicit VirtualDisplay(const fs::path& logFile) {
-    std::string xvfb = fs::exists("/usr/bin/Xvfb") ? "/usr/bin/Xvfb" : "Xvfb";
-    server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{xvfb, "-displayfd", "1", "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
-        std::vector<std::string>{}, logFile.string());
-    for (int i = 0; i < 200 && server_->running() && name_.empty(); ++i) {
-      std::istringstream lines(server_->output());
-      for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) name_ = ":" + line;
-      if (name_.empty()) std::this_thread::sleep_for(50ms);
-    }
-  }
-  ~VirtualDisplay() {
-    server_->signal(SIGTERM);
-    server_->wait(5s);
-  }
-  const std::string& name() const { return name_; }
-  std::string log() const { return server_->output(); }
-
-private:
-  std::unique_ptr<ChildProcess> server_;
-  std::string name_;
-};
 
 // Just enough of Xlib, loaded at run time, to find the game's window and ask it to close.
 class WindowCloser {

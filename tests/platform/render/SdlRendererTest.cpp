@@ -314,3 +314,59 @@ TEST_F(SdlRendererTest, AFontFileThatDoesNotOpenFallsBackToTheSystemChineseFont)
 
 }  // namespace
 }  // namespace rc::test
+
+namespace rc::test {
+namespace {
+
+// A design shape other than the output's: the game is drawn in the largest area of the design's shape,
+// centred, draws and clips are relative to it, and the bars around it are the game's colours, not the
+// frame's background.
+TEST(SdlRendererLetterboxTest, TheGameAreaKeepsTheDesignShapeAndDrawsAreRelativeToIt) {
+  struct Case {
+    int w, h;
+    Rect area;  // output pixels, origin top-left
+  };
+  const Case cases[] = {
+      {160, 160, {0, 35, 160, 90}},   // narrow output: bars above and below
+      {320, 90, {80, 0, 160, 90}},    // wide output: bars left and right
+      {160, 90, {0, 0, 160, 90}},     // the design's own shape: no bars
+  };
+  for (const Case& c : cases) {
+    RenderAssets assets;
+    assets.assetDir = std::filesystem::temp_directory_path().string();
+    assets.designSize = {1280, 720};
+    auto renderer = makeSurfaceRenderer(c.w, c.h, assets);
+    ASSERT_TRUE(renderer);
+    Rect area = renderer->gameArea();
+    EXPECT_EQ(area.x, c.area.x) << c.w << "x" << c.h;
+    EXPECT_EQ(area.y, c.area.y) << c.w << "x" << c.h;
+    EXPECT_EQ(renderer->size().x, c.area.w) << "the game's screen is the area, not the output";
+    EXPECT_EQ(renderer->size().y, c.area.h);
+
+    renderer->beginFrame(Color::white());
+    renderer->fillRect({0, 0, 10, 10}, {1, 0, 0, 1});  // the game's bottom-left corner
+    renderer->pushClip({0, 0, 20, 20});
+    renderer->fillRect({15, 0, 100, 10}, {0, 0, 1, 1});  // clipped at x 20 of the game area
+    renderer->popClip();
+    renderer->endFrame();
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("ricochet-letterbox-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(renderer->savePng(path));
+    PngPixels png(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(png.ok());
+    // PngPixels counts y from the bottom: the game area's bottom row is at output height - (area.y + area.h).
+    int gx = static_cast<int>(area.x), gy = c.h - static_cast<int>(area.y + area.h);
+    EXPECT_TRUE(near(png.at(gx + 5, gy + 5), 255, 0, 0)) << c.w << "x" << c.h << " corner: " << describe(png.at(gx + 5, gy + 5));
+    EXPECT_TRUE(near(png.at(gx + 17, gy + 5), 0, 0, 255)) << "inside the clip: " << describe(png.at(gx + 17, gy + 5));
+    EXPECT_TRUE(near(png.at(gx + 25, gy + 5), 255, 255, 255)) << "past the clip: " << describe(png.at(gx + 25, gy + 5));
+    if (area.y > 0 || area.x > 0) {
+      SDL_Color bar = png.at(area.x > 0 ? 1 : c.w / 2, area.y > 0 ? 1 : c.h / 2);
+      EXPECT_LT(bar.r, 80) << "the bars are the game's dark blue, not the white background: " << describe(bar);
+      EXPECT_LT(bar.r, bar.b) << describe(bar);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rc::test
