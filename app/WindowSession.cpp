@@ -16,8 +16,10 @@
 #include "platform/core/Log.h"
 #include "platform/host/Host.h"
 #include "platform/host/HostService.h"
+#include "platform/host/SimulatedHost.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderBackends.h"
+#include "platform/render/ScreenStrip.h"
 
 namespace rc::app {
 
@@ -41,10 +43,8 @@ struct WindowHandle {
   }
 };
 
-// Window coordinates (origin top-left) → engine screen pixels (origin bottom-left) of the game area, which a
-// letterboxing renderer places inside the drawable. Points on the bars fall outside the game's screen; the
-// pointer keeps them, so a release there still counts as a release.
-Vec2 toScreen(SDL_Window* window, Renderer& renderer, int x, int y) {
+// Window coordinates (origin top-left) → output pixels of the renderer's drawable (origin top-left).
+Vec2 toOutput(SDL_Window* window, Renderer& renderer, int x, int y) {
   int ww = 1, wh = 1, ow = 1, oh = 1;
   SDL_GetWindowSize(window, &ww, &wh);
   SDL_Renderer* sdl = SDL_GetRenderer(window);
@@ -53,11 +53,19 @@ Vec2 toScreen(SDL_Window* window, Renderer& renderer, int x, int y) {
     ow = static_cast<int>(s.x);
     oh = static_cast<int>(s.y);
   }
-  float sx = static_cast<float>(ow) / static_cast<float>(ww > 0 ? ww : 1);
-  float sy = static_cast<float>(oh) / static_cast<float>(wh > 0 ? wh : 1);
-  Rect area = renderer.gameArea();
-  return {static_cast<float>(x) * sx - area.x, area.h - (static_cast<float>(y) * sy - area.y)};
+  return {static_cast<float>(x) * static_cast<float>(ow) / static_cast<float>(ww > 0 ? ww : 1),
+          static_cast<float>(y) * static_cast<float>(oh) / static_cast<float>(wh > 0 ? wh : 1)};
 }
+
+// Output pixels → engine screen pixels (origin bottom-left) of the game area, which a letterboxing renderer
+// places inside the drawable. Points on the bars fall outside the game's screen; the pointer keeps them, so
+// a release there still counts as a release.
+Vec2 toScreen(Renderer& renderer, Vec2 output) {
+  Rect area = renderer.gameArea();
+  return {output.x - area.x, area.h - (output.y - area.y)};
+}
+
+bool inside(const Rect& r, Vec2 p) { return r.w > 0 && p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
 
 }  // namespace
 
@@ -136,12 +144,32 @@ int runWindowSession(const WindowSessionOptions& options) {
   SessionRecorder* record = options.record.get();
   ScenarioPlayback* replay = options.replay.get();
   std::vector<std::string> held, replayErrors;
-  auto pointer = [&](const char* kind, Vec2 at) {
+  // The strip below the game (the desktop host's console) takes the presses that start on it, up to their
+  // release; the game never sees them, so a click on the console is not a shot.
+  bool stripPress = false;
+  auto pointer = [&](const char* kind, int x, int y) {
+    Renderer& renderer = graphics->renderer();
+    Vec2 out = toOutput(win.window, renderer, x, y);
+    ScreenStrip* strip = graphics->strip();
+    Rect area = renderer.stripArea();
+    if (strip && (stripPress || (kind[0] == 'd' && inside(area, out)))) {
+      Vec2 at{out.x - area.x, area.h - (out.y - area.y)}, size{area.w, area.h};
+      if (kind[0] == 'd') {
+        stripPress = true;
+        strip->pointerDown(at, size);
+      } else if (kind[0] == 'u') {
+        stripPress = false;
+        strip->pointerUp(at, size);
+      }
+      return;
+    }
+    Vec2 at = toScreen(renderer, out);
     if (kind[0] == 'd') input.pointerDown(at);
     else if (kind[0] == 'u') input.pointerUp(at);
     else input.pointerMove(at);
     if (record) record->pointer(*engine, kind, at);
   };
+  bool grown = false;
   bool running = true;
   while (running && !stopRequested.load()) {
     SDL_Event e;
@@ -154,14 +182,14 @@ int runWindowSession(const WindowSessionOptions& options) {
       switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT)
-            pointer("down", toScreen(win.window, graphics->renderer(), e.button.x, e.button.y));
+            pointer("down", e.button.x, e.button.y);
           break;
         case SDL_MOUSEBUTTONUP:
           if (e.button.button == SDL_BUTTON_LEFT)
-            pointer("up", toScreen(win.window, graphics->renderer(), e.button.x, e.button.y));
+            pointer("up", e.button.x, e.button.y);
           break;
         case SDL_MOUSEMOTION:
-          pointer("move", toScreen(win.window, graphics->renderer(), e.motion.x, e.motion.y));
+          pointer("move", e.motion.x, e.motion.y);
           break;
         case SDL_KEYDOWN:
           if (!e.key.repeat) {
@@ -201,6 +229,18 @@ int runWindowSession(const WindowSessionOptions& options) {
       }
     }
     engine->frame(delta);
+    // The game's confirmed exit asks the host to close the app; the simulated one closes the window.
+    if (auto* simulated = hosts ? dynamic_cast<SimulatedHost*>(&hosts->host()) : nullptr;
+        simulated && simulated->closeRequested())
+      running = false;
+    // A window that gained a strip (the host console, made at the first frame) grows by it once, so the game
+    // keeps its 1280×720 and the console sits below it.
+    if (!grown && !options.fullscreen && graphics->strip()) {
+      grown = true;
+      int w = 0, h = 0;
+      SDL_GetWindowSize(win.window, &w, &h);
+      SDL_SetWindowSize(win.window, w, h + static_cast<int>(graphics->strip()->stripHeight()));
+    }
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
     if (spent < pace) SDL_Delay(static_cast<Uint32>((pace - spent) * 1000));
   }

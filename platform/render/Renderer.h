@@ -85,6 +85,14 @@ public:
     Vec2 s = size();
     return Rect{0, 0, s.x, s.y};
   }
+  // A strip of `pixels` along the bottom of the output that the game's area leaves free (see ScreenStrip).
+  // Takes effect from the next size() and beginFrame(). Renderers without a window ignore it.
+  virtual void reserveBottom(float pixels) { (void)pixels; }
+  // The reserved strip in output pixels, origin top-left; empty when there is none.
+  virtual Rect stripArea() const { return Rect{}; }
+  // Inside a frame: draws go to the strip (its own coordinates, origin bottom-left) until endStrip().
+  virtual void beginStrip() {}
+  virtual void endStrip() {}
 
   // Frame bracket: beginFrame clears to `background`; endFrame presents (window) or finishes (surface).
   virtual void beginFrame(Color background) = 0;

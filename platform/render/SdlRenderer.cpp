@@ -90,7 +90,10 @@ Vec2 SdlRenderer::outputSize() const {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-Rect SdlRenderer::letterbox(Vec2 output) const {
+Rect SdlRenderer::letterbox(Vec2 whole) const {
+  // The strip is taken off the bottom first; the game fits what is left.
+  float strip = std::clamp(std::round(reserved_), 0.0f, std::max(0.0f, whole.y - 1));
+  Vec2 output{whole.x, whole.y - strip};
   if (design_.x <= 0 || design_.y <= 0 || output.x <= 0 || output.y <= 0) return Rect{0, 0, output.x, output.y};
   // Whole pixels, so the game's edge is crisp and the bars on either side differ by at most one pixel.
   float scale = std::min(output.x / design_.x, output.y / design_.y);
@@ -104,6 +107,32 @@ Vec2 SdlRenderer::size() const {
 }
 
 Rect SdlRenderer::gameArea() const { return letterbox(outputSize()); }
+
+void SdlRenderer::reserveBottom(float pixels) { reserved_ = std::max(0.0f, pixels); }
+
+Rect SdlRenderer::stripArea() const {
+  Vec2 output = outputSize();
+  float strip = std::clamp(std::round(reserved_), 0.0f, std::max(0.0f, output.y - 1));
+  return strip > 0 ? Rect{0, output.y - strip, output.x, strip} : Rect{};
+}
+
+void SdlRenderer::beginStrip() {
+  Rect strip = stripArea();
+  if (strip.w <= 0 || strip.h <= 0) return;
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Rect vp{static_cast<int>(strip.x), static_cast<int>(strip.y), static_cast<int>(strip.w), static_cast<int>(strip.h)};
+  SDL_RenderSetViewport(renderer_, &vp);
+  outputHeight_ = strip.h;
+}
+
+void SdlRenderer::endStrip() {
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Rect vp{static_cast<int>(area_.x), static_cast<int>(area_.y), static_cast<int>(area_.w), static_cast<int>(area_.h)};
+  SDL_RenderSetViewport(renderer_, &vp);
+  outputHeight_ = area_.h;
+}
 
 void SdlRenderer::drawBars(const Rect& area, Vec2 output) {
   SDL_Color inner = toSdl(kBarInner), outer = toSdl(kBarOuter);
@@ -140,16 +169,16 @@ void SdlRenderer::beginFrame(Color background) {
   ++frame_;
   Vec2 output = outputSize();
   Rect area = letterbox(output);
+  area_ = area;
   outputHeight_ = area.h;  // the window may have been resized
   clips_.clear();
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_Color c = toSdl(background);
-  bool boxed = area.w < output.x || area.h < output.y;
+  bool boxed = area.w < output.x || area.h < output.y - stripArea().h;
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
   SDL_RenderClear(renderer_);
-  if (!boxed) return;
-  drawBars(area, output);
+  if (boxed) drawBars(area, Vec2{output.x, output.y - stripArea().h});
   // Every draw of the frame is relative to the game area; clearing ignores the viewport, so fill it.
   SDL_Rect vp{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w), static_cast<int>(area.h)};
   SDL_RenderSetViewport(renderer_, &vp);

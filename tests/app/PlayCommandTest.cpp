@@ -3,6 +3,9 @@
 // on SIGTERM and on SIGINT.
 #include <gtest/gtest.h>
 
+// Before Xlib, whose None and Status macros clash with the engine's names.
+#include "tests/app/SceneWidgets.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -144,6 +147,31 @@ TEST_F(PlayCommandTest, SigtermAndSigintEndTheGameWithStatusZero) {
     EXPECT_TRUE(ChildProcess::exitedWith(st, 0)) << "signal " << sig << ": " << ChildProcess::describe(st) << "\n"
                                                  << game->output();
   }
+}
+
+
+// The menu's confirmed exit asks the host activity to close the app ("VeltExit"); the simulated host closes
+// the window, so the desktop program really quits from its menu.
+TEST_F(PlayCommandTest, TheMenusConfirmedExitQuitsTheProgram) {
+  std::string assets = std::string(RICOCHET_SOURCE_DIR) + "/assets";
+  WindowPoint exit = widgetCentre(assets, "MainMenu", "ExitButton"), yes = widgetCentre(assets, "MainMenu", "ExitYes");
+  ChildProcess game({RICOCHET_PROGRAM, "play", "--scene", "MainMenu", "--assets", assets},
+                    {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string(),
+                     "XDG_DATA_HOME=" + (dir_ / "data").string(), leakOptions()},
+                    (dir_ / "game.txt").string());
+  auto click = [&](WindowPoint p) {
+    ChildProcess x({"/bin/sh", "-c", "xdotool search --sync --name '^Ricochet$' mousemove --window %1 " +
+                                         std::to_string(p.x) + " " + std::to_string(p.y) + " click 1"},
+                   {"DISPLAY=" + display_->name()}, (dir_ / "xdo.txt").string());
+    return ChildProcess::exitedWith(x.wait(20s), 0);
+  };
+  std::this_thread::sleep_for(2s);
+  ASSERT_TRUE(click(exit)) << game.output();
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(game.running()) << "the exit button only asks:\n" << game.output();
+  ASSERT_TRUE(click(yes));
+  auto st = game.wait(15s);
+  EXPECT_TRUE(ChildProcess::exitedWith(st, 0)) << "confirmed exit: " << ChildProcess::describe(st) << "\n" << game.output();
 }
 
 }  // namespace

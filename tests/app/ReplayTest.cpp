@@ -11,12 +11,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ProgramSetup.h"
 #include "app/ScenarioRunner.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
-#include "platform/ui/LayoutRect.h"
 #include "tests/app/ChildProcess.h"
+#include "tests/app/SceneWidgets.h"
 #include "tests/app/VirtualDisplay.h"
 #include "tests/support/TestWorld.h"
 
@@ -36,23 +33,9 @@ std::string readFile(const fs::path& p) {
   return s.str();
 }
 
-// Where a widget's centre is in window pixels (origin top-left) on the 1280×720 window, from the scene as the
-// game lays it out: so the clicks follow the scenes when their layout changes.
-struct Point {
-  int x = 0, y = 0;
-};
+using Point = WindowPoint;
 Point widgetCentre(const std::string& scene, const std::string& object) {
-  PlatformOptions options;
-  options.settingsPath = (fs::temp_directory_path() / ("ricochet-widgets-" + std::to_string(::getpid()) + ".db")).string();
-  auto engine = app::makeEngine(assets(), true, {1280, 720}, options);
-  EXPECT_TRUE(engine->loadSceneNow(scene)) << scene;
-  for (int i = 0; i < 3; ++i) engine->frame(1.0f / 60);
-  SceneObject* o = engine->findIncludingInactive(object);
-  EXPECT_TRUE(o) << scene << " has " << object;
-  Rect r = o ? LayoutRect::screenRectOf(*o) : Rect{};
-  engine.reset();
-  fs::remove(options.settingsPath);
-  return {static_cast<int>(r.x + r.w / 2), static_cast<int>(720 - (r.y + r.h / 2))};
+  return test::widgetCentre(assets(), scene, object);
 }
 
 class ReplayTest : public ::testing::Test {
@@ -104,6 +87,13 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
   std::this_thread::sleep_for(1500ms);
   ASSERT_TRUE(click(level));
   std::this_thread::sleep_for(3000ms);  // the fade and Level1's load, and the gun's first cooldown
+  // The host console's strip below the game: collapsing and opening it again are presses the game never
+  // sees (a shot would be spent otherwise). Open, its toggle is at (1260, 735); collapsed, the strip is the
+  // window's last 28 pixels and the toggle at (1260, 803).
+  ASSERT_TRUE(click({1260, 735}));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(click({1260, 803}));
+  std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(xdo("mousemove " + std::to_string(aim.x) + " " + std::to_string(aim.y) + " mousedown 1"));
   std::this_thread::sleep_for(250ms);
   ASSERT_TRUE(xdo("mouseup 1"));

@@ -18,7 +18,7 @@ public:
     using namespace std::chrono_literals;
     std::string xvfb = std::filesystem::exists("/usr/bin/Xvfb") ? "/usr/bin/Xvfb" : "Xvfb";
     server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{xvfb, "-displayfd", "1", "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
+        std::vector<std::string>{xvfb, "-displayfd", "1", "-screen", "0", "1400x900x24", "-nolisten", "tcp"},
         std::vector<std::string>{}, logFile.string());
     for (int i = 0; i < 200 && server_->running() && name_.empty(); ++i) {
       std::istringstream lines(server_->output());

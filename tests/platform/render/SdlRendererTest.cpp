@@ -370,3 +370,41 @@ TEST(SdlRendererLetterboxTest, TheGameAreaKeepsTheDesignShapeAndDrawsAreRelative
 
 }  // namespace
 }  // namespace rc::test
+
+namespace rc::test {
+namespace {
+
+// A strip reserved along the bottom (the desktop host console): the game's screen is what is left, still in
+// the design's shape, and strip draws land below it in the strip's own coordinates.
+TEST(SdlRendererStripTest, TheGameLeavesRoomForTheStripAndStripDrawsLandInIt) {
+  RenderAssets assets;
+  assets.assetDir = std::filesystem::temp_directory_path().string();
+  assets.designSize = {1280, 720};
+  auto renderer = makeSurfaceRenderer(160, 120, assets);
+  ASSERT_TRUE(renderer);
+  renderer->reserveBottom(30);
+  EXPECT_EQ(renderer->size().x, 160) << "1280×720 fits 160×90 above a 30-pixel strip";
+  EXPECT_EQ(renderer->size().y, 90);
+  Rect strip = renderer->stripArea();
+  EXPECT_EQ(strip.y, 90);
+  EXPECT_EQ(strip.h, 30);
+
+  renderer->beginFrame(Color::white());
+  renderer->fillRect({0, 0, 160, 90}, {0, 1, 0, 1});  // the whole game screen
+  renderer->beginStrip();
+  renderer->fillRect({0, 0, 20, 10}, {1, 0, 0, 1});  // the strip's bottom-left corner
+  renderer->endStrip();
+  renderer->fillRect({150, 80, 10, 10}, {0, 0, 1, 1});  // back in the game's coordinates: its top-right
+  renderer->endFrame();
+  std::string path = (std::filesystem::temp_directory_path() / ("ricochet-strip-" + std::to_string(::getpid()) + ".png")).string();
+  ASSERT_TRUE(renderer->savePng(path));
+  PngPixels png(path);
+  std::filesystem::remove(path);
+  EXPECT_TRUE(near(png.at(5, 5), 255, 0, 0)) << "the strip draw is at the output's bottom: " << describe(png.at(5, 5));
+  EXPECT_TRUE(near(png.at(80, 25), 255, 255, 255)) << "the strip is not the game's: " << describe(png.at(80, 25));
+  EXPECT_TRUE(near(png.at(80, 40), 0, 255, 0)) << "the game is above the strip: " << describe(png.at(80, 40));
+  EXPECT_TRUE(near(png.at(155, 115), 0, 0, 255)) << "game draws after the strip: " << describe(png.at(155, 115));
+}
+
+}  // namespace
+}  // namespace rc::test
