@@ -50,7 +50,15 @@ int MixerDevice::load(const std::string& path, std::string& error) {
     error = refused;
     return -1;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  // The file is opened and closed here, not by SDL_mixer: with the file handed over, some of its refusals (a
+  // file too short to tell its format) leave the file open.
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) {
+    error = SDL_GetError();
+    return -1;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
   if (!chunk) {
     error = Mix_GetError();
     return -1;

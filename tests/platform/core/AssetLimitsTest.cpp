@@ -106,15 +106,23 @@ TEST_F(AssetLimits, ASpriteDeclaringAHugeSizeOrTooLargeAFileIsRefused) {
   put("sprites/Inches.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100in" height="1in"/>)");
   put("sprites/Fat.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><!--)" +
                              std::string(300 * 1024, 'x') + "--></svg>");
+  // The parser takes an attribute right after a quote, and a repeated one: the cap holds for every one.
+  put("sprites/Sneaky.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" xmlviewBox="0 5 30 2"viewBox="0 0 3000 5">)"
+                            R"(<rect width="9" height="9"/></svg>)");
+  put("sprites/Twice.svg", R"(<svg width="20" height="20" width="9000"/>)");
   put("sprites/Fine.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="2048" height="16"><rect width="9" height="9"/></svg>)");
   auto held = world();
   test::TestWorld& w = *held;
   SpriteLibrary sprites(dir_.string());
   EXPECT_EQ(sprites.size("Huge"), Vec2{});
   EXPECT_EQ(sprites.rasterise("Huge", 20000, 20000), nullptr);
-  EXPECT_TRUE(w.log().contains("Huge.svg' declares a size of 20000x20000 pixels; the limit is 2048 on each side"));
+  EXPECT_TRUE(w.log().contains("Huge.svg' declares a size of 20000x20000 pixels (its largest side 20000); the limit is 2048 on each side"));
   EXPECT_EQ(sprites.size("Inches"), Vec2{});
   EXPECT_TRUE(w.log().contains("Inches.svg' declares a size of 9600x96 pixels"));
+  EXPECT_EQ(sprites.size("Sneaky"), Vec2{});
+  EXPECT_TRUE(w.log().contains("Sneaky.svg' declares a size of 3000x5 pixels (its largest side 3000)"));
+  EXPECT_EQ(sprites.size("Twice"), Vec2{});
+  EXPECT_TRUE(w.log().contains("Twice.svg' declares a size of 9000x20 pixels (its largest side 9000)"));
   EXPECT_EQ(sprites.size("Fat"), Vec2{});
   EXPECT_TRUE(w.log().contains("Fat.svg' is too large (307"));
   EXPECT_TRUE(w.log().contains("the limit is 262144)"));
