@@ -175,7 +175,8 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
     s.version = static_cast<int>(version);
   }
   if (j.contains("recorded") && !j["recorded"].is_string()) throw Unusable(source + ": recorded: a text");
-  // The default host implements everything and answers nothing: a scenario says which replies it wants.
+  // The default host implements everything and answers only the service queries, as a phone's host does: a
+  // scenario says which other replies it wants.
   s.host.allMethods = true;
   s.host.replies.clear();
   if (j.contains("scene")) {
@@ -241,7 +242,7 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
   if (j.contains("host")) {
     const auto& h = j["host"];
     if (!h.is_object()) throw Unusable(source + ": host: an object");
-    onlyKeys(h, {"methods", "replies"}, source + ": host");
+    onlyKeys(h, {"methods", "replies", "services"}, source + ": host");
     // The scenario names a reply's trigger "method" and the answered operation "call"; translate.
     json cfg = json::object();
     cfg["methods"] = h.contains("methods") ? h["methods"] : json("all");
@@ -263,6 +264,7 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
       }
     }
     cfg["replies"] = replies;
+    if (h.contains("services")) cfg["services"] = h["services"];
     try {
       s.host = SimulatedHostConfig::parse(cfg.dump(), source + ": host");
     } catch (const HostConfigError& e) {

@@ -361,6 +361,10 @@ void Engine::destroy(SceneObject& object, double seconds) {
     return;
   }
   if (object.pendingDestroy_) return;
+  if (!object.live_ && builtOffline(object)) {
+    freeObject(object);
+    return;
+  }
   if (!object.live_) {
     Log::warning("destroy: '" + object.name() + "' is a template or not in a scene; ignored");
     return;
@@ -374,10 +378,24 @@ void Engine::destroy(SceneObject& object, double seconds) {
 }
 
 void Engine::destroy(Component& component) {
-  if (component.destroyed_ || !component.object_->live_) return;
+  if (component.destroyed_) return;
+  if (!component.object_->live_) {
+    if (!builtOffline(*component.object_)) return;
+    component.destroyed_ = true;
+    component.lifetime_.end();
+    std::erase_if(component.object_->components_, [&](const auto& p) { return p.get() == &component; });
+    return;
+  }
   for (auto& [c, life] : pendingComponentDestroy_)
     if (c == &component) return;
   pendingComponentDestroy_.emplace_back(&component, component.lifetime_.watch());
+}
+
+bool Engine::builtOffline(const SceneObject& object) const {
+  // Template roots have neither a scene nor a parent; a built scene's roots know their scene.
+  const SceneObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  return !root->live_ && root->scene_ != nullptr;
 }
 
 void Engine::teardownComponent(Component& c) {
