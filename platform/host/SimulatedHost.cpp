@@ -106,7 +106,9 @@ SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::s
       for (auto& [method, answer] : value.items()) {
         std::string at = "\"services\"." + method;
         auto& list = config.services;
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.first == method; }),
+        // A named copy for the lambda: clang 14 cannot capture a structured binding.
+        const std::string& name = method;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.first == name; }),
                    list.end());
         if (answer.is_null()) continue;
         list.emplace_back(method, text(answer, source, at));
