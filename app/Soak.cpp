@@ -35,11 +35,13 @@ public:
       if (first.size() < 10) first.push_back("frame " + std::to_string(frame.load()) + ": " + entry.text);
     } else if (entry.level == LogLevel::Warning) {
       ++warnings;
+      std::lock_guard<std::mutex> lock(mutex);
+      if (firstWarnings.size() < 10) firstWarnings.push_back("frame " + std::to_string(frame.load()) + ": " + entry.text);
     }
   }
   std::atomic<int64_t> errors{0}, warnings{0}, frame{0};
   std::mutex mutex;
-  std::vector<std::string> first;
+  std::vector<std::string> first, firstWarnings;
 };
 
 // The soak's own folder (its settings file), removed when the soak ends, after the engine.
@@ -231,6 +233,7 @@ SoakReport Soak::run(int64_t frames, void (*progress)(const SoakReport&)) {
   report.warnings = log->warnings;
   std::lock_guard<std::mutex> lock(log->mutex);
   report.firstErrors = log->first;
+  report.firstWarnings = log->firstWarnings;
   return report;
 }
 

@@ -26,6 +26,7 @@ struct SoakReport {
   int64_t errors = 0;    // error entries of the log, and exceptions out of a frame
   int64_t warnings = 0;
   std::vector<std::string> firstErrors;  // the first few, with their frame
+  std::vector<std::string> firstWarnings;
   int64_t presses = 0, drags = 0, clicks = 0, keys = 0, messages = 0, hostCalls = 0;
   std::set<std::string> widgetsClicked;  // object names
   std::set<std::string> widgetsSeen;     // every active widget there was to click, by object name

@@ -45,6 +45,7 @@ int runSoak(const std::string& assets, long long frames, unsigned long long seed
   for (const auto& [name, n] : r.framesByScene) std::printf(" %s %lld", name.c_str(), static_cast<long long>(n));
   std::printf("; game time frozen in %lld\n", static_cast<long long>(r.framesFrozen));
   for (const auto& e : r.firstErrors) std::printf("error: %s\n", e.c_str());
+  for (const auto& w : r.firstWarnings) std::printf("warning: %s\n", w.c_str());
   int status = r.errors > 0 ? 1 : 0;
   if (maxGrowth >= 0 && r.memoryGrowthPercent() > maxGrowth) {
     std::printf("memory grew %.1f %% after the warm-up, more than %.1f %%\n", r.memoryGrowthPercent(), maxGrowth);
