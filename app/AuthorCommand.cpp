@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "app/ChainLayout.h"
 #include "app/ProgramSetup.h"
 #include "game/GameTypes.h"
+#include "publisher/PublisherTypes.h"
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonValue.h"
@@ -167,6 +169,62 @@ Value stripDocument(const Value& written, const std::set<std::string>& authored)
   return roots;
 }
 
+// An object's entry without its children.
+Value own(const Value& object) {
+  Value out{Value::Object{}};
+  for (const auto& [k, e] : object.asObject())
+    if (k != "children") out.set(k, e);
+  return out;
+}
+
+const Value::Array& childrenOf(const Value& object) {
+  static const Value::Array none;
+  const Value* kids = object.find("children");
+  return kids && kids->isArray() ? kids->asArray() : none;
+}
+
+std::optional<Json> mergeList(const Json& authored, const Value::Array& before, const Value::Array& after,
+                              int& replaced);
+
+// The authored entry `d` of an object the writer wrote as `w0` before the operation and `w1` after it: kept as
+// authored where the operation changed nothing, the writer's form only for the objects it changed. Children
+// are matched by position (an operation may append children, as a set-up that builds widgets does).
+Json mergeObject(const Json& d, const Value& w0, const Value& w1, int& replaced) {
+  if (w0 == w1) return d;
+  static const Json noKids = Json::array();
+  const Json& dk = d.contains("children") ? d["children"] : noKids;
+  std::optional<Json> kids = mergeList(dk, childrenOf(w0), childrenOf(w1), replaced);
+  if (!kids) {
+    ++replaced;
+    return toOrderedJson(w1);
+  }
+  Json out;
+  if (own(w0) == own(w1)) {
+    out = d;
+  } else {
+    out = toOrderedJson(own(w1));
+    ++replaced;
+  }
+  if (kids->empty())
+    out.erase("children");
+  else
+    out["children"] = std::move(*kids);
+  return out;
+}
+
+// Nothing when the lists cannot be matched by position (the operation removed or reordered objects).
+std::optional<Json> mergeList(const Json& authored, const Value::Array& before, const Value::Array& after,
+                              int& replaced) {
+  if (!authored.is_array() || authored.size() != before.size() || after.size() < before.size()) return std::nullopt;
+  Json out = Json::array();
+  for (size_t i = 0; i < before.size(); ++i) out.push_back(mergeObject(authored[i], before[i], after[i], replaced));
+  for (size_t i = before.size(); i < after.size(); ++i) {
+    out.push_back(toOrderedJson(after[i]));
+    ++replaced;
+  }
+  return out;
+}
+
 std::string readText(const fs::path& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -221,6 +279,7 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
     config.assetDir = assetDir;
     Engine engine(config);
     registerPlatformTypes(engine.types());
+    registerPublisherTypes(engine.types());
     registerGameTypes(engine.types());
 
     std::string sceneName;
@@ -246,23 +305,17 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
     if (std::string failed = edit(engine, *built, object); !failed.empty()) return {1, path.string() + ": " + failed, false};
     Value after = stripDocument(engine.loader().writeScene(*built), authored);
 
-    // Roots the operation left alike keep their authored text; the others take the writer's form.
+    // Objects the operation left alike keep their authored text; the others take the writer's form.
     Json result = original;
-    Json& roots = result["objects"];
-    const auto& b = before.asArray();
-    const auto& a = after.asArray();
     int replaced = 0;
-    if (a.size() == b.size() && roots.size() == a.size()) {
-      for (size_t i = 0; i < a.size(); ++i)
-        if (!(a[i] == b[i])) {
-          roots[i] = toOrderedJson(a[i]);
-          ++replaced;
-        }
+    if (std::optional<Json> merged = mergeList(original["objects"], before.asArray(), after.asArray(), replaced)) {
+      result["objects"] = std::move(*merged);
     } else {
-      roots = toOrderedJson(after);
-      replaced = static_cast<int>(a.size());
+      result["objects"] = toOrderedJson(after);
+      replaced = static_cast<int>(after.asArray().size());
     }
-    std::string written = result.dump(1) + "\n";
+    // The file keeps its own ending: a final line feed if it had one.
+    std::string written = result.dump(1) + (!text.empty() && text.back() == '\n' ? "\n" : "");
     if (written == text) return {0, path.string() + ": nothing to change", false};
 
     // A file the game could not load again is never written.
@@ -272,7 +325,7 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
     file.close();
     if (!file) return {1, "cannot write '" + path.string() + "'", false};
     out.changed = true;
-    out.message = path.string() + ": " + std::to_string(replaced) + (replaced == 1 ? " root object" : " root objects") +
+    out.message = path.string() + ": " + std::to_string(replaced) + (replaced == 1 ? " object" : " objects") +
                   " rewritten";
     return out;
   } catch (const LoadError& e) {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "game/GameTypes.h"
+#include "publisher/PublisherTypes.h"
 
 namespace rc::app {
 
@@ -44,6 +45,7 @@ std::unique_ptr<Engine> makeEngine(const std::string& assetDir, bool headless, V
   auto engine = std::make_unique<Engine>(config);
   engine->setScreenSize(screenSize);
   registerPlatformTypes(engine->types());
+  registerPublisherTypes(engine->types());
   registerGameTypes(engine->types());
   installPlatformServices(*engine, options);
   return engine;

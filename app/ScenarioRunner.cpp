@@ -271,6 +271,8 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
       throw Unusable(e.what());
     }
   }
+  // A recording holds every answer the game received as an input message: its host answers nothing of itself.
+  if (j.contains("recorded") && !(j.contains("host") && j["host"].contains("services"))) s.host.services.clear();
   if (j.contains("input")) {
     if (!j["input"].is_array()) throw Unusable(source + ": input: an array of timed events");
     std::vector<int> lines = inputLines(text);

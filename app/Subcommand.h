@@ -1,6 +1,6 @@
 #pragma once
 // One subcommand of the `ricochet` program. Each adds itself to the command line and, when the user picked it,
-// sets `action` to what runs; the action returns the exit status. New commands (run, author, solve) add one
+// sets `action` to what runs; the action returns the exit status. New commands add one
 // add...Command function in their own file and one line in main.cpp.
 #include <functional>
 #include <string>

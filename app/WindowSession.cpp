@@ -221,8 +221,9 @@ int runWindowSession(const WindowSessionOptions& options) {
       delta = replay->frameTime(next);
       pace = delta;  // the recorded pace
     } else {
-      // A long stall (a dragged window, a debugger) must not turn into a burst of fixed steps.
-      delta = static_cast<float>(spentBefore > 0.25 ? 0.25 : spentBefore);
+      // A long stall (a dragged window, a debugger) counts as Clock::kMaxDeltaTime, as the engine would clamp it;
+      // clamping here too keeps the stall out of a recording.
+      delta = static_cast<float>(std::min(spentBefore, static_cast<double>(Clock::kMaxDeltaTime)));
       if (record) {
         record->keys(*engine, held);
         record->frame(delta);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "game/GameTypes.h"
+#include "publisher/PublisherTypes.h"
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -23,6 +24,7 @@ struct BenchGame {
     config.assetDir = std::string(RICOCHET_SOURCE_DIR) + "/assets";
     engine = std::make_unique<rc::Engine>(config);
     rc::registerPlatformTypes(engine->types());
+    registerPublisherTypes(engine->types());
     registerGameTypes(engine->types());
     rc::PlatformOptions options;
     options.settingsPath = (folder / "settings.db").string();

@@ -11,7 +11,7 @@ add_test(NAME HostServicesJavaTest
 file(GLOB HOST_JNI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/platform/host/jni/*.cpp)
 add_executable(ricochet_jni_tests ${HOST_JNI_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestWorld.cpp)
 target_include_directories(ricochet_jni_tests PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(ricochet_jni_tests PRIVATE game platform ricochet_deps GTest::gtest GTest::gtest_main)
+target_link_libraries(ricochet_jni_tests PRIVATE game publisher platform ricochet_deps GTest::gtest GTest::gtest_main)
 ricochet_warnings(ricochet_jni_tests)
 target_compile_definitions(ricochet_jni_tests PRIVATE
   RICOCHET_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

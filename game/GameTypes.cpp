@@ -11,7 +11,6 @@
 #include "platform/core/TypeRegistry.h"
 
 void registerGameTypes(rc::TypeRegistry& types) {
-  (void)types;
   registerGameCoreTypes(types);
   registerMenuTypes(types);
   registerGameObjectsTypes(types);

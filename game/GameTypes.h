@@ -1,5 +1,6 @@
 #pragma once
-// Registers every game and publisher component and asset type with the engine's type registry.
+// Registers every game component and asset type with the engine's type registry. The publisher's types come
+// from registerPublisherTypes (publisher/PublisherTypes.h), registered first.
 namespace rc {
 class TypeRegistry;
 }

@@ -16,9 +16,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
-bool nameHas(const rc::SceneObject* o, std::string_view word) {
-  return o && o->name().find(word) != std::string_view::npos;
-}
+using rc::nameContains;
 }  // namespace
 
 rc::CircleCollider* BulletScript::circle() const { return getComponent<rc::CircleCollider>(); }
@@ -44,7 +42,7 @@ void BulletScript::update() {
     return;
   }
   rc::SceneObject* h = hit.bodyObject();
-  if (nameHas(h, "Enemy")) {
+  if (nameContains(h, "Enemy")) {
     // Fly on through the ragdoll; the stickman ignores every kill after the first.
     if (own) own->setTrigger(true);
     if (SoundController* sc = e.findObjectOfType<SoundController>())
@@ -53,7 +51,7 @@ void BulletScript::update() {
       if (auto* enemy = root->getComponent<EnemyCharacter>())
         enemy->Dead(hit.point, rc::Quat::euler({hit.normal.x, hit.normal.y, 0}), h->placement());
   }
-  if (nameHas(h, "Destroy")) e.destroy(object());
+  if (nameContains(h, "Destroy")) e.destroy(object());
 }
 
 void BulletScript::onCollisionEnter(const rc::Contact& contact) {
@@ -61,21 +59,21 @@ void BulletScript::onCollisionEnter(const rc::Contact& contact) {
   rc::SceneObject* c = contact.object;      // the other collider's object
   rc::SceneObject* o = contact.bodyObject;  // the object of its body (or the collider's own without one)
   if (!c || !o) return;
-  if (nameHas(c, "ExpButt"))
+  if (nameContains(c, "ExpButt"))
     if (auto* button = o->getComponent<Expbutt>()) button->Explode();
-  if (nameHas(c, "Box")) {
+  if (nameContains(c, "Box")) {
     o->setActive(false);
     GameManager* gm = gameManager.get();
     if (rc::SceneObject* effect = gm ? gm->BoxDestroyEffecrt.get() : nullptr)
       e.copy(*effect, o->placement().position(), rc::Quat::identity());
     e.destroy(object());
   }
-  if (nameHas(c, "Explosive")) {
+  if (nameContains(c, "Explosive")) {
     e.destroy(object());
     if (auto* barrel = o->getComponent<newexplosion>()) barrel->Explode();
   }
-  if (nameHas(o, "Destroyer")) e.destroy(object());
-  if (nameHas(c, "Button"))
+  if (nameContains(o, "Destroyer")) e.destroy(object());
+  if (nameContains(c, "Button"))
     if (auto* holder = o->getComponent<Butt>()) holder->MoveObject();
 }
 

@@ -52,7 +52,9 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("GroundHit", &SoundController::GroundHit)
       .field("WoodBrokeSound", &SoundController::WoodBrokeSound);
 
-  types.component<Jov_HUD>("Jov_HUD").field("gameManager", &Jov_HUD::gameManager);
+  types.component<Jov_HUD>("Jov_HUD")
+      .field("gameManager", &Jov_HUD::gameManager)
+      .order(Jov_HUD::kExecutionOrder);  // after the gun: why in Jov_HUD.h
 
   types.component<PlayerControl>("PlayerControl")
       .field("CannonDir", &PlayerControl::CannonDir)

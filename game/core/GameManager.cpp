@@ -13,7 +13,7 @@ namespace {
 
 void tintArchers(rc::SceneObject& o, const rc::Color& color) {
   if (!o.activeSelf() || o.pendingDestroy()) return;
-  if (o.name().find("Archer") != std::string::npos)
+  if (o.nameContains("Archer"))
     if (auto* sprite = o.getComponent<rc::SpriteRenderer>()) sprite->color = color;
   for (auto& child : o.children()) tintArchers(*child, color);
 }

@@ -11,6 +11,13 @@ class GameManager;
 
 class Jov_HUD : public rc::Component {
 public:
+  // After every component of the default order, so after the gun (PlayerControl) in the update pass: a release
+  // sets the fire request in this frame's update and the gun fires it in the next frame's. The levels' winning
+  // inputs (tests/scenarios, docs/levels) are timed to that frame; running the HUD before the gun would move
+  // every shot one frame earlier. Before this order was written down it held only because the UI is copied
+  // from its template after the scene's gun is built.
+  static constexpr int kExecutionOrder = 10;
+
   rc::Ref<GameManager> gameManager;  // found by type each time the component is enabled
 
   void onEnable() override;

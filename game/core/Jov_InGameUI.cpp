@@ -13,10 +13,6 @@
 
 namespace {
 
-void show(const rc::Ref<rc::SceneObject>& o, bool on) {
-  if (rc::SceneObject* p = o.get()) p->setActive(on);
-}
-
 void store(rc::Engine& e, std::string_view key, int value) {
   if (rc::SettingsStore* s = e.service<rc::SettingsStore>()) s->setInt(key, value);
   else rc::Log::error("Jov_InGameUI: no settings store; \"" + std::string(key) + "\" is not stored");

@@ -7,7 +7,7 @@
 
 void Jov_ReboundScript::onTriggerEnter(rc::Collider& other) {
   rc::SceneObject& arriving = other.object();
-  if (arriving.name().find("Laser") == std::string_view::npos) return;
+  if (!arriving.nameContains("Laser")) return;
   engine().destroy(arriving);  // a projectile: its destruction spends its shot
   if (rc::SceneObject* emitted = Poolname.get())
     engine().copy(*emitted, placement().position(), placement().rotation());

@@ -13,12 +13,7 @@
 #include "platform/render/PolylineDrawer.h"
 
 namespace {
-bool nameHas(const rc::SceneObject* o, std::string_view word) {
-  return o && o->name().find(word) != std::string::npos;
-}
-void show(const rc::Ref<rc::SceneObject>& o, bool on) {
-  if (rc::SceneObject* p = o.get()) p->setActive(on);
-}
+using rc::nameContains;
 }  // namespace
 
 void PlayerControl::start() {
@@ -106,7 +101,7 @@ void PlayerControl::lateUpdate() {
 
 void PlayerControl::onCollisionEnter(const rc::Contact& contact) {
   // Our own projectile after a bounce counts as much as a stickman walking into the gun.
-  if (!nameHas(contact.object, "Laser") && !nameHas(contact.object, "Stickman")) return;
+  if (!nameContains(contact.object, "Laser") && !nameContains(contact.object, "Stickman")) return;
   object().setActive(false);
   Jov_GameEvents::OnGameOver.emit(nullptr, nullptr);
 }

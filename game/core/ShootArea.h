@@ -25,7 +25,7 @@ inline bool aimPoint(rc::Engine& engine, rc::Vec2 screen, rc::Vec3& aim) {
   rc::RaycastHit3D hit;
   if (!physics->raycast3D(rc::Ray3{ray.origin, ray.direction}, hit)) return false;
   rc::SceneObject* o = hit.object();
-  if (!o || o->name().find("Shoot") == std::string_view::npos) return false;
+  if (!rc::nameContains(o, "Shoot")) return false;
   aim = cam->screenToWorld(rc::Vec3{screen.x, screen.y, 0}) + kToLevelPlane;
   return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/fx/Fade.h"
 #include "publisher/ads/QuonADManager.h"
+#include "publisher/panels/Quon_MusicSetting.h"
 
 void BackKey::update() {
   const rc::Input& input = engine().input();
@@ -18,6 +19,11 @@ bool shown(const rc::Ref<rc::SceneObject>& panel) { return panel && panel->activ
 bool BackKey::back() {
   rc::Engine& e = engine();
   if (auto* fade = e.service<rc::Fade>(); fade && fade->running()) return false;
+  // An open music settings panel (the menu's settings, the level's music panel) closes first.
+  if (auto* settings = e.findObjectOfType<Quon_MusicSetting>()) {
+    settings->object().setActive(false);
+    return true;
+  }
   if (auto* menu = e.findObjectOfType<MainMenu>(rc::FindScope::LoadedScenes)) {
     if (shown(menu->ExitUi)) menu->ExitNo();
     else if (shown(menu->LevelSelectionUI)) menu->LevelSelectionBackButton();

@@ -6,12 +6,6 @@
 #include "platform/store/SettingsStore.h"
 #include "publisher/ads/QuonADManager.h"
 
-namespace {
-void show(const rc::Ref<rc::SceneObject>& panel, bool on) {
-  if (panel) panel->setActive(on);
-}
-}  // namespace
-
 void MainMenu::awake() {
   show(MenuUI, true);
   show(LevelSelectionUI, false);

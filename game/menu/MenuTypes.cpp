@@ -9,19 +9,8 @@
 #include "game/menu/LevelSelection.h"
 #include "game/menu/MainMenu.h"
 #include "platform/core/TypeRegistry.h"
-#include "publisher/ads/AdTypes.h"
-#include "publisher/ads/ShowAdTypes.h"
-#include "publisher/panels/LoadingCanvasTypes.h"
-#include "publisher/panels/PanelTypes.h"
 
 void registerMenuTypes(rc::TypeRegistry& types) {
-  // The launch scene holds QuonADManager beside the registry; its types come from the ad layer's own function,
-  // registered here unless that already happened.
-  if (!types.find("QuonADManager")) registerAdTypes(types);
-  registerShowAdTypes(types);
-  registerLoadingCanvasTypes(types);
-  registerPanelTypes(types);
-
   types.component<BackKey>("BackKey");
   types.component<MainMenu>("MainMenu")
       .field("MenuUI", &MainMenu::MenuUI)

@@ -1,6 +1,6 @@
 #pragma once
-// Registers the way into the game: the menu and level grid (game/menu), and the publisher pieces that the launch
-// and menu scenes hold — the loading canvas, the button ad registry and the scene ad triggers.
+// Registers the way into the game: the menu and level grid (game/menu). The publisher pieces the launch and menu
+// scenes hold register themselves (registerPublisherTypes).
 namespace rc {
 class TypeRegistry;
 }

@@ -12,7 +12,7 @@
 namespace objectrules {
 
 inline bool has(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
-inline bool nameHas(const rc::SceneObject& o, std::string_view word) { return has(o.name(), word); }
+inline bool nameHas(const rc::SceneObject& o, std::string_view word) { return o.nameContains(word); }
 inline bool tagHas(const rc::SceneObject& o, std::string_view word) { return has(o.tag(), word); }
 
 // Alive, and not already destroyed earlier in this frame.

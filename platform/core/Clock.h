@@ -2,7 +2,8 @@
 // Clock: the frame's times. Owned by the Engine; read by everyone, advanced only by Engine::frame().
 //
 // Game time is scaled by timeScale (0 freezes game time, fixed steps and game-time waits). Real time is the
-// wall clock in a window and advances by the fixed frame time headless, so headless runs are deterministic.
+// wall clock in a window and advances by the fixed frame time headless, so headless runs are deterministic;
+// both advance by the frame's real delta clamped to kMaxDeltaTime.
 // All values are seconds.
 #include <cstdint>
 
@@ -25,7 +26,9 @@ public:
   void setTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }
   void setFixedDeltaTime(float step) { if (step > 0) fixedDeltaTime_ = step; }
 
-  // Longest real frame taken into account; longer hitches are clamped so physics does not spiral.
+  // Longest real frame taken into account, by both clocks: a longer stall (a debugger, a dragged window)
+  // counts as this much game time and this much real time, so physics does not spiral and real-time waits
+  // do not all come due at once. Across a stall, real time therefore lags the wall clock.
   static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
 
 private:

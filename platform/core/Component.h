@@ -2,7 +2,7 @@
 // Component: a behaviour attached to a SceneObject. Owned by its object; created with
 // SceneObject::addComponent<T>() or by the scene loader, destroyed with its object or by Engine::destroy.
 //
-// Lifecycle (see Engine.cpp for the frame order):
+// Lifecycle (see EngineFrame.cpp, Engine::frame, for the frame order):
 //   awake      once, when the object is first active in a live scene (even if the component is disabled)
 //   onEnable   each time the component becomes active and enabled
 //   start      once, before the component's first fixedUpdate or update

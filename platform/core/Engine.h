@@ -2,9 +2,21 @@
 // Engine: one running game. Owns the loaded scenes, the persistent scene of survivors, the templates, the
 // clock, the input, the type registry and the services (physics, rendering, audio, host, store, fx).
 //
-// Everything here is main-thread only. Structural changes (destroy, scene loads) requested during a frame are
-// deferred to the end of that frame; creating and copying objects takes effect at once, and new components
-// join the passes from the next pass on. See Engine.cpp, frame(), for the one frame order.
+// This header is what game code may call. Everything here is main-thread only. The frame order is written once,
+// with its reasons, in EngineFrame.cpp (Engine::frame) and in docs/architecture.md.
+//
+// What a component may do inside a callback (any hook, message, routine, delayed call, contact, trigger or
+// pointer hook, signal handler — anything the engine calls during a frame):
+//   - Read anything; create objects, copy templates, add components, switch objects and components on and off.
+//     New components join the passes from the next pass on; their awake/onEnable run at once.
+//   - Ask for structural changes: destroy(), loadScene(), loadSceneAsync(), and also loadSceneNow() and
+//     loadSceneFromText(). These never take effect inside the callback: destroys run at the end of the frame,
+//     and a scene load asked for during a frame replaces the scenes at the end of that frame (after its
+//     destroys), so no pass, dispatch or routing loop ever walks a freed object. Outside a frame (the program's
+//     start, a test between frames) loadSceneNow and loadSceneFromText replace the scenes at once.
+//   - Throw: the engine logs the exception with the hook's name and the object's name and goes on with the
+//     frame (see HookGuard). Nothing is left half-done in the engine.
+//   - Not call frame() (refused with a log line).
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,7 +62,9 @@ public:
   Engine& operator=(const Engine&) = delete;
 
   // The engine of this run, for the game's static operations (ad requests, publisher singletons) that have no
-  // component to ask. The most recently constructed engine that still exists; null when there is none.
+  // component to ask: of the engines that exist, the one constructed or starting a frame most recently (each
+  // constructor and each frame() claims it). When that one is destroyed, the most recently constructed engine
+  // still there takes over (a tool's or a test's short-lived engine hands it back); null when there is none.
   static Engine* current();
 
   // --- configuration and services ---
@@ -78,7 +92,8 @@ public:
 
   // --- the frame ---
   // Runs one frame. `realDelta` is the real time since the previous frame in seconds (headless: the fixed
-  // frame time). Not re-entrant.
+  // frame time); both clocks take at most Clock::kMaxDeltaTime of it (see Clock). Not re-entrant: a call from
+  // inside a frame is refused with a log line.
   void frame(float realDelta);
   uint64_t frameCount() const { return clock_.frameCount(); }
 
@@ -136,21 +151,26 @@ public:
   std::vector<SceneObject*> roots(FindScope scope = FindScope::LoadedScenes) const;
 
   // --- scenes ---
-  // Replaces every loaded scene but the survivors at the end of this frame. A name or index that is not in
-  // the build list is logged and ignored; the current scene goes on.
+  // Every load below replaces every loaded scene but the survivors. Asked for during a frame, the replacement
+  // happens at the end of that frame (the rule above); the newest request of a frame wins.
+  //
+  // By name or build index: at the end of this frame (outside a frame: at the end of the next one). A name or
+  // index that is not in the build list is logged and ignored; the current scene goes on.
   void loadScene(std::string_view name);
   void loadScene(int buildIndex);
   // Starts a background load; the scene replaces the current one at the end of the frame in which it is ready.
   std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
   std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
-  // Builds a scene from JSON text now (tests and tools); replaces the loaded scenes at once. Throws LoadError.
+  // Builds a scene from JSON text now (tests and tools); throws LoadError for bad text. Outside a frame it
+  // replaces the loaded scenes at once; during a frame at the frame's end.
   void loadSceneFromText(std::string_view json, std::string sourceName = "scene");
-  // Loads a scene by name at once (the program's start, tests). Returns false with a log line on failure.
+  // Reads and builds a scene by name now (the program's start, tests); returns false with a log line when the
+  // name or the file is bad. Outside a frame it replaces the loaded scenes at once; during a frame at the
+  // frame's end.
   bool loadSceneNow(std::string_view name);
   const std::string& activeSceneName() const;
   int activeSceneIndex() const;
   Scene* activeScene() const;
-  Scene& persistentScene() { return *persistent_; }
   // After a scene has loaded and its objects had awake and onEnable: (name, build index).
   Signal<const std::string&, int> sceneLoaded;
 
@@ -161,14 +181,25 @@ public:
   // The same on one object.
   int sendMessage(SceneObject& object, std::string_view method, const std::string& value = {});
 
-  // --- placement stamps (see Placement) ---
-  uint64_t nextStamp() { return ++stampCounter_; }
-  uint64_t currentStamp() const { return stampCounter_; }
-
-  // An object's layer changed (physics re-filters its colliders).
+  // An object's layer changed (raised by SceneObject::setLayer; physics re-filters its colliders).
   Signal<SceneObject&> layerChanged;
 
-  // --- used by the platform itself ---
+  // --- tools and tests ---
+  // The scene loader and writer of this engine (writing a scene back: loader().writeScene(scene)).
+  SceneLoader& loader();
+
+private:
+  // The platform's own entry points (SceneObject, Component, the loader): platform/core/EngineAccess.h.
+  friend class EngineAccess;
+  struct RoutineEntry;
+  struct DelayedCall;
+  struct PendingLoad;
+  class FrameScope;
+
+  // --- called by the platform through EngineAccess ---
+  uint64_t nextStamp() { return ++stampCounter_; }  // placement stamps (see Placement)
+  uint64_t currentStamp() const { return stampCounter_; }
+  Scene& persistentScene() { return *persistent_; }
   void componentAttached(Component& component);
   void objectActivationChanged(SceneObject& object, bool wasActive);
   void componentEnabledChanged(Component& component);
@@ -179,16 +210,8 @@ public:
   void cancelInvoke(const Component& owner, std::string_view name);
   bool isInvoking(const Component& owner, std::string_view name) const;
   // Brings a built, not yet live tree into a scene: awake/onEnable in object order and execution order.
-  void bringLive(SceneObject& root, Scene& scene);
-  void bringLive(const std::vector<SceneObject*>& roots, Scene& scene);
-  SceneLoader& loader();
-
-private:
-  friend class SceneLoader;
-  struct RoutineEntry;
-  struct DelayedCall;
-  struct PendingLoad;
-  struct Destroyed;
+  void bringLive(SceneObject& root);
+  void bringLive(const std::vector<SceneObject*>& roots);
 
   // Visits the indexed live components of `type` on active objects (loaded scenes first, then survivors
   // with FindScope::All) until `visit` returns true.
@@ -197,7 +220,8 @@ private:
   bool builtOffline(const SceneObject& object) const;  // in a built scene that was never brought live
   void runPendingStarts();
   void mergeIncoming();
-  template <class F> void pass(F&& call);
+  template <class F> void pass(const char* hook, F&& call);
+  void resumeRoutine(RoutineEntry& entry);
   void runRoutines();
   void runDelayedCalls();
   void flushDestroys();
@@ -213,8 +237,12 @@ private:
   void number(Component& c);    // creation sequence and execution order
   void joinLive(Component& c);  // the type index and the next pass
   void replaceScenes(std::unique_ptr<Scene> scene);
+  // Replaces the scenes now, or at the end of the frame when called during one.
+  void replaceOrDefer(std::unique_ptr<Scene> scene, int buildIndex);
   bool requestLoad(int buildIndex, bool async, std::shared_ptr<AsyncLoad>* out);
   std::unique_ptr<SceneObject> cloneDetached(const SceneObject& original);
+  // Places a new tree under `parent`, or at the root of the active scene without one.
+  SceneObject& adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
   template <class F> bool guarded(const Component& c, const char* hook, F&& call);
 
   EngineConfig config_;
@@ -246,14 +274,13 @@ private:
   std::vector<std::pair<Component*, std::weak_ptr<char>>> pendingComponentDestroy_;
   std::unique_ptr<PendingLoad> pendingLoad_;
   std::unique_ptr<SceneLoader> loader_;
-  std::vector<std::string> templatesLoading_;
-  std::unordered_map<std::string, std::pair<std::type_index, std::shared_ptr<void>>> assets_;  // cycle guard for templates that copy templates
+  std::vector<std::string> templatesLoading_;  // cycle guard for templates that copy templates
+  std::unordered_map<std::string, std::pair<std::type_index, std::shared_ptr<void>>> assets_;
 
   uint64_t stampCounter_ = 0;
   uint64_t sequenceCounter_ = 0;
   RoutineId routineCounter_ = 0;
   bool inFrame_ = false;
-  bool tearingDown_ = false;
 };
 
 }  // namespace rc

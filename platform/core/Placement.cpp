@@ -1,6 +1,7 @@
 #include "platform/core/Placement.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineAccess.h"
 #include "platform/core/SceneObject.h"
 
 namespace rc {
@@ -10,7 +11,7 @@ Placement* Placement::parent() const {
   return p ? &p->placement() : nullptr;
 }
 
-void Placement::touch() { stamp_ = owner_.engine().nextStamp(); }
+void Placement::touch() { stamp_ = EngineAccess::nextStamp(owner_.engine()); }
 
 void Placement::setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
 void Placement::setLocalRotation(Quat q) { localRotation_ = q.normalized(); touch(); }

@@ -1,21 +1,8 @@
 #include "platform/core/Routine.h"
 
-#include <exception>
-#include <string>
-
-#include "platform/core/Log.h"
-
 namespace rc {
 
-void Routine::promise_type::unhandled_exception() {
-  failed = true;
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::error(std::string("routine stopped by an exception: ") + e.what());
-  } catch (...) {
-    Log::error("routine stopped by an unknown exception");
-  }
-}
+// The engine reports it with the owner's name (see Engine::resumeRoutine); the routine is done from here on.
+void Routine::promise_type::unhandled_exception() { error = std::current_exception(); }
 
 }  // namespace rc

@@ -8,11 +8,15 @@
 //   co_await nextFrame();        the next frame's routine phase
 //   co_await seconds(t);         t seconds of game time (frozen while the time scale is 0)
 //   co_await realSeconds(t);     t seconds of real time (runs on while game time is frozen)
-//   co_await until(predicate);   checked once per frame
-// It stops when it returns, when stopped, or when its component's object is deactivated or destroyed.
-// Exceptions thrown inside a routine are logged and end that routine.
+//   co_await until(predicate);   checked once per frame, in the routine phase
+// Whatever it waits for, a suspended routine resumes on the frame after the one it suspended in at the earliest
+// (an until() whose condition already holds, or a wait of 0 s, resumes on the next frame, never the same one).
+// It stops when it returns, when stopped, or when its component's object is deactivated or destroyed; nothing
+// of it runs after its owner is destroyed. Exceptions thrown inside a routine (or its condition) are logged with
+// the owner's name and end that routine.
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -31,7 +35,7 @@ class Routine {
 public:
   struct promise_type {
     RoutineWait wait;
-    bool failed = false;
+    std::exception_ptr error;  // what the body threw, taken by the engine after the resume
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -55,6 +59,8 @@ public:
   bool done() const { return !handle_ || handle_.done(); }
   const RoutineWait& wait() const { return handle_.promise().wait; }
   void resume() { handle_.resume(); }
+  // What the last resume threw (null when nothing), cleared by taking it.
+  std::exception_ptr takeError() { return handle_ ? std::exchange(handle_.promise().error, nullptr) : nullptr; }
 
 private:
   void destroy() {

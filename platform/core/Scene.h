@@ -1,9 +1,12 @@
 #pragma once
 // Scene: the root objects of one loaded scene file (or of the persistent scene of survivors).
-// Owned by the Engine; owns its root objects.
+// Owned by the Engine; owns its root objects. Hold one with Ref<const Scene>: it reads empty once the scene is
+// replaced, even when a later scene takes the same address.
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/core/Ref.h"
 
 namespace rc {
 
@@ -11,13 +14,12 @@ class SceneObject;
 
 class Scene {
 public:
-  Scene(std::string name, int buildIndex, bool persistent = false)
-      : name_(std::move(name)), buildIndex_(buildIndex), persistent_(persistent) {}
+  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }  // -1 for scenes not in the build list
-  bool persistent() const { return persistent_; }
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+  const Lifetime& lifetime() const { return lifetime_; }
 
 private:
   friend class Engine;
@@ -25,8 +27,8 @@ private:
   friend class SceneLoader;
   std::string name_;
   int buildIndex_;
-  bool persistent_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
+  Lifetime lifetime_;
 };
 
 }  // namespace rc

@@ -1,6 +1,6 @@
 #pragma once
 // SceneLoader: builds scene objects from scene and template files (JSON, see docs/scene-format.md) through the
-// type registry, and writes them back (the scene writer). Owned by the Engine.
+// type registry. Owned by the Engine. Writing them back is SceneWriter's job.
 //
 // Building never makes anything live: the engine brings the built tree into a scene afterwards. Every problem
 // in a file is a LoadError whose message names the file, the object path and the component or field.
@@ -27,8 +27,7 @@ public:
   // A template document is one object tree. Throws LoadError.
   std::unique_ptr<SceneObject> buildTemplate(const Value& document, const std::string& source);
 
-  // The scene writer: the same format back (objects copied from templates are written as template copies with
-  // the fields that differ from the template).
+  // The same format back, through SceneWriter (kept here for callers that reach it through Engine::loader()).
   Value writeScene(const Scene& scene);
   Value writeObject(const SceneObject& object);
 

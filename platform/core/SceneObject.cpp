@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineAccess.h"
 #include "platform/core/Log.h"
 
 namespace rc {
@@ -28,7 +29,7 @@ void SceneObject::setActive(bool active) {
   if (active_ == active) return;
   bool was = activeInHierarchy();
   active_ = active;
-  if (live_) engine_.objectActivationChanged(*this, was);
+  if (live_) EngineAccess::objectActivationChanged(engine_, *this, was);
 }
 
 SceneObject* SceneObject::child(int index) const {
@@ -104,7 +105,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
   } else {
     parent_ = nullptr;
     scene_ = oldScene ? oldScene : engine_.activeScene();
-    if (!scene_) scene_ = &engine_.persistentScene();
+    if (!scene_) scene_ = &EngineAccess::persistentScene(engine_);
     scene_->roots_.push_back(std::move(self));
   }
 
@@ -122,14 +123,14 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
   } else {
     placement_.setLocalPosition(placement_.localPosition());  // mark moved: the world pose changed
   }
-  if (live_ && wasActive != activeInHierarchy()) engine_.objectActivationChanged(*this, wasActive);
+  if (live_ && wasActive != activeInHierarchy()) EngineAccess::objectActivationChanged(engine_, *this, wasActive);
 }
 
 Component& SceneObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
-  engine_.componentAttached(c);
+  EngineAccess::componentAttached(engine_, c);
   return c;
 }
 

@@ -29,6 +29,8 @@ public:
   SceneObject& operator=(const SceneObject&) = delete;
 
   const std::string& name() const { return name_; }
+  // Whether the name holds `word` anywhere (the game tells objects apart by parts of their names).
+  bool nameContains(std::string_view word) const { return name_.find(word) != std::string::npos; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
@@ -142,6 +144,16 @@ private:
   uint64_t sequence_ = 0;
   Lifetime lifetime_;
 };
+
+// The same for an object that may be missing: false for null.
+inline bool nameContains(const SceneObject* object, std::string_view word) {
+  return object && object->nameContains(word);
+}
+
+// Switches a referenced object on or off; nothing when the reference reads empty (the object is gone).
+inline void show(const Ref<SceneObject>& object, bool on) {
+  if (SceneObject* o = object.get()) o->setActive(on);
+}
 
 }  // namespace rc
 

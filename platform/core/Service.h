@@ -1,7 +1,7 @@
 #pragma once
 // A service plugs an engine subsystem (physics, rendering, audio, the host inbox, the settings store, the fade)
 // into the one frame of Engine::frame(). Every hook is optional and runs on the main thread at its place in the
-// frame order documented in Engine.cpp. The engine owns its services and destroys them in reverse order of
+// frame order documented in EngineFrame.cpp (Engine::frame). The engine owns its services and destroys them in reverse order of
 // addition, after every scene object is gone.
 namespace rc {
 

@@ -3,10 +3,14 @@
 #include <box2d/box2d.h>
 #include <box2d/b2_distance.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace rc {
@@ -15,8 +19,44 @@ class Placement;
 
 // Pose of a placement in the level plane: what a Box2D body at that object would have.
 b2Transform planeTransform(const Placement& placement);
+// A collider's pose relative to its body (position scaled by the body's scale, angle in degrees), or zeros.
+void relativePose(const Collider& c, Vec3& pos, float& angle, Vec3& scale);
 inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+// Shared by the physics sources.
+inline Collider* colliderOf(const b2Fixture* f) {
+  return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+inline uint64_t pairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (uint64_t(a) << 32) | b;
+}
+
+inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// A point Box2D can work with: finite and well inside float range.
+inline bool sane(float x, float y) { return std::fabs(x) <= kMaxMagnitude && std::fabs(y) <= kMaxMagnitude; }
+inline bool sane(Vec3 v) { return sane(v.x, v.y) && std::isfinite(v.z); }
+inline bool sane(b2Vec2 v) { return sane(v.x, v.y); }
+
+// Max stamp and depth of a placement chain in one walk (Placement::worldStamp plus the depth).
+inline uint64_t chainStamp(const SceneObject& o, int& depth) {
+  uint64_t s = 0;
+  depth = 0;
+  for (const SceneObject* p = &o; p; p = p->parent()) {
+    s = std::max(s, p->placement().stamp());
+    ++depth;
+  }
+  return s;
+}
+
+inline bool passes(const b2Fixture* f, const QueryOptions& o) {
+  const Collider* c = colliderOf(f);
+  if (!c) return false;
+  if (f->IsSensor() && !o.hitTriggers) return false;
+  return (o.layerMask >> (c->object().layer() & 31)) & 1u;
+}
 
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   Impl(PhysicsWorld& owner, Engine& engine);

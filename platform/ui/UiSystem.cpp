@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/core/Engine.h"
+#include "platform/core/HookGuard.h"
 #include "platform/render/Graphics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -14,14 +15,15 @@ namespace rc {
 
 namespace {
 
-// Calls `hook` on every active, enabled component of `object`. The list is taken first because a handler may
-// add or destroy components (or the object) while we go.
+// Calls `hook` on every active, enabled component of `object`, each call guarded under the hook's name. The
+// list is taken first because a handler may add or destroy components (or the object) while we go.
 template <class F>
-void deliver(SceneObject& object, F&& hook) {
+void deliver(SceneObject& object, const char* name, F&& hook) {
   std::vector<Ref<Component>> targets;
   for (auto& c : object.components()) targets.emplace_back(c.get());
   for (auto& ref : targets)
-    if (Component* c = ref.get(); c && !c->destroyed() && c->isActiveAndEnabled()) hook(*c);
+    if (Component* c = ref.get(); c && !c->destroyed() && c->isActiveAndEnabled())
+      HookGuard::run(c, name, [&] { hook(*c); });
 }
 
 void collectTree(const SceneObject& object, const Rect& parent, float scale, bool isRoot, const Canvas& canvas,
@@ -107,7 +109,7 @@ void UiSystem::press(Engine&, Vec2 at) {
   selected_.reset(target ? target->getComponent<Selectable>() : nullptr);
   if (!target) return;
   PointerEvent e{at, at, {}, target, hit};
-  deliver(*target, [&](Component& c) { c.onPointerDown(e); });
+  deliver(*target, "onPointerDown", [&](Component& c) { c.onPointerDown(e); });
 }
 
 void UiSystem::drag(Vec2 at) {
@@ -116,7 +118,7 @@ void UiSystem::drag(Vec2 at) {
   lastPosition_ = at;
   if (!target) return;
   PointerEvent e{at, pressPosition_, delta, target, hitAt(at)};
-  deliver(*target, [&](Component& c) { c.onDrag(e); });
+  deliver(*target, "onDrag", [&](Component& c) { c.onDrag(e); });
 }
 
 void UiSystem::release(Engine&, Vec2 at) {
@@ -126,10 +128,10 @@ void UiSystem::release(Engine&, Vec2 at) {
   if (!target) return;
   SceneObject* hit = hitAt(at);
   PointerEvent e{at, pressPosition_, at - lastPosition_, target, hit};
-  deliver(*target, [&](Component& c) { c.onPointerUp(e); });
+  deliver(*target, "onPointerUp", [&](Component& c) { c.onPointerUp(e); });
   // The up handlers may have destroyed or switched off the widget; click only what is still there.
   if (!target->pendingDestroy() && resolveTarget(hit) == target)
-    deliver(*target, [&](Component& c) { c.onPointerClick(e); });
+    deliver(*target, "onPointerClick", [&](Component& c) { c.onPointerClick(e); });
 }
 
 void UiSystem::deliverInbound(Engine& engine) {
@@ -143,7 +145,7 @@ void UiSystem::deliverInbound(Engine& engine) {
 
   if (in.keyPressed("Return") || in.keyPressed("Keypad Enter")) {
     if (Selectable* s = selected_.get(); s && s->isInteractable())
-      deliver(s->object(), [](Component& c) { c.onSubmit(); });
+      deliver(s->object(), "onSubmit", [](Component& c) { c.onSubmit(); });
   }
 }
 

@@ -46,8 +46,7 @@ void ShowADManager::awake() {
   engine().keepAcrossLoads(object());
   if (!_ADList) return;
   engine().sceneLoaded.connect(this, [this](const std::string&, int) {
-    lastLoadedScene_ = engine().activeScene();
-    ++loadCount_;
+    lastLoadedScene_.reset(engine().activeScene());
     isNewScene();
   });
   creating_ = true;
@@ -67,13 +66,13 @@ void ShowADManager::reset() {
 bool ShowADManager::activeSceneLoaded() const {
   // A scene is built before its load event; the registry's own creation happens while its scene is still
   // being built, so there the scene counts as loaded only once the event has named it.
-  if (engine().activeScene() == lastLoadedScene_ && lastLoadedScene_) return true;
+  if (lastLoadedScene_ && engine().activeScene() == lastLoadedScene_.get()) return true;
   return !creating_;
 }
 
 void ShowADManager::isNewScene() {
   rc::Log::info("检测场景加载是否完成");
-  if (engine().activeScene() == _thisScene && loadCount_ == _thisSceneLoad) return;
+  if (_thisScene && engine().activeScene() == _thisScene.get()) return;
   if (activeSceneLoaded())
     CreateListener();
   else
@@ -93,8 +92,7 @@ void ShowADManager::forEachSceneObject(F&& visit) const {
 void ShowADManager::CreateListener() {
   _allButton.clear();
   _allToggle.clear();
-  _thisScene = engine().activeScene();
-  _thisSceneLoad = loadCount_;
+  _thisScene.reset(engine().activeScene());
   rc::Log::info("新场景已加载，场景名字" + engine().activeSceneName());
   forEachSceneObject([&](rc::SceneObject& o) {
     if (auto* b = o.getComponent<rc::Button>()) _allButton.emplace_back(b);

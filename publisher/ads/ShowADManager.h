@@ -17,21 +17,20 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
 #include "publisher/ads/ADList.h"
 #include "publisher/ads/ADType.h"
 
 namespace rc {
 class Button;
-class Scene;
 class Toggle;
 }  // namespace rc
 
 class ShowADManager : public rc::Component {
 public:
-  // The scene whose widgets are registered (none at first). The load count tells two scenes apart even when a
-  // new one reuses an old one's address.
-  const rc::Scene* _thisScene = nullptr;
-  uint64_t _thisSceneLoad = 0;
+  // The scene whose widgets are registered (none at first). A weak reference: it reads empty once that scene
+  // is replaced, so a new scene at the old one's address is never taken for it.
+  rc::Ref<const rc::Scene> _thisScene;
   std::vector<rc::Ref<rc::Button>> _allButton;
   std::vector<rc::Ref<rc::Toggle>> _allToggle;
 
@@ -72,8 +71,7 @@ private:
 
   static std::shared_ptr<ADList> _ADList;
 
-  // What the registry knows about scene loads: the scene of the latest load event and how many it saw.
-  const rc::Scene* lastLoadedScene_ = nullptr;
-  uint64_t loadCount_ = 0;
+  // The scene of the latest load event.
+  rc::Ref<const rc::Scene> lastLoadedScene_;
   bool creating_ = false;
 };

@@ -12,12 +12,6 @@ rc::Ref<Quon_CanvasController> Quon_CanvasController::instance;
 Quon_Event Quon_CanvasController::ALL_Quon_Panel_Close;
 PauseEvent Quon_CanvasController::ShowPausePanel;
 
-namespace {
-void show(const rc::Ref<rc::SceneObject>& panel, bool on) {
-  if (panel) panel->setActive(on);
-}
-}  // namespace
-
 void Quon_CanvasController::reset() {
   if (object().name() != "Quon_Canvas") object().setName("Quon_Canvas");
   rc::Canvas* canvas = getComponent<rc::Canvas>();

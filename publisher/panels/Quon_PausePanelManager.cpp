@@ -176,7 +176,7 @@ void Quon_PausePanelManager::ShowTip(const std::string& info, int Delay) {
 void Quon_PausePanelManager::ShowTip(rc::SceneObject& object, const std::string& method, const std::string& value,
                                      const std::string& info) {
   const std::string objectName = object.name();
-  rc::Log::info(objectName + "(" + objectName + Quon_TYPE + ")的 " + method + " 方法调用了弹窗.\n值为：" + value +
+  rc::Log::info(objectName + "(" + objectName + "_Vesk)的 " + method + " 方法调用了弹窗.\n值为：" + value +
                 " ,提示信息为： " + info);
   preGameObjectName = objectName;
   GameObjectName = &object;

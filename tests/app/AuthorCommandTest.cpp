@@ -111,6 +111,74 @@ TEST_F(AuthorCommandTest, ResetOfOneObjectRewritesOnlyItsRootAndTheFileStillLoad
       << "the authored id of the rewritten root still answers the reference";
 }
 
+TEST_F(AuthorCommandTest, InsideOneBigCanvasOnlyTheObjectsTheSetUpChangedAreRewritten) {
+  const std::string canvasScene = R"({
+ "objects": [
+  {
+   "name": "Canvas",
+   "components": [
+    {
+     "type": "Canvas"
+    }
+   ],
+   "children": [
+    {
+     "name": "Keep",
+     "position": [
+      -7.0,
+      0
+     ]
+    },
+    {
+     "name": "Line",
+     "components": [
+      {
+       "type": "LayoutRect"
+      },
+      {
+       "type": "EmailManager"
+      }
+     ],
+     "children": [
+      {
+       "name": "Text",
+       "components": [
+        {
+         "type": "Text",
+         "text": "",
+         "bold": false
+        }
+       ]
+      }
+     ]
+    },
+    {
+     "name": "After",
+     "scale": 1.0
+    }
+   ]
+  }
+ ]
+}
+)";
+  write(canvasScene);
+  app::AuthorOutcome r = app::authorScene(assets(), "Edit", "Line", app::resetObject);
+  ASSERT_EQ(r.exitStatus, 0) << r.message;
+  std::string text = readAll(scene());
+  EXPECT_NE(text.find("    {\n     \"name\": \"Keep\",\n     \"position\": [\n      -7.0,\n      0\n     ]\n    },"),
+            std::string::npos)
+      << "a sibling keeps its authored text:\n" << text;
+  EXPECT_NE(text.find("\"scale\": 1.0"), std::string::npos) << "so does the one after it:\n" << text;
+  EXPECT_NE(text.find("\"name\": \"Quon_EmailManager\""), std::string::npos) << text;
+  EXPECT_NE(text.find("客服邮箱：1234567890"), std::string::npos) << "the line's text child was styled:\n" << text;
+  EXPECT_EQ(text.find("\"bold\": false"), std::string::npos) << "and written in the writer's form:\n" << text;
+  EXPECT_NE(text.find("   \"components\": [\n    {\n     \"type\": \"Canvas\"\n    }\n   ],"), std::string::npos)
+      << "the canvas itself is untouched:\n" << text;
+  app::AuthorOutcome again = app::authorScene(assets(), "Edit", "Quon_EmailManager", app::resetObject);
+  EXPECT_FALSE(again.changed) << again.message;
+  EXPECT_EQ(readAll(scene()), text);
+}
+
 TEST_F(AuthorCommandTest, ResetAllSetsUpEveryObjectAndASecondRunChangesNothing) {
   app::AuthorOutcome r = app::authorScene(assets(), scene().string(), "", app::resetObject);
   ASSERT_EQ(r.exitStatus, 0) << r.message;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "game/GameTypes.h"
+#include "publisher/PublisherTypes.h"
 #include "platform/Platform.h"
 
 namespace rc::test {
@@ -26,7 +27,10 @@ TestWorld::TestWorld(TestWorldOptions options) : options_(std::move(options)) {
   config.loadProject = options_.loadProject;
   engine_ = std::make_unique<Engine>(config);
   registerPlatformTypes(engine_->types());
-  if (options_.gameTypes) registerGameTypes(engine_->types());
+  if (options_.gameTypes) {
+    registerPublisherTypes(engine_->types());
+    registerGameTypes(engine_->types());
+  }
   if (options_.services) {
     PlatformOptions po;
     po.settingsPath = settingsPath();

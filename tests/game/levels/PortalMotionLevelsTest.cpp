@@ -13,36 +13,12 @@
 
 #include "app/ScenarioRunner.h"
 #include "tests/game/levels/LevelIndex.h"
+#include "tests/support/ScenarioTrace.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-using json = nlohmann::json;
-
-std::string assets() { return rc::test::TestWorld::sourceDir() + "/assets"; }
-
-json scenarioFile(const std::string& file) {
-  std::ifstream in(rc::test::TestWorld::sourceDir() + "/tests/scenarios/" + file);
-  EXPECT_TRUE(in.good()) << file << " is in tests/scenarios";
-  std::stringstream text;
-  text << in.rdbuf();
-  return json::parse(text.str());
-}
-
-json run(const json& scenario, const std::string& source) {
-  rc::app::ScenarioOutcome out = rc::app::runScenario(scenario.dump(), source, assets());
-  EXPECT_EQ(out.exitStatus, 0) << source << ": " << out.message;
-  json trace = out.trace.empty() ? json::object() : json::parse(out.trace);
-  EXPECT_TRUE(trace["errors"].empty()) << source << ": " << trace["errors"].dump();
-  return trace;
-}
-
-int hostCalls(const json& trace, const std::string& method) {
-  int n = 0;
-  for (const auto& c : trace["host"])
-    if (c["method"] == method) ++n;
-  return n;
-}
+using namespace rc::test::scenario;
 
 struct Win {
   const char* file;
@@ -86,10 +62,7 @@ TEST(PortalMotionLevels, TheWinsSurviveAQuarterUnitOfAimError) {
       std::string how = std::string(w.file) + " aimed off by (" + std::to_string(d[0]) + ", " +
                         std::to_string(d[1]) + ")";
       SCOPED_TRACE(how);
-      json s = scenarioFile(w.file);
-      for (auto& e : s["input"])
-        if (e.contains("world")) e["world"] = {e["world"][0].get<float>() + d[0], e["world"][1].get<float>() + d[1]};
-      expectWon(run(s, how), w, how);
+      expectWon(run(aimedOff(scenarioFile(w.file), d[0], d[1]), how), w, how);
     }
   }
 }

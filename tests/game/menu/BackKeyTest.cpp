@@ -39,18 +39,22 @@ TEST(BackKey, InTheMenuEachPressIsOneStepAndTheMenuAsksBeforeQuitting) {
   };
   json playThenBack = press(30);
   playThenBack.insert(playThenBack.begin(), json{{"frame", 10}, {"click", "PlayButton"}});
+  json settingsThenBack = press(30);
+  settingsThenBack.insert(settingsThenBack.begin(), json{{"frame", 10}, {"click", "SettingsButton"}});
   json twice = press(10);
   for (const auto& e : press(20)) twice.push_back(e);
   const Case cases[] = {
       {"back on the menu asks whether to quit", press(10), false, false, true},
       {"back on that question closes it", twice, true, false, false},
       {"back on the level list returns to the menu", playThenBack, true, false, false},
+      {"back on the open settings closes them and stays on the menu", settingsThenBack, true, false, false},
   };
   for (const Case& c : cases) {
     json t = run({{"scene", "MainMenu"},
                   {"frames", 60},
                   {"input", c.input},
-                  {"watch", {"#MenuUI.active", "#LevelSelectionUI.active", "#ExitUi.active"}}});
+                  {"watch", {"#MenuUI.active", "#LevelSelectionUI.active", "#ExitUi.active", "#SettingsPanel.active"}}});
+    EXPECT_EQ(t["watch"]["#SettingsPanel.active"], false) << c.what;
     EXPECT_EQ(t["watch"]["#MenuUI.active"], c.menu) << c.what;
     EXPECT_EQ(t["watch"]["#LevelSelectionUI.active"], c.levels) << c.what;
     EXPECT_EQ(t["watch"]["#ExitUi.active"], c.exit) << c.what;

@@ -11,22 +11,14 @@
 #include <vector>
 
 #include "app/ScenarioRunner.h"
+#include "tests/support/ScenarioTrace.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-using json = nlohmann::json;
+using namespace rc::test::scenario;
 using Scenes = std::vector<std::string>;
 using PerFrame = std::map<int, int>;
-
-json run(const json& scenario, const std::string& source) {
-  rc::app::ScenarioOutcome out =
-      rc::app::runScenario(scenario.dump(), source, rc::test::TestWorld::sourceDir() + "/assets");
-  EXPECT_EQ(out.exitStatus, 0) << source << ": " << out.message;
-  json trace = out.trace.empty() ? json::object() : json::parse(out.trace);
-  EXPECT_TRUE(trace["errors"].empty()) << source << ": " << trace["errors"].dump();
-  return trace;
-}
 
 Scenes scenes(const json& trace) {
   Scenes out;

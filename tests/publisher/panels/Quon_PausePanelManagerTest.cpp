@@ -14,6 +14,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutRect.h"
 #include "platform/ui/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "publisher/panels/Quon_BgmManager.h"
 #include "publisher/panels/Quon_PausePanelController.h"
 #include "publisher/panels/Quon_PausePanelManager.h"
 #include "tests/platform/core/Probe.h"
@@ -294,6 +296,26 @@ TEST_F(PausePanel, AHostMessageShowTipShowsThatText) {
   f.world.step();
   EXPECT_TRUE(tipShown());
   EXPECT_EQ(manager->TipPanelText->text, "来自宿主的提示");
+}
+
+TEST(LaunchScenePanels, TheShippedLaunchSceneHoldsTheBuiltManagerWithTheReminderOnAndTheMusic) {
+  rc::test::clearPendingCallback();
+  AdFixture f;
+  ASSERT_TRUE(f.world->loadSceneNow("Launch"));
+  f.world.step();
+  M* manager = M::instance.get();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_TRUE(manager->定时提示) << "the healthy-gaming reminder is on";
+  ASSERT_TRUE(manager->TipPanel && manager->TipPanelText && manager->PausePanel) << "built and stored by the set-up";
+  EXPECT_EQ(manager->PausePanel->name(), "Quon_PausePanel");
+  EXPECT_FALSE(manager->宣传图.empty()) << "promotional pictures to draw from";
+  EXPECT_TRUE(f.world->isPersistent(manager->object()));
+  Quon_BgmManager* music = Quon_BgmManager::instance.get();
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->object().name(), "Quon_BGM Manager");
+  EXPECT_EQ(music->_backGroundMusic.name(), "BGM");
+  EXPECT_TRUE(music->_aud && music->_aud->loop && music->_aud->isPlaying());
+  EXPECT_TRUE(f.world->isPersistent(music->object()));
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+// Engine: the frame loop and its passes.
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <thread>
+#include <unordered_set>
+
+#include "platform/core/EngineDetail.h"
+#include "platform/core/JsonValue.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
+
+namespace rc {
+
+using namespace engine_detail;
+
+// ---------------------------------------------------------------------------------------------------------
+// The frame. Everything a frame does happens here, in this order, each step for the reason given:
+//
+//  0. Advance the clocks. The real delta is clamped once, to Clock::kMaxDeltaTime, and the clamped value
+//     feeds both clocks: a stall (a debugger, a dragged window) then counts as one long frame for game time
+//     and real time alike, instead of firing every real-time wait at once or spiralling the fixed steps.
+//  1. Latch input. Pointer and key events that arrived since the last frame are latched, so every component
+//     and the UI see the same pressed/released state during the whole frame.
+//  2. Services' deliverInbound, in the order they were installed:
+//     a. UI pointer routing (UiSystem): pointer down/up/click/drag and submit reach the topmost widget now,
+//        before any update, so what a click does (a button's onClick) is visible to this frame's updates.
+//     b. Inbound host messages (HostService). The host answers on its own threads; answers are handed to
+//        components here on the main thread, before any update, so a reward granted by the host is visible
+//        to this frame.
+//     c. The gyroscope's reading (in a window).
+//  3. Run pending starts, so start() precedes a component's first fixedUpdate or update.
+//  4. Fixed steps, while the accumulator of scaled time holds one (at most kMaxFixedStepsPerFrame): every
+//     fixedUpdate, then the physics service syncs moved placements, steps the world, copies poses back and
+//     dispatches the step's contacts and triggers (after Box2D's step, never inside it). A time scale of 0
+//     adds nothing to the accumulator, so physics and fixedUpdate freeze with game time.
+//  5. Every update, in execution order, then creation order. A component sees what earlier updates of this
+//     frame set and what later ones set in the previous frame; game code whose outcome depends on that order
+//     registers an execution order for it and says why there (the in-game HUD and the gun do).
+//  6. Routines, then delayed calls, that are due. After update, so a routine sees this frame's state. A
+//     routine resumes on the frame after the one it suspended in at the earliest, whatever it waits for.
+//  7. Every lateUpdate (cameras and followers act on final positions).
+//  8. Tweens, the fade and particles (services' animate).
+//  9. Draw.
+// 10. End of frame: pending destroys (onDisable, onDestroy, children first), then a requested scene load
+//     (every kind of load asked for during the frame lands here), then destroys requested by the load's
+//     callbacks. Deleting last means nothing processed this frame finds a half-removed object.
+// 11. Services' endFrame: the settings store commits what was set during the frame.
+//
+// New components join the passes at the next pass boundary; destroyed ones are skipped at once and removed
+// in step 10. Every call into game code is guarded (HookGuard); a step that still throws is logged and the
+// frame goes on with the next step.
+// ---------------------------------------------------------------------------------------------------------
+void Engine::frame(float realDelta) {
+  if (inFrame_) {
+    Log::error("Engine::frame called from inside a frame; ignored");
+    return;
+  }
+  FrameScope scope(inFrame_);
+  currentEngine() = this;
+
+  const float unscaled = std::isfinite(realDelta) ? std::clamp(realDelta, 0.0f, Clock::kMaxDeltaTime) : 0.0f;
+  clock_.unscaledDeltaTime_ = unscaled;                                    // 0
+  clock_.realTime_ += unscaled;
+  clock_.deltaTime_ = unscaled * clock_.timeScale_;
+  clock_.time_ += clock_.deltaTime_;
+  ++clock_.frameCount_;
+
+  auto step = [](const char* name, auto&& run) { HookGuard::run(nullptr, name, run); };
+  step("frame step: input", [&] { input_.latch(); });                     // 1
+  step("frame step: deliverInbound", [&] {                                 // 2
+    for (auto& s : services_) s->deliverInbound(*this);
+  });
+  runPendingStarts();                                                      // 3
+
+  step("frame step: fixed steps", [&] {                                    // 4
+    clock_.fixedAccumulator_ += clock_.deltaTime_;
+    const double fixed = clock_.fixedDeltaTime_;
+    int steps = 0;
+    while (clock_.fixedAccumulator_ + kTimeEpsilon >= fixed && steps < kMaxFixedStepsPerFrame) {
+      clock_.fixedAccumulator_ -= fixed;
+      ++steps;
+      clock_.inFixedStep_ = true;
+      runPendingStarts();
+      pass("fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+      for (auto& s : services_) s->fixedStep(*this, static_cast<float>(fixed));
+      clock_.inFixedStep_ = false;
+    }
+    if (steps == kMaxFixedStepsPerFrame) clock_.fixedAccumulator_ = std::min(clock_.fixedAccumulator_, fixed);
+  });
+  clock_.inFixedStep_ = false;
+
+  runPendingStarts();                                                      // 5
+  pass("update", [](Component& c) { c.update(); });
+  step("frame step: routines", [&] { runRoutines(); });                   // 6
+  step("frame step: delayed calls", [&] { runDelayedCalls(); });
+  runPendingStarts();                                                      // 7
+  pass("lateUpdate", [](Component& c) { c.lateUpdate(); });
+  step("frame step: animate", [&] {                                        // 8
+    for (auto& s : services_) s->animate(*this);
+  });
+  step("frame step: draw", [&] {                                           // 9
+    for (auto& s : services_) s->draw(*this);
+  });
+  step("frame step: end of frame", [&] {                                   // 10
+    flushDestroys();
+    applySceneLoad();
+    flushDestroys();
+  });
+  step("frame step: endFrame", [&] {                                       // 11
+    for (auto& s : services_) s->endFrame(*this);
+  });
+}
+
+template <class F>
+void Engine::pass(const char* hook, F&& call) {
+  mergeIncoming();
+  const size_t n = components_.size();  // components made during the pass join the next one
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c->started_ || !c->isActiveAndEnabled()) continue;
+    guarded(*c, hook, [&] { call(*c); });
+  }
+}
+
+void Engine::mergeIncoming() {
+  if (incoming_.empty()) return;
+  std::erase_if(incoming_, [](Component* c) { return c->destroyed_; });
+  std::stable_sort(incoming_.begin(), incoming_.end(), passOrder);
+  std::vector<Component*> merged;
+  merged.reserve(components_.size() + incoming_.size());
+  std::merge(components_.begin(), components_.end(), incoming_.begin(), incoming_.end(),
+             std::back_inserter(merged), passOrder);
+  components_ = std::move(merged);
+  incoming_.clear();
+}
+
+void Engine::runPendingStarts() {
+  while (!startQueue_.empty()) {
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    std::stable_sort(queue.begin(), queue.end(), passOrder);
+    for (Component* c : queue) {
+      c->queuedForStart_ = false;
+      if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
+      c->started_ = true;
+      guarded(*c, "start", [&] { c->start(); });
+    }
+  }
+}
+
+void Engine::queueStart(Component& c) {
+  if (c.started_ || c.queuedForStart_) return;
+  c.queuedForStart_ = true;
+  startQueue_.push_back(&c);
+}
+
+}  // namespace rc

@@ -1,0 +1,160 @@
+// PhysicsWorld: bodies entering and leaving the world, and poses between placements and bodies.
+#include "platform/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/EngineAccess.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider3D.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/HingeJoint.h"
+
+namespace rc {
+
+Body* PhysicsWorld::Impl::nearestBody(const Collider& c) const {
+  for (const SceneObject* o = &c.object(); o; o = o->parent())
+    for (auto& comp : o->components())
+      if (auto* b = dynamic_cast<Body*>(comp.get()); b && b->body_ && !b->destroyed()) return b;
+  return nullptr;
+}
+
+// --- bodies ---
+void PhysicsWorld::Impl::addBody(Body& b) {
+  if (b.body_) return;
+  const Placement& pl = b.placement();
+  b2Transform xf = planeTransform(pl);
+  b2BodyDef d;
+  d.type = b.type_ == BodyType::Dynamic ? b2_dynamicBody
+                                       : (b.type_ == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody);
+  if (sane(pl.position())) {
+    d.position = xf.p;
+    d.angle = xf.q.GetAngle();
+  }
+  d.linearVelocity = toB2(b.velocity_);
+  d.angularVelocity = b.angularVelocity_ * kDegToRad;
+  d.linearDamping = b.linearDrag_;
+  d.angularDamping = b.angularDrag_;
+  d.gravityScale = b.gravityScale_;
+  d.bullet = b.bullet_;
+  d.fixedRotation = b.fixedRotation_;
+  d.enabled = b.simulated_;
+  d.userData.pointer = reinterpret_cast<uintptr_t>(&b);
+  b.body_ = world.CreateBody(&d);
+  b.world_ = &owner;
+  b.index_ = static_cast<int>(bodies.size());
+  bodies.push_back(&b);
+  chainStamp(b.object(), b.depth_);
+  orderDirty = true;
+  b.syncScale_ = pl.lossyScale();
+  b.applyMass();
+
+  // Colliders below that belonged to an ancestor body (or were static) now belong here.
+  for (Collider* c : b.object().getComponentsInChildren<Collider>())
+    if (c->inWorld() && c->attached_ != &b && nearestBody(*c) == &b) rebuildCollider(*c);
+  // Joints on this object, and joints waiting for this body, get built at the next step.
+  for (HingeJoint* j : b.object().getComponents<HingeJoint>())
+    if (j->isActiveAndEnabled()) markJoint(*j);
+  flush();
+}
+
+void PhysicsWorld::Impl::removeBody(Body& b) {
+  if (!b.body_) return;
+  for (HingeJoint* j : std::vector<HingeJoint*>(b.joints_)) {
+    destroyJoint(*j);
+    if (j->isActiveAndEnabled()) markJoint(*j);
+  }
+  std::vector<Collider*> cols = b.colliders_;
+  for (Collider* c : cols) detachCollider(*c);
+  world.DestroyBody(b.body_);
+  b.body_ = nullptr;
+  b.world_ = nullptr;
+  if (b.index_ >= 0 && b.index_ < static_cast<int>(bodies.size()) && bodies[b.index_] == &b) {
+    bodies[b.index_] = bodies.back();
+    bodies[b.index_]->index_ = b.index_;
+    bodies.pop_back();
+    orderDirty = true;
+  }
+  b.index_ = -1;
+  // Colliders that stay enabled fall back to an ancestor body or become static (not while objects are being
+  // freed without their hooks: then nothing goes back into the world).
+  if (!quiet)
+    for (Collider* c : cols)
+      if (c->isActiveAndEnabled() && !c->object().pendingDestroy()) attachCollider(*c);
+  flush();
+}
+
+// --- placement ↔ body ---
+void PhysicsWorld::Impl::push() {
+  uint64_t now = EngineAccess::currentStamp(engine);
+  if (now == syncedStamp && !orderDirty) return;
+  for (Body* b : bodies) {
+    int depth = 0;
+    uint64_t s = chainStamp(b->object(), depth);
+    if (depth != b->depth_) { b->depth_ = depth; orderDirty = true; }
+    if (s <= syncedStamp) continue;
+    const Placement& pl = b->placement();
+    Vec3 pos = pl.position();
+    if (!sane(pos)) {
+      if (!warnedBadPose) Log::warning("physics: '" + b->object().name() + "' has a non-finite position; not moved");
+      warnedBadPose = true;
+      continue;
+    }
+    b2Transform xf = planeTransform(pl);
+    b->body_->SetTransform(xf.p, xf.q.GetAngle());
+    if (b->type_ != BodyType::Static) b->body_->SetAwake(true);
+    Vec3 scale = pl.lossyScale();
+    if (!(scale == b->syncScale_)) {
+      b->syncScale_ = scale;
+      for (Collider* c : std::vector<Collider*>(b->colliders_)) rebuildCollider(*c);
+    }
+  }
+  for (size_t i = 0; i < detached.size(); ++i) {
+    Collider* c = detached[i];
+    int depth = 0;
+    if (chainStamp(c->object(), depth) <= syncedStamp) continue;
+    Body* nb = nearestBody(*c);
+    Vec3 pos, scale;
+    float angle = 0;
+    relativePose(*c, pos, angle, scale);
+    bool sameFrame = nb == c->attached_ && (nb ? &nb->object() : nullptr) == c->relBodyObject_;
+    bool sameShape = sameFrame && (Vec3::distance(pos, c->relPos_) < 1e-6f) && std::fabs(angle - c->relAngle_) < 1e-4f &&
+                     scale == c->relScale_;
+    if (!sameShape) {
+      rebuildCollider(*c);  // may reorder `detached`: revisit this slot
+      if (i < detached.size() && detached[i] != c) --i;
+      continue;
+    }
+    if (c->staticBody_ && sane(c->placement().position())) {
+      b2Transform xf = planeTransform(c->placement());
+      c->staticBody_->SetTransform(xf.p, xf.q.GetAngle());
+    }
+  }
+  syncedStamp = EngineAccess::currentStamp(engine);
+  if (orderDirty) {
+    std::stable_sort(bodies.begin(), bodies.end(), [](const Body* x, const Body* y) { return x->depth_ < y->depth_; });
+    for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->index_ = static_cast<int>(i);
+    orderDirty = false;
+  }
+  flush();
+}
+
+void PhysicsWorld::Impl::writeBack() {
+  for (Body* b : bodies) {
+    b2Body* bb = b->body_;
+    if (bb->GetType() == b2_staticBody || !bb->IsAwake() || !bb->IsEnabled()) continue;
+    Placement& pl = b->placement();
+    Vec3 p0 = pl.position();
+    Quat r0 = pl.rotation();
+    float a1 = bb->GetAngle() * kRadToDeg;
+    // Only the angle about z is the body's; any tilt the object has about x or y is kept.
+    Quat r1 = (Quat::fromZ(a1 - r0.zDegrees()) * r0).normalized();
+    b2Vec2 p = bb->GetPosition();
+    pl.setWorldPoseQuietly({p.x, p.y, p0.z}, r1);
+  }
+}
+
+}  // namespace rc

@@ -1,0 +1,300 @@
+// PhysicsWorld: collider shapes, attaching them to bodies, trigger switches and the 3D boxes.
+#include "platform/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider3D.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/HingeJoint.h"
+
+namespace rc {
+
+// --- colliders ---
+namespace {
+
+// Builds a collider's Box2D shapes on `target`, in the frame of `frameObject` (the body's object, or the
+// collider's own for a static one). Degenerate shapes (a scale of zero) are skipped, never handed to Box2D.
+class FixtureSink final : public ShapeSink {
+public:
+  FixtureSink(Collider& c, b2Body* target, const Placement& frame, Vec2 offset, bool sensor, float friction,
+              float bounce)
+      : c_(c), target_(target), pl_(c.placement()), frame_(planeTransform(frame)), offset_(offset) {
+    def_.density = 0;  // Body::applyMass sets the mass data itself
+    def_.isSensor = sensor;
+    def_.friction = friction;
+    def_.restitution = bounce;
+    def_.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+  }
+
+  void circle(Vec2 center, float radius) override {
+    Vec3 s = pl_.lossyScale();
+    float r = radius * std::max(std::fabs(s.x), std::fabs(s.y));
+    b2Vec2 c = local(center);
+    if (!(r > 1e-5f && r <= kMaxMagnitude) || !sane(c)) return skip();
+    b2CircleShape shape;
+    shape.m_p = c;
+    shape.m_radius = r;
+    add(shape);
+  }
+
+  void polygon(const Vec2* points, int count) override {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < count; ++i) {
+      b2Vec2 p = local(points[i]);
+      if (!sane(p)) return skip();
+      pts.push_back(fromB2(p));
+    }
+    std::vector<Vec2> hull = convexHull(pts);
+    if (hull.size() < 3) return skip();
+    b2Vec2 v[b2_maxPolygonVertices];
+    int n = std::min<int>(static_cast<int>(hull.size()), b2_maxPolygonVertices);
+    for (int i = 0; i < n; ++i) v[i] = toB2(hull[i]);
+    b2PolygonShape shape;
+    shape.Set(v, n);
+    add(shape);
+  }
+
+  void segment(Vec2 a, Vec2 b) override {
+    b2Vec2 la = local(a), lb = local(b);
+    if (!sane(la) || !sane(lb) || !(b2DistanceSquared(la, lb) > b2_linearSlop * b2_linearSlop)) return skip();
+    b2EdgeShape shape;
+    shape.SetTwoSided(la, lb);
+    add(shape);
+  }
+
+  // Gift wrapping with a weld tolerance above Box2D's own, so Box2D always accepts what comes out.
+  static std::vector<Vec2> convexHull(std::vector<Vec2> pts) {
+    const float weld = 4 * b2_linearSlop;
+    std::vector<Vec2> unique;
+    for (Vec2 p : pts) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
+      bool dup = false;
+      for (Vec2 q : unique) dup = dup || (p - q).lengthSquared() < weld * weld;
+      if (!dup) unique.push_back(p);
+    }
+    if (unique.size() < 3) return {};
+    size_t start = 0;
+    for (size_t i = 1; i < unique.size(); ++i)
+      if (unique[i].x > unique[start].x || (unique[i].x == unique[start].x && unique[i].y < unique[start].y))
+        start = i;
+    std::vector<Vec2> hull;
+    size_t cur = start;
+    for (size_t guard = 0; guard <= unique.size(); ++guard) {
+      hull.push_back(unique[cur]);
+      size_t next = (cur + 1) % unique.size();
+      for (size_t j = 0; j < unique.size(); ++j) {
+        if (j == cur) continue;
+        Vec2 r = unique[next] - unique[cur], v = unique[j] - unique[cur];
+        float cr = r.x * v.y - r.y * v.x;
+        if (cr < 0 || (cr == 0 && v.lengthSquared() > r.lengthSquared())) next = j;
+      }
+      cur = next;
+      if (cur == start) break;
+    }
+    // Drop nearly collinear vertices and require a real area.
+    std::vector<Vec2> out;
+    for (size_t i = 0; i < hull.size(); ++i) {
+      Vec2 p = hull[(i + hull.size() - 1) % hull.size()], q = hull[i], r = hull[(i + 1) % hull.size()];
+      Vec2 e1 = q - p, e2 = r - q;
+      float cr = e1.x * e2.y - e1.y * e2.x;
+      if (std::fabs(cr) > 1e-6f * std::max(1.0f, e1.length() * e2.length())) out.push_back(q);
+    }
+    if (out.size() < 3) return {};
+    float area = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+      Vec2 a = out[i], b = out[(i + 1) % out.size()];
+      area += a.x * b.y - a.y * b.x;
+    }
+    if (std::fabs(area) * 0.5f < 1e-6f) return {};
+    return out;
+  }
+
+  std::vector<b2Fixture*> fixtures;
+  bool skipped = false;
+
+private:
+  b2Vec2 local(Vec2 p) const {
+    Vec3 w = pl_.transformPoint(Vec3(p + offset_));
+    return b2MulT(frame_, b2Vec2(w.x, w.y));
+  }
+  void add(const b2Shape& shape) {
+    def_.shape = &shape;
+    b2Fixture* f = target_->CreateFixture(&def_);
+    fixtures.push_back(f);
+    wakeAround(*f);
+  }
+  // Box2D updates no contact between two sleeping (or static) bodies, so a collider switched on beside bodies
+  // at rest would never meet them: wake everything its new shape overlaps, and its own body.
+  void wakeAround(b2Fixture& f) {
+    if (!target_->IsEnabled()) return;  // no proxies, nothing to meet yet
+    if (target_->GetType() != b2_staticBody) target_->SetAwake(true);
+    struct Waker : b2QueryCallback {
+      bool ReportFixture(b2Fixture* other) override {
+        if (other->GetBody()->GetType() != b2_staticBody) other->GetBody()->SetAwake(true);
+        return true;
+      }
+    } waker;
+    for (int32 i = 0; i < f.GetShape()->GetChildCount(); ++i) target_->GetWorld()->QueryAABB(&waker, f.GetAABB(i));
+  }
+  void skip() { skipped = true; }
+
+  Collider& c_;
+  b2Body* target_;
+  const Placement& pl_;
+  b2Transform frame_;
+  Vec2 offset_;
+  b2FixtureDef def_;
+};
+
+}  // namespace
+
+void relativePose(const Collider& c, Vec3& pos, float& angle, Vec3& scale) {
+  const Placement& pl = c.placement();
+  scale = pl.lossyScale();
+  if (Body* b = c.attachedBody()) {
+    const Placement& bp = b->placement();
+    pos = bp.inverseTransformPoint(pl.position());
+    pos = Vec3::scale(pos, bp.lossyScale());
+    angle = pl.rotation().zDegrees() - bp.rotation().zDegrees();
+  } else {
+    pos = {};
+    angle = 0;
+  }
+}
+
+std::vector<Vec2> physicsConvexHull(const std::vector<Vec2>& points) { return FixtureSink::convexHull(points); }
+
+void PhysicsWorld::Impl::attachCollider(Collider& c) {
+  if (c.inWorld()) return;
+  if (!c.id_) c.id_ = ++nextColliderId;
+  c.world_ = &owner;
+  Body* b = nearestBody(c);
+  b2Body* target = nullptr;
+  if (b) {
+    target = b->body_;
+    c.attached_ = b;
+    b->colliders_.push_back(&c);
+  } else {
+    b2BodyDef d;
+    d.type = b2_staticBody;
+    if (sane(c.placement().position())) {
+      b2Transform xf = planeTransform(c.placement());
+      d.position = xf.p;
+      d.angle = xf.q.GetAngle();
+    }
+    c.staticBody_ = world.CreateBody(&d);
+    target = c.staticBody_;
+  }
+  FixtureSink sink(c, target, b ? b->placement() : c.placement(), c.offset_, c.isTrigger_, c.friction_,
+                   c.bounciness_);
+  c.makeShapes(sink);
+  c.fixtures_ = std::move(sink.fixtures);
+  if (sink.skipped && !c.warnedTooSmall_)
+    Log::warning("physics: '" + c.object().name() + "' has a collider shape too small to simulate; skipped");
+  c.warnedTooSmall_ = c.warnedTooSmall_ || sink.skipped;
+  if (b) b->applyMass();
+  if ((!b || &b->object() != &c.object()) && c.detachedIndex_ < 0) {
+    c.detachedIndex_ = static_cast<int>(detached.size());
+    detached.push_back(&c);
+  }
+  relativePose(c, c.relPos_, c.relAngle_, c.relScale_);
+  c.relBodyObject_ = b ? &b->object() : nullptr;
+}
+
+void PhysicsWorld::Impl::detachCollider(Collider& c) {
+  b2Body* target = c.attached_ ? c.attached_->body_ : c.staticBody_;
+  if (target)
+    for (b2Fixture* f : c.fixtures_) target->DestroyFixture(f);  // ends its contacts: EndContact queues exits
+  c.fixtures_.clear();
+  if (c.staticBody_) {
+    world.DestroyBody(c.staticBody_);
+    c.staticBody_ = nullptr;
+  }
+  if (Body* b = c.attached_) {
+    std::erase(b->colliders_, &c);
+    c.attached_ = nullptr;
+    b->applyMass();
+  }
+  if (c.detachedIndex_ >= 0) {
+    detached[c.detachedIndex_] = detached.back();
+    detached[c.detachedIndex_]->detachedIndex_ = c.detachedIndex_;
+    detached.pop_back();
+    c.detachedIndex_ = -1;
+  }
+}
+
+void PhysicsWorld::Impl::rebuildCollider(Collider& c) {
+  detachCollider(c);
+  if (c.isActiveAndEnabled()) attachCollider(c);
+}
+
+void PhysicsWorld::Impl::switchTrigger(Collider& c, bool trigger) {
+  b2Body* target = c.attached_ ? c.attached_->body_ : c.staticBody_;
+  if (!target || c.fixtures_.empty()) return;
+  // One touching contact per other collider (an edge may touch with several shapes).
+  std::vector<std::pair<Collider*, b2Contact*>> touching;
+  for (b2ContactEdge* e = target->GetContactList(); e; e = e->next) {
+    b2Contact* k = e->contact;
+    if (!k->IsTouching()) continue;
+    Collider* a = colliderOf(k->GetFixtureA());
+    Collider* b = colliderOf(k->GetFixtureB());
+    Collider* other = a == &c ? b : (b == &c ? a : nullptr);
+    if (!other) continue;
+    bool seen = false;
+    for (auto& t : touching) seen = seen || t.first == other;
+    if (!seen) touching.emplace_back(other, k);
+  }
+  for (b2Fixture* f : c.fixtures_) f->SetSensor(trigger);
+  for (auto& [other, k] : touching) {
+    bool wasTrigger = !trigger || other->isTrigger_;
+    bool isTrigger = trigger || other->isTrigger_;
+    if (wasTrigger == isTrigger) continue;  // still a trigger pair: nothing to tell
+    Event end;
+    end.begin = false;
+    end.trigger = wasTrigger;
+    end.a = &c;
+    end.b = other;
+    end.bodyA = c.attached_;
+    end.bodyB = other->attached_;
+    events.push_back(end);
+    Event begin = end;
+    begin.begin = true;
+    begin.trigger = isTrigger;
+    if (!isTrigger) {
+      // Box2D keeps the contact touching across the switch and reports nothing: give the enter its points.
+      b2Fixture* fa = k->GetFixtureA();
+      b2Fixture* fb = k->GetFixtureB();
+      b2Manifold m;
+      k->Evaluate(&m, fa->GetBody()->GetTransform(), fb->GetBody()->GetTransform());
+      b2WorldManifold wm;
+      wm.Initialize(&m, fa->GetBody()->GetTransform(), fa->GetShape()->m_radius, fb->GetBody()->GetTransform(),
+                    fb->GetShape()->m_radius);
+      bool flip = colliderOf(fa) != &c;
+      begin.pointCount = m.pointCount;
+      for (int i = 0; i < m.pointCount; ++i) begin.points[i] = fromB2(wm.points[i]);
+      begin.normal = flip ? -fromB2(wm.normal) : fromB2(wm.normal);
+      if (m.pointCount > 0) {
+        b2Body* own = flip ? fb->GetBody() : fa->GetBody();
+        b2Body* oth = flip ? fa->GetBody() : fb->GetBody();
+        begin.velocityAB = fromB2(oth->GetLinearVelocityFromWorldPoint(wm.points[0]) -
+                                  own->GetLinearVelocityFromWorldPoint(wm.points[0]));
+      }
+    }
+    events.push_back(begin);
+  }
+  if (c.attached_) c.attached_->applyMass();  // triggers weigh in only when nothing is solid
+}
+
+// --- 3D boxes ---
+void PhysicsWorld::Impl::addBox3D(BoxCollider3D& box) {
+  if (std::find(boxes3D.begin(), boxes3D.end(), &box) == boxes3D.end()) boxes3D.push_back(&box);
+  box.world_ = &owner;
+}
+void PhysicsWorld::Impl::removeBox3D(BoxCollider3D& box) { std::erase(boxes3D, &box); }
+
+}  // namespace rc
