@@ -1,6 +1,7 @@
 // `ricochet run --scenario FILE [--assets DIR] [--trace FILE] [--timing]`: the headless scenario runner.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,11 @@ void addRunCommand(CLI::App& program, Action& action) {
   cmd->add_flag("--timing", options->timing, "Add each frame's wall time and a summary (p50, p95, worst) to the trace");
   cmd->callback([&action, scenario, assets, tracePath, options] {
     action = [scenario, assets, tracePath, options] {
+      std::error_code ec;
+      if (std::filesystem::is_directory(*scenario, ec)) {
+        std::fprintf(stderr, "ricochet run: the scenario '%s' is a directory, not a file\n", scenario->c_str());
+        return 2;
+      }
       std::ifstream in(*scenario, std::ios::binary);
       if (!in) {
         std::fprintf(stderr, "ricochet run: cannot read the scenario '%s'\n", scenario->c_str());

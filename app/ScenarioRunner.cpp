@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -122,9 +123,32 @@ void onlyKeys(const json& j, std::initializer_list<const char*> keys, const std:
   }
 }
 
+// A whole number from `low` to `high`; anything else (a fraction, a string, a number outside the range, which
+// would otherwise be cut to fit) is Unusable, naming where, the range and the value.
+long long wholeNumber(const json& j, long long low, long long high, const std::string& where) {
+  bool inRange = false;
+  long long n = 0;
+  if (j.is_number_unsigned()) {
+    const uint64_t u = j.get<uint64_t>();
+    inRange = high >= 0 && u <= static_cast<uint64_t>(high) && static_cast<long long>(u) >= low;
+    n = static_cast<long long>(u);
+  } else if (j.is_number_integer()) {
+    n = j.get<long long>();
+    inRange = n >= low && n <= high;
+  }
+  if (!inRange)
+    throw Unusable(where + ": a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                   (j.is_number() ? ", not " + j.dump() : std::string()));
+  return n;
+}
+
 Vec2 readPoint(const json& j, const std::string& where) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
     throw Unusable(where + ": expected [x, y]");
+  constexpr double kLimit = 1e9;  // far beyond any level or screen, and exact enough as a float
+  for (const auto& c : j)
+    if (!(std::abs(c.get<double>()) <= kLimit))
+      throw Unusable(where + ": a coordinate from -1e9 to 1e9, not " + c.dump());
   return {j[0].get<float>(), j[1].get<float>()};
 }
 
@@ -183,13 +207,11 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
            source);
   Scenario s;
   if (j.contains("version")) {
-    if (!j["version"].is_number_integer() || j["version"].get<long long>() < 1)
-      throw Unusable(source + ": version: a whole number from 1");
-    if (j["version"].get<long long>() > kScenarioVersion)
-      throw Unusable(source + ": made by a newer build of ricochet (version " +
-                     std::to_string(j["version"].get<long long>()) + "; this build reads versions up to " +
-                     std::to_string(kScenarioVersion) + ")");
-    s.version = j["version"].get<int>();
+    const long long version = wholeNumber(j["version"], 1, LLONG_MAX, source + ": version");
+    if (version > kScenarioVersion)
+      throw Unusable(source + ": made by a newer build of ricochet (version " + std::to_string(version) +
+                     "; this build reads versions up to " + std::to_string(kScenarioVersion) + ")");
+    s.version = static_cast<int>(version);
   }
   if (j.contains("recorded") && !j["recorded"].is_string()) throw Unusable(source + ": recorded: a text");
   // The default host implements everything and answers only the service queries, as a phone's host does: a
@@ -202,15 +224,13 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
       s.scene = sc.get<std::string>();
       s.sceneByName = true;
     } else if (sc.is_number_integer()) {
-      s.sceneIndex = sc.get<int>();
+      s.sceneIndex = static_cast<int>(wholeNumber(sc, 0, INT_MAX, source + ": scene"));
     } else {
       throw Unusable(source + ": scene: a name or a build index");
     }
   }
   if (j.contains("frames")) {
-    if (!j["frames"].is_number_integer() || j["frames"].get<long long>() < 0 || j["frames"].get<long long>() > 10'000'000)
-      throw Unusable(source + ": frames: a whole number from 0 to 10000000");
-    s.frames = j["frames"].get<int>();
+    s.frames = static_cast<int>(wholeNumber(j["frames"], 0, 10'000'000, source + ": frames"));
   }
   if (j.contains("dt")) {
     if (!j["dt"].is_number() || !(j["dt"].get<double>() > 0) || j["dt"].get<double>() > 1)
@@ -246,14 +266,16 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
     }
   }
   if (j.contains("seed")) {
-    if (!j["seed"].is_number_integer()) throw Unusable(source + ": seed: a whole number");
+    if (!j["seed"].is_number_unsigned())
+      throw Unusable(source + ": seed: a whole number from 0 to " + std::to_string(UINT64_MAX) +
+                     (j["seed"].is_number() ? ", not " + j["seed"].dump() : std::string()));
     s.seed = j["seed"].get<uint64_t>();
   }
   if (j.contains("settings")) {
     if (!j["settings"].is_object()) throw Unusable(source + ": settings: an object of whole numbers");
     for (auto it = j["settings"].begin(); it != j["settings"].end(); ++it) {
-      if (!it.value().is_number_integer()) throw Unusable(source + ": settings." + it.key() + ": a whole number");
-      s.settings[it.key()] = it.value().get<int>();
+      s.settings[it.key()] =
+          static_cast<int>(wholeNumber(it.value(), INT_MIN, INT_MAX, source + ": settings." + it.key()));
     }
   }
   if (j.contains("host")) {
@@ -300,9 +322,8 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
       if (!e.is_object()) throw Unusable(where + ": an object");
       onlyKeys(e, {"frame", "pointer", "world", "screen", "click", "keys", "message"}, where);
       InputEvent ev;
-      if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long long>() < 1)
-        throw Unusable(where + ": frame: a whole number from 1");
-      ev.frame = e["frame"].get<int>();
+      if (!e.contains("frame")) throw Unusable(where + ": frame: missing");
+      ev.frame = static_cast<int>(wholeNumber(e["frame"], 1, INT_MAX, where + ": frame"));
       // A recording lists its events as they happened; one out of order was edited by hand and would replay
       // something else, so it is refused rather than sorted.
       if (s.version > 0 && !s.input.empty() && ev.frame < s.input.back().frame)
@@ -434,13 +455,27 @@ json readWatch(Engine& engine, const std::string& key, std::vector<std::string>&
   return fieldValue(engine, *c, key.substr(dot + 1), found);
 }
 
-std::string tempSettingsPath() {
-  static std::atomic<int> n{0};
-  auto dir = std::filesystem::temp_directory_path() /
-             ("ricochet-run-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-  std::filesystem::create_directories(dir);
-  return (dir / "settings.db").string();
-}
+// The run's own folder for its settings file; removed on every way out of the run, after the engine that
+// holds the file open (declare it before the engine).
+class RunFolder {
+public:
+  RunFolder() {
+    static std::atomic<int> n{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("ricochet-run-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    std::filesystem::create_directories(dir_);
+  }
+  ~RunFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  std::string settingsPath() const { return (dir_ / "settings.db").string(); }
+
+private:
+  std::filesystem::path dir_;
+};
 
 std::string bodyPath(const SceneObject& o) {
   std::string path = o.name();
@@ -604,9 +639,9 @@ ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& 
   }
 
   // Every run starts from a fresh settings file of its own, holding only the scenario's settings.
-  std::string settingsPath = tempSettingsPath();
+  RunFolder folder;
   PlatformOptions options;
-  options.settingsPath = settingsPath;
+  options.settingsPath = folder.settingsPath();
   auto log = std::make_shared<FrameLogSink>(nullptr);
   std::unique_ptr<Engine> engine;
   std::vector<std::string> errors;
@@ -694,8 +729,6 @@ ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& 
 
   Log::removeSink(log);
   engine.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(std::filesystem::path(settingsPath).parent_path(), ec);
   out.trace = trace.dump(2);
   return out;
 }

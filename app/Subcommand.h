@@ -21,6 +21,8 @@ int runPlay(const std::string& assets, const std::string& scene, const std::stri
 void addShotCommand(CLI::App& program, Action& action);
 // `ricochet run --scenario FILE [--assets DIR] [--trace FILE]`: the headless scenario runner.
 void addRunCommand(CLI::App& program, Action& action);
+// `ricochet soak [--frames N] [--seed S]` random play headless; `ricochet soak --settings N` kill trials.
+void addSoakCommand(CLI::App& program, Action& action);
 // `ricochet replay FILE [--assets DIR]`: a recording played in a window at its recorded pace.
 void addReplayCommand(CLI::App& program, Action& action);
 

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   rc::app::addPlayCommand(program, action);
   rc::app::addShotCommand(program, action);
   rc::app::addRunCommand(program, action);
+  rc::app::addSoakCommand(program, action);
   rc::app::addReplayCommand(program, action);
   rc::app::addAuthorCommand(program, action);
   CLI11_PARSE(program, argc, argv);

@@ -1,6 +1,6 @@
-// Fuzzes opening arbitrary bytes as the settings file: the store must never crash or throw, must always work
-// in memory, and must never lose the bytes it found (a file it cannot use is moved aside, not overwritten).
-// Build with fuzz/CMakeLists.txt; a valid settings.db made by the game is a good seed.
+// Fuzzes opening arbitrary bytes as the settings file, by the game (the menu and a level on it) and by the store
+// alone: the store must never crash or throw, must always work in memory, and must never lose the bytes it found
+// (a file it cannot use is moved aside, not overwritten). scripts/fuzz seeds it with a settings database.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzWorld.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
 
@@ -29,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  // The game on that file first: the menu and a level read and write their keys through the engine's store.
+  {
+    auto engine = rc::fuzz::FuzzWorld::engine(rc::fuzz::FuzzWorld::shippedAssets(), file.string());
+    if (engine->loadSceneNow("MainMenu")) rc::fuzz::FuzzWorld::run(*engine, 3);
+    if (engine->loadSceneNow("Level2")) rc::fuzz::FuzzWorld::run(*engine, 3);
   }
 
   bool committed = false;

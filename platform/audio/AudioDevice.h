@@ -4,6 +4,7 @@
 //
 // Voices are ids handed out by play(); an id stays valid (reads as not playing) after its sound ended or its
 // mixer channel was reused. Main thread only.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,12 @@ public:
   // Real seconds since the last call (the silent device advances its voices by this).
   virtual void advance(float seconds) { (void)seconds; }
   virtual bool silent() const = 0;
+
+  // Whether a sound file may be handed to a decoder: "" when it may, else why not (a directory, a file over
+  // the size limit, a WAV file declaring chunks longer than the file). Decoders allocate what a header declares,
+  // so a 100-byte file could otherwise cost gigabytes. Every device's load() asks it first.
+  static std::string checkFile(const std::string& path);
+  static constexpr uintmax_t kMaxFileBytes = 16u << 20;  // far above the longest shipped track (under 1 MB)
 
   static std::unique_ptr<AudioDevice> makeMixer(std::string& error);  // null with `error` on failure
   static std::unique_ptr<AudioDevice> makeSilent();

@@ -46,7 +46,19 @@ MixerDevice::~MixerDevice() {
 }
 
 int MixerDevice::load(const std::string& path, std::string& error) {
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  if (std::string refused = checkFile(path); !refused.empty()) {
+    error = refused;
+    return -1;
+  }
+  // The file is opened and closed here, not by SDL_mixer: with the file handed over, some of its refusals (a
+  // file too short to tell its format) leave the file open.
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) {
+    error = SDL_GetError();
+    return -1;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
   if (!chunk) {
     error = Mix_GetError();
     return -1;

@@ -7,6 +7,10 @@ namespace rc {
 std::unique_ptr<AudioDevice> AudioDevice::makeSilent() { return std::make_unique<SilentDevice>(); }
 
 int SilentDevice::load(const std::string& path, std::string& error) {
+  if (std::string refused = checkFile(path); !refused.empty()) {
+    error = refused;
+    return -1;
+  }
   float length = -1;
   bool isWav = path.size() > 4 && (path.compare(path.size() - 4, 4, ".wav") == 0);
   if (isWav) {

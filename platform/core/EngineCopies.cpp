@@ -35,6 +35,13 @@ SceneObject* Engine::findTemplate(std::string_view name) {
     Log::error("no template named '" + key + "' (" + path + ")");
     return nullptr;
   }
+  // Templates copying templates: each level of the chain is a load in progress on the stack.
+  constexpr size_t kMaxTemplateDepth = 16;
+  if (templatesLoading_.size() >= kMaxTemplateDepth) {
+    Log::error(path + ": templates nested deeper than " + std::to_string(kMaxTemplateDepth) + " (copied from '" +
+               templatesLoading_.back() + "'), the limit for a chain of template copies");
+    return nullptr;
+  }
   templatesLoading_.push_back(key);
   std::unique_ptr<SceneObject> built;
   try {

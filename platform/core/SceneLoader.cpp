@@ -15,6 +15,15 @@ namespace rc {
 namespace {
 
 constexpr int kMaxTreeDepth = 64;
+// What one scene or template file may build, template copies included: far above any level, far below what
+// would stall a load or exhaust memory.
+constexpr size_t kMaxObjects = 20000;
+
+size_t treeSize(const SceneObject& o) {
+  size_t n = 1;
+  for (const auto& child : o.children()) n += treeSize(*child);
+  return n;
+}
 
 }  // namespace
 
@@ -53,8 +62,16 @@ private:
   void components(SceneObject& o, const Value& list, const std::string& path);
   Component* addComponent(SceneObject& o, const Value& c, const std::string& path, size_t index);
 
+  void count(size_t objects, const std::string& path) {
+    built_ += objects;
+    if (built_ > kMaxObjects)
+      fail(path, "the file builds more than " + std::to_string(kMaxObjects) +
+                     " objects (template copies included), the limit for one file");
+  }
+
   Engine& engine_;
   const std::string& source_;
+  size_t built_ = 0;
   std::unordered_map<std::string, SceneObject*> ids_;
   std::vector<PendingFields> pending_;
 };
@@ -141,11 +158,13 @@ std::unique_ptr<SceneObject> SceneLoader::Build::object(const Value& v, const st
     path = parentPath.empty() ? (name.empty() ? templ->asString() : name) : parentPath + "/" + (name.empty() ? templ->asString() : name);
     SceneObject* t = engine_.findTemplate(templ->asString());
     if (!t) fail(path, "no template named '" + templ->asString() + "'");
+    count(treeSize(*t), path);
     o = EngineAccess::cloneDetached(engine_, *t);
     if (!name.empty()) o->setName(name);
   } else {
     if (name.empty()) fail(parentPath, "an object needs a \"name\"");
     path = parentPath.empty() ? name : parentPath + "/" + name;
+    count(1, path);
     o = std::make_unique<SceneObject>(engine_, name);
   }
 

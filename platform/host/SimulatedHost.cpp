@@ -1,6 +1,7 @@
 #include "platform/host/SimulatedHost.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -58,6 +59,9 @@ SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::s
     root = json::parse(jsonText);
   } catch (const json::parse_error& e) {
     fail(source, "byte " + std::to_string(e.byte), e.what());
+  } catch (const json::exception& e) {
+    // A number too large for a double (1e999) is refused by the parser with another kind of exception.
+    fail(source, "a number", e.what());
   }
   if (!root.is_object()) fail(source, "top level", "expected an object");
 
@@ -102,7 +106,9 @@ SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::s
       for (auto& [method, answer] : value.items()) {
         std::string at = "\"services\"." + method;
         auto& list = config.services;
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.first == method; }),
+        // A named copy for the lambda: clang 14 cannot capture a structured binding.
+        const std::string& name = method;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.first == name; }),
                    list.end());
         if (answer.is_null()) continue;
         list.emplace_back(method, text(answer, source, at));
@@ -118,6 +124,8 @@ SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::s
 }
 
 SimulatedHostConfig SimulatedHostConfig::load(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw HostConfigError(path + ": is a directory, not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw HostConfigError(path + ": cannot open");
   std::stringstream buffer;

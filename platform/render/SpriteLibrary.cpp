@@ -3,14 +3,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -43,6 +46,18 @@ std::optional<std::string> attribute(const std::string& tag, const char* name) {
   return std::nullopt;
 }
 
+int attributeCount(const std::string& tag, const char* name) {
+  int n = 0;
+  const size_t length = std::strlen(name);
+  for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+    const char before = at > 0 ? tag[at - 1] : ' ';
+    if (before != ' ' && before != '\n' && before != '\t' && before != '\r' && before != '"' && before != '\'') continue;
+    size_t eq = tag.find_first_not_of(" \t\r\n", at + length);
+    if (eq != std::string::npos && tag[eq] == '=') ++n;
+  }
+  return n;
+}
+
 // A plain length in pixels ("64", "64px", "12.5"), or nullopt for anything else (units such as mm or %).
 std::optional<double> pixels(const std::optional<std::string>& value) {
   if (!value) return std::nullopt;
@@ -65,26 +80,15 @@ std::optional<Vec2> viewBoxSize(const std::string& tag) {
   return Vec2{static_cast<float>(w), static_cast<float>(h)};
 }
 
-// Whether the file's <svg> element gives it a size (width and height, or a viewBox). SDL_image leaks the parsed
-// image of an SVG without a size, and such a file could not be drawn anyway, so it is refused before parsing.
-bool svgHasSize(const std::string& text) {
-  std::string tag = svgTag(text);
-  if (tag.empty()) return false;
-  auto number = [&](const char* name) {
-    std::optional<std::string> v = attribute(tag, name);
-    return v ? std::atof(v->c_str()) : 0.0;
-  };
-  if (number("width") > 0 && number("height") > 0) return true;
-  std::optional<Vec2> vb = viewBoxSize(tag);
-  return vb && vb->x > 0 && vb->y > 0;
-}
-
 // The size SDL_image gives the sprite at its authored size, read from the header alone: width and height in
 // pixels (rounded up, as SDL_image rounds), or the viewBox's when the element has neither. Nullopt for the
 // forms SDL_image works out with units or from the drawing itself; those are decoded to learn it.
 std::optional<Vec2> headerSize(const std::string& text) {
   std::string tag = svgTag(text);
   if (tag.empty()) return std::nullopt;
+  // An attribute given twice is left to the parser (which one it takes is its business).
+  for (const char* name : {"width", "height", "viewBox"})
+    if (attributeCount(tag, name) > 1) return std::nullopt;
   std::optional<std::string> w = attribute(tag, "width"), h = attribute(tag, "height");
   if (w || h) {
     std::optional<double> pw = pixels(w), ph = pixels(h);
@@ -94,6 +98,77 @@ std::optional<Vec2> headerSize(const std::string& text) {
   std::optional<Vec2> vb = viewBoxSize(tag);
   if (!vb || vb->x <= 0 || vb->y <= 0) return std::nullopt;
   return Vec2{std::ceil(vb->x), std::ceil(vb->y)};
+}
+
+// What one sprite may cost. A sprite is rasterised at its declared size to learn it, and at its size on screen
+// to draw it, so a small file declaring a huge size would cost gigabytes: the declared size and the file are
+// capped, and a drawing size beyond any screen is cut to the cap.
+constexpr double kMaxDeclaredSide = 2048;  // pixels, each of width and height
+constexpr size_t kMaxFileBytes = 256u << 10;
+constexpr int kMaxRasterSide = 4096;
+
+// A length of the <svg> element in pixels, with SVG's absolute units (as SDL_image's parser converts them).
+double svgLength(const char* text) {
+  char* end = nullptr;
+  double v = std::strtod(text, &end);
+  if (end == text) return 0;
+  std::string_view unit(end, std::strcspn(end, "\"' "));
+  if (unit == "in") v *= 96;
+  else if (unit == "cm") v *= 96 / 2.54;
+  else if (unit == "mm") v *= 96 / 25.4;
+  else if (unit == "pt") v *= 96 / 72.0;
+  else if (unit == "pc") v *= 16;
+  else if (unit == "em" || unit == "ex") v *= 16;
+  return v;
+}
+
+// The size the file's <svg> element gives it (width and height, else the viewBox), or false when it gives
+// none. SDL_image leaks the parsed image of an SVG without a size, and such a file could not be drawn anyway,
+// so it is refused before parsing. `largest` is the largest side any of its width, height and viewBox
+// attributes declares, however often they are repeated: what the cap is checked against, since the parser may
+// take any of them.
+bool svgSize(const std::string& text, double& width, double& height, double& largest) {
+  size_t start = text.find("<svg");
+  if (start == std::string::npos) return false;
+  size_t end = text.find('>', start);
+  if (end == std::string::npos) return false;
+  const std::string tag = text.substr(start, end - start);
+  // Each value of the attribute, as the parser sees attributes: a name after a space or a quote, then '='.
+  auto values = [&](std::string_view attribute) {
+    std::vector<const char*> out;
+    for (size_t at = tag.find(attribute); at != std::string::npos; at = tag.find(attribute, at + 1)) {
+      const char before = at > 0 ? tag[at - 1] : ' ';
+      if (before != ' ' && before != '\n' && before != '\t' && before != '\r' && before != '"' && before != '\'') continue;
+      size_t eq = tag.find_first_not_of(" \t\r\n", at + attribute.size());
+      if (eq == std::string::npos || tag[eq] != '=') continue;
+      size_t q = tag.find_first_not_of(" \t\r\n", eq + 1);
+      if (q == std::string::npos || (tag[q] != '"' && tag[q] != '\'')) continue;
+      out.push_back(tag.c_str() + q + 1);
+    }
+    return out;
+  };
+  width = height = largest = 0;
+  double boxWidth = 0, boxHeight = 0;
+  for (const char* v : values("width")) {
+    width = svgLength(v);
+    largest = std::max(largest, width);
+  }
+  for (const char* v : values("height")) {
+    height = svgLength(v);
+    largest = std::max(largest, height);
+  }
+  for (const char* v : values("viewBox")) {
+    double x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(v, "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &x, &y, &w, &h) != 4) continue;
+    boxWidth = w;
+    boxHeight = h;
+    largest = std::max({largest, w, h});
+  }
+  if (std::isnan(largest)) largest = HUGE_VAL;
+  if (width > 0 && height > 0) return true;
+  width = boxWidth;
+  height = boxHeight;
+  return width > 0 && height > 0;
 }
 
 }  // namespace
@@ -132,15 +207,31 @@ SpriteLibrary::Entry& SpriteLibrary::entry(std::string_view name) {
     std::string path = folder_ + std::string(name) + ".svg";
     std::ifstream in(path, std::ios::binary);
     bool opened = static_cast<bool>(in);
-    if (!opened) {
-      Log::error("sprite: '" + std::string(name) + "' not found (" + path + ")");
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(path, ec);
+    const auto bytes = opened && !folder ? std::filesystem::file_size(path, ec) : 0;
+    double w = 0, h = 0, largest = 0;
+    if (!opened || folder) {
+      Log::error("sprite: '" + std::string(name) + "' not found (" + path + (folder ? " is a directory)" : ")"));
+      opened = false;
+    } else if (ec || bytes > kMaxFileBytes) {
+      Log::error("sprite: '" + path + "' is too large (" + std::to_string(bytes) + " bytes; the limit is " +
+                 std::to_string(kMaxFileBytes) + ")");
+      opened = false;
     } else {
       std::ostringstream ss;
       ss << in.rdbuf();
       e.bytes = ss.str();
     }
-    if (opened && !svgHasSize(e.bytes)) {
+    if (opened && !svgSize(e.bytes, w, h, largest)) {
       Log::error("sprite: '" + path + "' is not an SVG with a size (an <svg> element with width and height or a viewBox)");
+      e.bytes.clear();
+    } else if (opened && !(largest <= kMaxDeclaredSide)) {
+      char size[64];
+      std::snprintf(size, sizeof size, "%.0fx%.0f", w, h);
+      Log::error("sprite: '" + path + "' declares a size of " + size + " pixels (its largest side " +
+                 std::to_string(static_cast<long long>(std::min(largest, 1e15))) + "); the limit is " +
+                 std::to_string(static_cast<int>(kMaxDeclaredSide)) + " on each side");
       e.bytes.clear();
     } else if (opened) {
       if (std::optional<Vec2> known = headerSize(e.bytes)) {
@@ -154,6 +245,11 @@ SpriteLibrary::Entry& SpriteLibrary::entry(std::string_view name) {
         if (rw) SDL_RWclose(rw);
         if (!s || s->w <= 0 || s->h <= 0) {
           Log::error("sprite: '" + path + "' is not a readable SVG: " + IMG_GetError());
+          e.bytes.clear();
+        } else if (s->w > kMaxDeclaredSide || s->h > kMaxDeclaredSide) {
+          // Units or attributes read otherwise than above: the parser's own size still has to keep the cap.
+          Log::error("sprite: '" + path + "' has a size of " + std::to_string(s->w) + "x" + std::to_string(s->h) +
+                     " pixels; the limit is " + std::to_string(static_cast<int>(kMaxDeclaredSide)) + " on each side");
           e.bytes.clear();
         } else {
           e.ok = true;
@@ -174,8 +270,8 @@ Vec2 SpriteLibrary::size(std::string_view name) {
 SDL_Surface* SpriteLibrary::rasterise(std::string_view name, int width, int height) {
   Entry& e = entry(name);
   if (!e.ok) return nullptr;
-  width = width < 1 ? 1 : width;
-  height = height < 1 ? 1 : height;
+  width = width < 1 ? 1 : (width > kMaxRasterSide ? kMaxRasterSide : width);
+  height = height < 1 ? 1 : (height > kMaxRasterSide ? kMaxRasterSide : height);
   SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
   if (!rw) return nullptr;
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);

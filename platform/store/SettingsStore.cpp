@@ -180,22 +180,32 @@ void SettingsStore::open() {
       {
         Statement all = prepare(raw, "SELECT key, value FROM settings", rc);
         if (rc != SQLITE_OK) return failure(raw, rc, "read");
-        int skipped = 0;
-        std::string firstSkipped;
+        // A value of another type and an integer too large for a setting are both skipped, each reported as
+        // what it is.
+        int notIntegers = 0, outOfRange = 0;
+        std::string firstNotInteger, firstOutOfRange;
         while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
           const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_blob(all.get(), 0));
           std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(all.get(), 0)));
           const sqlite3_int64 value = sqlite3_column_int64(all.get(), 1);
-          if (sqlite3_column_type(all.get(), 1) != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX) {
-            if (skipped++ == 0) firstSkipped = key;
+          if (sqlite3_column_type(all.get(), 1) != SQLITE_INTEGER) {
+            if (notIntegers++ == 0) firstNotInteger = key;
+            continue;
+          }
+          if (value < INT_MIN || value > INT_MAX) {
+            if (outOfRange++ == 0) firstOutOfRange = key + "' = " + std::to_string(value);
             continue;
           }
           values_[std::move(key)] = static_cast<int>(value);
         }
         if (rc != SQLITE_DONE) return failure(raw, rc, "read");
-        if (skipped > 0)
-          Log::warning("settings: ignored " + std::to_string(skipped) + " value(s) in '" + path_ +
-                       "' that are not integers (first key '" + firstSkipped + "')");
+        if (notIntegers > 0)
+          Log::warning("settings: ignored " + std::to_string(notIntegers) + " value(s) in '" + path_ +
+                       "' that are not integers (first key '" + firstNotInteger + "')");
+        if (outOfRange > 0)
+          Log::warning("settings: ignored " + std::to_string(outOfRange) + " value(s) in '" + path_ +
+                       "' outside the range of a setting, " + std::to_string(INT_MIN) + ".." +
+                       std::to_string(INT_MAX) + " (first key '" + firstOutOfRange + ")");
       }
 
       struct Sql {

@@ -118,6 +118,48 @@ TEST_F(Runner, UnusableScenariosExitWithStatus2AndSayWhy) {
   }
 }
 
+// Numbers the runner would otherwise cut to fit (4294967297 read as 1) are refused with the range and the value.
+TEST_F(Runner, NumbersOutOfRangeExitWithStatus2AndSayWhy) {
+  struct Case {
+    const char* scenario;
+    const char* says;
+  };
+  for (auto c : {Case{R"({"frames":4294967297})", "frames: a whole number from 0 to 10000000, not 4294967297"},
+                 Case{R"({"scene":4294967298})", "scene: a whole number from 0 to 2147483647, not 4294967298"},
+                 Case{R"({"scene":-1})", "scene: a whole number from 0 to 2147483647, not -1"},
+                 Case{R"({"settings":{"a":99999999999}})", "settings.a: a whole number from -2147483648 to "
+                                                           "2147483647, not 99999999999"},
+                 Case{R"({"settings":{"a":-2147483649}})", "not -2147483649"},
+                 Case{R"({"seed":-1})", "seed: a whole number from 0 to 18446744073709551615, not -1"},
+                 Case{R"({"input":[{"frame":4294967297,"keys":[]}]})", "frame: a whole number from 1 to 2147483647"},
+                 Case{R"({"input":[{"frame":18446744073709551615,"keys":[]}]})", "not 18446744073709551615"},
+                 Case{R"({"input":[{"frame":0,"keys":[]}]})", "not 0"},
+                 Case{R"({"input":[{"frame":1,"pointer":"down","screen":[1e300,0]}]})", "a coordinate from -1e9"}}) {
+    ScenarioOutcome out = runScenario(c.scenario, "scenario.json", dir.string());
+    EXPECT_EQ(out.exitStatus, 2) << c.scenario;
+    EXPECT_NE(out.message.find(c.says), std::string::npos) << "expected '" << c.says << "' in: " << out.message;
+  }
+  // The edges themselves are fine.
+  run(R"({"scene":1,"frames":0,"settings":{"lo":-2147483648,"hi":2147483647},"seed":18446744073709551615})");
+}
+
+TEST_F(Runner, NoRunLeavesItsFolderBehindWhateverItsExitStatus) {
+  auto folders = [] {
+    int n = 0;
+    const std::string mine = "ricochet-run-" + std::to_string(::getpid()) + "-";
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+      n += e.path().filename().string().starts_with(mine);
+    return n;
+  };
+  const int before = folders();
+  put("scenes/Broken.json", "{");
+  put("project.json", R"({"scenes":[{"name":"A","file":"scenes/A.json"},{"name":"Broken","file":"scenes/Broken.json"}]})");
+  run(R"({"scene":"A","frames":2})");
+  run(R"({"scene":7})", 2);
+  run(R"({"scene":"Broken"})", 2);
+  EXPECT_EQ(folders(), before);
+}
+
 TEST_F(Runner, ProblemsOnTheWayAreErrorsInTheTrace) {
   json t = run(R"({"scene":"A","frames":3,"input":[{"frame":2,"click":"Nobody"},{"frame":9,"keys":["A"]}]})");
   ASSERT_EQ(t["errors"].size(), 2u) << t["errors"].dump();

@@ -1,4 +1,5 @@
 // The simulated host: its configuration, its record of calls and its timed answers through the inbox.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ TEST(SimulatedHostConfig, BadConfigurationsNameTheSourceAndThePlace) {
       {R"({"replies":[{"on":"ShowVideo","after":-1}]})", "\"replies\"[0].after"},
       {R"({"replies":[{"on":"ShowVideo","afterr":1}]})", "\"replies\"[0].afterr: unknown key"},
       {R"({"replies":[{},{"value":3}]})", "\"replies\"[1].value"},
+      {R"({"replies":[{"after":1e999}]})", "a number"},  // once an exception that ended the program
   };
   for (const Case& c : cases) {
     try {
@@ -56,6 +58,12 @@ TEST(SimulatedHostConfig, BadConfigurationsNameTheSourceAndThePlace) {
     }
   }
   EXPECT_THROW(SimulatedHostConfig::load("/nonexistent/host.json"), HostConfigError) << "a missing file";
+  try {
+    SimulatedHostConfig::load(std::filesystem::temp_directory_path().string());
+    ADD_FAILURE() << "a directory is refused";
+  } catch (const HostConfigError& e) {
+    EXPECT_NE(std::string(e.what()).find("is a directory"), std::string::npos) << e.what();
+  }
 }
 
 // Notes the real time at which each answer reached it.

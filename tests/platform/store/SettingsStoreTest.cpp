@@ -325,7 +325,11 @@ TEST_F(SettingsStoreTest, ValuesThatAreNotIntegersAreSkippedNotFatal) {
   SettingsStore store(file_.string());
   EXPECT_EQ(store.values(), (std::map<std::string, int, std::less<>>{{"good", 5}}))
       << "only the integer that fits is loaded";
-  EXPECT_EQ(log_->count("ignored 3 value(s)"), 1) << "one line about the skipped values";
+  // Each kind reported as what it is: a number too large is not "not an integer".
+  EXPECT_EQ(log_->count("ignored 2 value(s)"), 1) << "one line about the values that are not integers";
+  EXPECT_EQ(log_->count("that are not integers (first key 're"), 1);
+  EXPECT_EQ(log_->count("ignored 1 value(s)"), 1) << "one line about the integers out of range";
+  EXPECT_EQ(log_->count("outside the range of a setting, -2147483648..2147483647 (first key 'huge' = 9000000000)"), 1);
   EXPECT_TRUE(brokenCopies(file_).empty()) << "a few bad rows do not throw the file away";
   store.setInt("text", 2);
   ASSERT_TRUE(store.flush()) << "a bad row can be overwritten";

@@ -1,0 +1,46 @@
+#include "platform/audio/AudioDevice.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace rc {
+
+namespace {
+uint32_t le32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+}  // namespace
+
+std::string AudioDevice::checkFile(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return "is a directory, not a sound file";
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return "cannot read its size: " + ec.message();
+  if (size > kMaxFileBytes)
+    return "too large (" + std::to_string(size) + " bytes; the limit is " + std::to_string(kMaxFileBytes) + ")";
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> bytes(static_cast<size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) return "cannot be read";
+  if (size < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    return {};  // not a WAV file: its decoder reads it as a stream
+  // Every chunk of a WAV file must lie inside the file: the decoder allocates a chunk's declared length up front.
+  for (uint64_t at = 12; at + 8 <= size;) {
+    const uint64_t length = le32(bytes.data() + at + 4);
+    if (at + 8 + length > size) {
+      char id[5] = {};
+      for (int i = 0; i < 4; ++i) {
+        const unsigned char c = bytes[static_cast<size_t>(at) + static_cast<size_t>(i)];
+        id[i] = c >= 32 && c < 127 ? static_cast<char>(c) : '?';
+      }
+      return "its '" + std::string(id) + "' chunk declares " + std::to_string(length) + " bytes, beyond the end of the " +
+             std::to_string(size) + "-byte file";
+    }
+    at += 8 + length + (length & 1);
+  }
+  return {};
+}
+
+}  // namespace rc
