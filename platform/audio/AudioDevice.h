@@ -34,6 +34,9 @@ public:
 
   static std::unique_ptr<AudioDevice> makeMixer(std::string& error);  // null with `error` on failure
   static std::unique_ptr<AudioDevice> makeSilent();
+  // Frees what the sound library keeps for the calling thread: a worker thread that opened a device calls it
+  // before it ends (SDL keeps per-thread state, such as its error text, that only its own threads free).
+  static void releaseThreadState();
 };
 
 }  // namespace rc

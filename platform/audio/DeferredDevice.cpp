@@ -8,6 +8,7 @@ DeferredDevice::DeferredDevice(Opener open) : silent_(AudioDevice::makeSilent())
   worker_ = std::thread([this, open = std::move(open)] {
     std::string error;
     std::unique_ptr<AudioDevice> device = open(error);
+    AudioDevice::releaseThreadState();
     std::lock_guard lock(mutex_);
     opened_ = std::move(device);
     openError_ = error;

@@ -18,6 +18,8 @@ std::unique_ptr<AudioDevice> AudioDevice::makeMixer(std::string& error) {
   return d;
 }
 
+void AudioDevice::releaseThreadState() { SDL_TLSCleanup(); }
+
 bool MixerDevice::open(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no audio: ") + SDL_GetError();
