@@ -146,13 +146,13 @@ public:
   // --- finding (skips inactive objects and objects being destroyed) ---
   template <class T> T* findObjectOfType(FindScope scope = FindScope::All) const {
     T* found = nullptr;
-    forEachIndexed(typeid(T), scope, [&](Component* c) { return (found = dynamic_cast<T*>(c)) != nullptr; });
+    forEachIndexed(typeid(T), scope, [&](Component* c, bool isT) { return (found = cast<T>(c, isT)) != nullptr; });
     return found;
   }
   template <class T> std::vector<T*> findObjectsOfType(FindScope scope = FindScope::All) const {
     std::vector<T*> out;
-    forEachIndexed(typeid(T), scope, [&](Component* c) {
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    forEachIndexed(typeid(T), scope, [&](Component* c, bool isT) {
+      if (auto* t = cast<T>(c, isT)) out.push_back(t);
       return false;
     });
     return out;
@@ -160,8 +160,8 @@ public:
   // Calls visit(T*) for each component findObjectsOfType would list, in the same order, without building a
   // list: what per-frame passes use. Components made during the visit are not visited (they join next time).
   template <class T, class F> void forEachObjectOfType(F&& visit, FindScope scope = FindScope::All) const {
-    forEachIndexed(typeid(T), scope, [&](Component* c) {
-      if (auto* t = dynamic_cast<T*>(c)) visit(t);
+    forEachIndexed(typeid(T), scope, [&](Component* c, bool isT) {
+      if (auto* t = cast<T>(c, isT)) visit(t);
       return false;
     });
   }
@@ -238,8 +238,14 @@ private:
   void bringLive(const std::vector<SceneObject*>& roots);
 
   // Visits the indexed live components of `type` on active objects (loaded scenes first, then survivors
-  // with FindScope::All) until `visit` returns true.
-  void forEachIndexed(std::type_index type, FindScope scope, FunctionRef<bool(Component*)> visit) const;
+  // with FindScope::All) until `visit` returns true. The flag says the component is known to be of `type`
+  // (it came from that type's index, whose types are checked bases at registration); otherwise (an
+  // unindexed type, scanned across every component) the visitor must check.
+  void forEachIndexed(std::type_index type, FindScope scope, FunctionRef<bool(Component*, bool)> visit) const;
+  template <class T> static T* cast(Component* c, bool isT) {
+    if constexpr (std::is_same_v<T, Component>) return c;
+    else return isT ? static_cast<T*>(c) : dynamic_cast<T*>(c);  // a checked cast only where it can fail
+  }
   bool findable(const Component& c) const;
   bool builtOffline(const SceneObject& object) const;  // in a built scene that was never brought live
   void runPendingStarts();

@@ -23,14 +23,14 @@ bool Engine::findable(const Component& c) const {
   return !c.destroyed_ && c.object_->live_ && !c.object_->pendingDestroy_ && c.object_->activeInHierarchy();
 }
 
-void Engine::forEachIndexed(std::type_index type, FindScope scope, FunctionRef<bool(Component*)> visit) const {
+void Engine::forEachIndexed(std::type_index type, FindScope scope, FunctionRef<bool(Component*, bool)> visit) const {
   // By index, with the length taken first: a visitor may create components (they join the lists and are left
   // for the next visit), and no list is copied.
-  auto visitList = [&](const std::vector<Component*>& list, bool survivors) {
+  auto visitList = [&](const std::vector<Component*>& list, bool survivors, bool isType) {
     const size_t n = list.size();
     for (size_t i = 0; i < n && i < list.size(); ++i) {
       Component* c = list[i];
-      if (findable(*c) && isPersistent(c->object()) == survivors && visit(c)) return true;
+      if (findable(*c) && isPersistent(c->object()) == survivors && visit(c, isType)) return true;
     }
     return false;
   };
@@ -39,12 +39,12 @@ void Engine::forEachIndexed(std::type_index type, FindScope scope, FunctionRef<b
     // A type nobody indexed under (an unregistered base class): fall back to a scan of every component.
     for (bool survivors : {false, true}) {
       if (survivors && scope == FindScope::LoadedScenes) break;
-      if (visitList(components_, survivors) || visitList(incoming_, survivors)) return;
+      if (visitList(components_, survivors, false) || visitList(incoming_, survivors, false)) return;
     }
     return;
   }
-  if (visitList(it->second, false) || scope == FindScope::LoadedScenes) return;
-  visitList(it->second, true);
+  if (visitList(it->second, false, true) || scope == FindScope::LoadedScenes) return;
+  visitList(it->second, true, true);
 }
 
 std::vector<SceneObject*> Engine::roots(FindScope scope) const {
@@ -98,7 +98,7 @@ SceneObject* Engine::findIncludingInactive(std::string_view name) const {
 Component* Engine::findObjectOfType(std::type_index type, FindScope scope) const {
   if (!index_.count(type)) return nullptr;  // never indexed: nothing of that type was ever live
   Component* found = nullptr;
-  forEachIndexed(type, scope, [&](Component* c) {
+  forEachIndexed(type, scope, [&](Component* c, bool) {
     found = c;
     return true;
   });
