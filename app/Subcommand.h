@@ -20,5 +20,7 @@ int runPlay(const std::string& assets, const std::string& scene, const std::stri
 void addShotCommand(CLI::App& program, Action& action);
 // `ricochet run --scenario FILE [--assets DIR] [--trace FILE]`: the headless scenario runner.
 void addRunCommand(CLI::App& program, Action& action);
+// `ricochet solve LEVEL [--budget N] [--jobs N] [--out FILE]`: the level solver (app/LevelSolver.h).
+void addSolveCommand(CLI::App& program, Action& action);
 
 }  // namespace rc::app

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   rc::app::addShotCommand(program, action);
   rc::app::addRunCommand(program, action);
   // rc::app::addAuthorCommand(program, action);  level editing operations
-  // rc::app::addSolveCommand(program, action);   level solver
+  rc::app::addSolveCommand(program, action);
   CLI11_PARSE(program, argc, argv);
   if (!action) return rc::app::runPlay({}, {});  // no subcommand: play from build index 0
   return action();

@@ -42,6 +42,9 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("BloodEffect", &GameManager::BloodEffect)
       .field("gameOverbool", &GameManager::gameOverbool)
       .field("gameWinBool", &GameManager::gameWinBool)
+      .field("shotBudget", &GameManager::shotBudget)
+      .field("levelName", &GameManager::levelName)
+      .field("lossReason", &GameManager::lossReason)
       .order(GameManager::kExecutionOrder);
 
   types.component<SoundController>("SoundController")
@@ -66,7 +69,8 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("SoundControl", &PlayerControl::SoundControl)
       .field("LazerObj", &PlayerControl::LazerObj)
       .field("cursor", &PlayerControl::cursor)
-      .field("currentFireTime", &PlayerControl::currentFireTime);
+      .field("currentFireTime", &PlayerControl::currentFireTime)
+      .field("HitEffect", &PlayerControl::HitEffect);
 
   types.component<Jov_DetectButton>("Jov_DetectButton").field("Cursor", &Jov_DetectButton::Cursor);
   types.component<Jov_JoyStick>("Jov_JoyStick")
@@ -94,6 +98,7 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("GameOverUi", &Jov_InGameUI::GameOverUi)
       .field("GameCompleteUI", &Jov_InGameUI::GameCompleteUI)
       .field("LaserCountText", &Jov_InGameUI::LaserCountText)
+      .field("LossReasonText", &Jov_InGameUI::LossReasonText)
       .message("Shoot", &Jov_InGameUI::Shoot)
       .message("Restart", &Jov_InGameUI::Restart)
       .message("NextLevel", &Jov_InGameUI::NextLevel)

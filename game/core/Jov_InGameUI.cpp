@@ -110,9 +110,21 @@ void Jov_InGameUI::Levels() {
 void Jov_InGameUI::SoundOn() { store(engine(), "music", 0); }
 void Jov_InGameUI::SoundOff() { store(engine(), "music", 1); }
 
-void Jov_InGameUI::OnGameComplete(const void*, const void*) { startRoutine(ShowLevelComplete()); }
+// The first outcome raised is the level's: a win is never followed by the loss panel (a walker that reaches
+// its friend during the completion delay) and a loss is never overturned by a late kill.
+void Jov_InGameUI::OnGameComplete(const void*, const void*) {
+  if (outcome_ == Outcome::Lost) return;
+  outcome_ = Outcome::Won;
+  startRoutine(ShowLevelComplete());
+}
 
 void Jov_InGameUI::OnGameOver(const void*, const void*) {
+  if (outcome_ == Outcome::Won) return;
+  outcome_ = Outcome::Lost;
+  if (rc::Text* reason = LossReasonText.get()) {
+    GameManager* gm = gameManager ? gameManager.get() : engine().findObjectOfType<GameManager>();
+    reason->setText(gm && !gm->lossReason.empty() ? gm->lossReason : std::string(GameManager::kLossNoShots));
+  }
   show(GameOverUi, true);
   show(HudUI, false);
 }

@@ -26,6 +26,7 @@ public:
   rc::Ref<rc::SceneObject> GameOverUi;  // the loss panel (carries Jov_GameOver), hidden in the template
   rc::Ref<rc::SceneObject> GameCompleteUI;  // the completion panel (carries Jov_LevelComplete)
   rc::Ref<rc::Text> LaserCountText;     // shows currentShot
+  rc::Ref<rc::Text> LossReasonText;     // on the loss panel: why the level was lost (GameManager::lossReason)
 
   static constexpr double kCompleteDelay = 1;  // seconds of game time from a win to the panel
 
@@ -38,7 +39,7 @@ public:
   void SoundOn();     // "music" := 0
   void SoundOff();    // "music" := 1
 
-  // --- Jov_GameEvents listeners (repeat-safe) ---
+  // --- Jov_GameEvents listeners (repeat-safe; the first outcome raised holds) ---
   void OnGameComplete(const void* sender, const void* args);  // starts one more ShowLevelComplete
   void OnGameOver(const void* sender, const void* args);      // loss panel on, HUD off
   rc::Routine ShowLevelComplete();
@@ -52,6 +53,8 @@ public:
   void onDestroy() override;
 
 private:
+  enum class Outcome { Open, Won, Lost };
+  Outcome outcome_ = Outcome::Open;  // the first outcome raised; the other is ignored from then on
   void bindButtons();
   std::vector<rc::Ref<rc::Button>> bound_;  // buttons whose clicks we listen to
 };

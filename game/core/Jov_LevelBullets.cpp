@@ -3,5 +3,6 @@
 rc::FieldCodec rc::FieldTraits<Jov_LevelBullets>::make() {
   return rc::RecordCodec<Jov_LevelBullets>("Jov_LevelBullets")
       .field("BulletesForLevel", &Jov_LevelBullets::BulletesForLevel)
+      .field("name", &Jov_LevelBullets::name)
       .build();
 }

@@ -13,7 +13,8 @@
 namespace rc {
 
 namespace {
-Engine* gCurrent = nullptr;
+// Per thread: tools step several independent engines side by side, one per thread.
+thread_local Engine* gCurrent = nullptr;
 constexpr double kTimeEpsilon = 1e-6;  // frame times accumulate rounding; a wait of 0.5 s must end on time
 constexpr int kMaxFixedStepsPerFrame = 8;
 

@@ -50,7 +50,8 @@ public:
   Engine& operator=(const Engine&) = delete;
 
   // The engine of this run, for the game's static operations (ad requests, publisher singletons) that have no
-  // component to ask. The most recently constructed engine that still exists; null when there is none.
+  // component to ask. The most recently constructed (or stepped) engine of this thread that still exists;
+  // null when there is none. Several engines may run at once, each on a thread of its own.
   static Engine* current();
 
   // --- configuration and services ---

@@ -10,7 +10,7 @@
 #include "publisher/ads/QuonRewardManager.h"
 #include "publisher/ads/Quon_KuoZhan.h"
 
-rc::Ref<QuonADManager> QuonADManager::_instance;
+thread_local rc::Ref<QuonADManager> QuonADManager::_instance;
 const QuonADManager::ShowVideoProperty QuonADManager::ShowVideo{};
 
 namespace {

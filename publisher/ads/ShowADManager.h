@@ -35,7 +35,7 @@ public:
   std::vector<rc::Ref<rc::Button>> _allButton;
   std::vector<rc::Ref<rc::Toggle>> _allToggle;
 
-  static rc::Ref<ShowADManager> _instance;
+  static thread_local rc::Ref<ShowADManager> _instance;
 
   void awake() override;
   void onDestroy() override;
@@ -70,7 +70,7 @@ private:
   bool activeSceneLoaded() const;
   template <class F> void forEachSceneObject(F&& visit) const;
 
-  static std::shared_ptr<ADList> _ADList;
+  static thread_local std::shared_ptr<ADList> _ADList;
 
   // What the registry knows about scene loads: the scene of the latest load event and how many it saw.
   const rc::Scene* lastLoadedScene_ = nullptr;
