@@ -244,7 +244,9 @@ std::string scenarioFor(const std::string& level, const SolveResult& r) {
   using json = nlohmann::ordered_json;
   json s = json::object();
   s["scene"] = level;
-  s["frames"] = r.play.endFrame + 90;  // past the panel, so the last shot has ended too
+  // Past the panel, and past the last shot's lifetime (3 s), so the counter shows what the win spent.
+  const int lastRelease = r.shots.empty() ? 0 : r.shots.back().frame;
+  s["frames"] = std::max(r.play.endFrame + 30, lastRelease + 200);
   json input = json::array();
   auto rounded = [](float v) { return std::round(v * 1000) / 1000; };
   for (const SolverShot& shot : r.shots) {
