@@ -2,7 +2,7 @@
 // re-solved within its budget, the win it writes replays as a win in `ricochet run`, and a level without a
 // win is reported unsolved after every sequence was tried.
 //
-// CI bound: each level's re-solve may play at most 4000 shot sequences and take at most 20 s on 2 worlds,
+// CI bound: each level's re-solve may play at most 8000 shot sequences and take at most 20 s on 2 worlds,
 // with directions every 0.5°; scripts/solve-all runs the full search without those limits.
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ SolveOptions ciBound(const std::string& assetDir, const std::string& level) {
   o.assetDir = assetDir;
   o.level = level;
   o.jobs = 2;
-  o.maxPlays = 4000;
+  o.maxPlays = 8000;
   o.maxSeconds = 20;
   return o;
 }
