@@ -1,53 +1,20 @@
-// `ricochet play`: the game in a real window, mouse as the finger, at the display's rate.
+// `ricochet play`: the game in a real window with the simulated host activity standing in for the phone's.
 #include <CLI/CLI.hpp>
-#include <SDL.h>
+#include <nlohmann/json.hpp>
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
+#include <memory>
 
 #include "app/ProgramSetup.h"
+#include "app/SessionRecorder.h"
 #include "app/Subcommand.h"
-#include "platform/core/Log.h"
-#include "platform/host/HostService.h"
+#include "app/WindowSession.h"
 #include "platform/host/SimulatedHost.h"
-#include "platform/render/Graphics.h"
-#include "platform/render/RenderBackends.h"
 
 namespace rc::app {
 
-namespace {
-
-// Set from the signal handler; the frame loop polls it. Signals only allow this kind of flag.
-std::atomic<bool> stopRequested{false};
-void onSignal(int) { stopRequested.store(true); }
-
-struct SdlVideo {
-  bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  ~SdlVideo() {
-    if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  }
-};
-
-struct WindowHandle {
-  SDL_Window* window = nullptr;
-  ~WindowHandle() {
-    if (window) SDL_DestroyWindow(window);
-  }
-};
-
-// Window coordinates (origin top-left) → engine screen pixels (origin bottom-left) of the drawable.
-Vec2 toScreen(SDL_Window* window, Renderer& renderer, int x, int y) {
-  int ww = 1, wh = 1;
-  SDL_GetWindowSize(window, &ww, &wh);
-  Vec2 out = renderer.size();
-  float sx = out.x / static_cast<float>(ww > 0 ? ww : 1), sy = out.y / static_cast<float>(wh > 0 ? wh : 1);
-  return {static_cast<float>(x) * sx, out.y - static_cast<float>(y) * sy};
-}
-
-}  // namespace
-
-int runPlay(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig) {
+int runPlay(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig,
+            const std::string& recordPath) {
   std::string assets = findAssetDir(assetsOption);
   if (assets.empty()) {
     std::fprintf(stderr, "ricochet: no assets folder with a project.json found (use --assets DIR)\n");
@@ -63,99 +30,20 @@ int runPlay(const std::string& assetsOption, const std::string& sceneOption, con
       return 2;
     }
   }
-  // The program owns SIGINT/SIGTERM: both end the loop and the program exits cleanly with status 0.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
-
-  SdlVideo video;
-  if (!video.ok) {
-    std::fprintf(stderr, "ricochet: no video: %s\n", SDL_GetError());
-    return 1;
+  WindowSessionOptions session;
+  session.assets = assets;
+  session.scene = sceneOption;
+  session.makeHost = [hostSetup] { return std::make_unique<SimulatedHost>(hostSetup); };
+  if (!recordPath.empty()) {
+    // The replay's host implements the same methods and sends no replies of its own: the recording holds
+    // every answer the game received, at the frame it arrived.
+    nlohmann::json methods = hostSetup.allMethods ? nlohmann::json("all") : nlohmann::json(hostSetup.methods);
+    session.record = std::make_shared<SessionRecorder>(recordPath, methods.dump());
   }
-  WindowHandle win;
-  win.window = SDL_CreateWindow("Ricochet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-  if (!win.window) {
-    std::fprintf(stderr, "ricochet: no window: %s\n", SDL_GetError());
-    return 1;
-  }
-
-  std::unique_ptr<Engine> engine;
-  try {
-    PlatformOptions options;
-    options.window = true;
-    options.audio = true;
-    engine = makeEngine(assets, false, {1280, 720}, options);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "ricochet: %s\n", e.what());
-    return 1;
-  }
-  Graphics* graphics = engine->service<Graphics>();
-  auto windowRenderer = makeWindowRenderer(win.window, renderAssetsFor(*engine));
-  if (!graphics || !windowRenderer) {
-    std::fprintf(stderr, "ricochet: no renderer for the window\n");
-    return 1;
-  }
-  graphics->useRenderer(std::move(windowRenderer));
-  engine->setScreenSize(graphics->renderer().size());
-  if (auto* host = engine->service<HostService>()) host->setHost(std::make_unique<SimulatedHost>(hostSetup));
-
-  std::string scene = startScene(*engine, sceneOption);
-  if (scene.empty() || !engine->loadSceneNow(scene)) return 1;
-
-  // Vsync paces the loop where the renderer has it; otherwise wait out the display's frame ourselves.
-  SDL_DisplayMode mode;
-  int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(win.window), &mode) == 0 && mode.refresh_rate > 0
-                    ? mode.refresh_rate
-                    : 60;
-  const double frameSeconds = 1.0 / refresh;
-  const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  Input& input = engine->input();
-  bool running = true;
-  while (running && !stopRequested.load()) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          running = false;
-          break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT)
-            input.pointerDown(toScreen(win.window, graphics->renderer(), e.button.x, e.button.y));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT)
-            input.pointerUp(toScreen(win.window, graphics->renderer(), e.button.x, e.button.y));
-          break;
-        case SDL_MOUSEMOTION:
-          input.pointerMove(toScreen(win.window, graphics->renderer(), e.motion.x, e.motion.y));
-          break;
-        case SDL_KEYDOWN:
-          if (!e.key.repeat) input.keyDown(SDL_GetKeyName(e.key.keysym.sym));
-          break;
-        case SDL_KEYUP:
-          input.keyUp(SDL_GetKeyName(e.key.keysym.sym));
-          break;
-        default:
-          break;
-      }
-    }
-    if (!running) break;
-    Uint64 now = SDL_GetPerformanceCounter();
-    double delta = static_cast<double>(now - last) * tick;
-    last = now;
-    // A long stall (a dragged window, a debugger) must not turn into a burst of fixed steps.
-    engine->frame(static_cast<float>(delta > 0.25 ? 0.25 : delta));
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
-    if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000));
-  }
-  engine.reset();
-  return 0;
+  int status = runWindowSession(session);
+  if (session.record && status == 0)
+    std::fprintf(stderr, "ricochet: recorded %d frames to %s\n", session.record->frames(), recordPath.c_str());
+  return status;
 }
 
 void addPlayCommand(CLI::App& program, Action& action) {
@@ -165,9 +53,12 @@ void addPlayCommand(CLI::App& program, Action& action) {
   auto hostConfig = std::make_shared<std::string>();
   cmd->add_option("--scene", *scene, "Scene to start with (a name in the project's scene list)");
   cmd->add_option("--assets", *assets, "Assets folder (holds project.json)");
+  auto record = std::make_shared<std::string>();
   cmd->add_option("--host-config", *hostConfig, "Simulated host activity set-up (JSON; default: every method, videos pay)");
-  cmd->callback([&action, assets, scene, hostConfig] {
-    action = [assets, scene, hostConfig] { return runPlay(*assets, *scene, *hostConfig); };
+  cmd->add_option("--record", *record, "Record the session (input, host messages, frame times) to FILE, a scenario "
+                                        "that `run` and `replay` play");
+  cmd->callback([&action, assets, scene, hostConfig, record] {
+    action = [assets, scene, hostConfig, record] { return runPlay(*assets, *scene, *hostConfig, *record); };
   });
 }
 

@@ -21,12 +21,16 @@ std::string findAssetDir(const std::string& given) {
   if (!given.empty()) return hasProject(given) ? given : std::string();
   if (const char* env = std::getenv("RICOCHET_ASSETS"); env && *env) return hasProject(env) ? env : std::string();
   if (hasProject("assets")) return "assets";
-  // A program built in the source tree (build/<preset>/ricochet) finds the tree's assets.
-  if (char* base = SDL_GetBasePath()) {
-    std::filesystem::path dir = std::filesystem::path(base) / ".." / ".." / "assets";
-    SDL_free(base);
+  // Then beside the program, wherever it is started from: a folder copied whole (ricochet + assets/), the
+  // installed layout (bin/ricochet + share/ricochet/assets) and the source tree's build/<preset>/ricochet.
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  std::filesystem::path dir(base);
+  SDL_free(base);
+  for (const char* relative : {"assets", "../share/ricochet/assets", "../../assets"}) {
+    std::filesystem::path candidate = dir / relative;
     std::error_code ec;
-    if (hasProject(dir)) return std::filesystem::weakly_canonical(dir, ec).string();
+    if (hasProject(candidate)) return std::filesystem::weakly_canonical(candidate, ec).string();
   }
   return {};
 }

@@ -9,8 +9,9 @@
 
 namespace rc::app {
 
-// The assets folder: `given` when not empty, else $RICOCHET_ASSETS, else ./assets, else the assets folder two
-// levels above the program (the source tree of build/<preset>/ricochet). Returns "" when none holds a project.json.
+// The assets folder: `given` when not empty, else $RICOCHET_ASSETS, else ./assets, else beside the program:
+// <program dir>/assets, then <program dir>/../share/ricochet/assets (`cmake --install`), then
+// <program dir>/../../assets (the source tree of build/<preset>/ricochet). "" when none holds a project.json.
 std::string findAssetDir(const std::string& given);
 
 // An engine on `assetDir` with every type registered and the platform services installed.

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/host/HostService.h"
 #include "platform/host/SimulatedHost.h"
+#include "platform/physics/Body.h"
 #include "platform/render/Camera.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/LayoutRect.h"
@@ -65,6 +66,11 @@ struct Scenario {
   SimulatedHostConfig host;
   std::vector<InputEvent> input;
   std::vector<std::string> watch;
+  int version = 0;                 // 0: a plain scenario; 1..: a recording of that format version
+  std::vector<float> frameTimes;   // recordings: each frame's seconds (empty: dt for every frame)
+  bool bodies = false;             // the trace lists every body's final pose
+  bool hasFinal = false;           // a recording's final state, to compare the replay's with
+  json finalBodies;
 };
 
 void onlyKeys(const json& j, std::initializer_list<const char*> keys, const std::string& where) {
@@ -81,6 +87,48 @@ Vec2 readPoint(const json& j, const std::string& where) {
   return {j[0].get<float>(), j[1].get<float>()};
 }
 
+// The line (1-based) on which each element of the top-level "input" array starts, so that a problem with an
+// event of a hand-edited file names its line. A light scan over a text that already parsed as JSON.
+std::vector<int> inputLines(const std::string& text) {
+  std::vector<int> lines;
+  int line = 1, depth = 0;
+  bool inInput = false, expectElement = false;
+  std::string lastKey;  // the last text met in the top-level object: after a key, that key
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\n') {
+      ++line;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\r') continue;
+    if (inInput && depth == 2 && expectElement && c != ']') {
+      lines.push_back(line);
+      expectElement = false;
+    }
+    if (c == '"') {
+      std::string str;
+      size_t k = i + 1;
+      for (; k < text.size() && text[k] != '"'; ++k) {
+        if (text[k] == '\\') ++k;
+        else str += text[k];
+      }
+      if (depth == 1) lastKey = str;
+      i = k;
+      continue;
+    }
+    if (c == '{' || c == '[') {
+      ++depth;
+      if (depth == 2 && c == '[' && lastKey == "input") inInput = expectElement = true;
+    } else if (c == '}' || c == ']') {
+      if (depth == 2) inInput = false;
+      --depth;
+    } else if (c == ',' && inInput && depth == 2) {
+      expectElement = true;
+    }
+  }
+  return lines;
+}
+
 Scenario parseScenario(const std::string& text, const std::string& source) {
   json j;
   try {
@@ -89,8 +137,20 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
     throw Unusable(source + ": not valid JSON: " + e.what());
   }
   if (!j.is_object()) throw Unusable(source + ": a scenario is a JSON object");
-  onlyKeys(j, {"scene", "frames", "dt", "seed", "settings", "host", "input", "watch"}, source);
+  onlyKeys(j, {"version", "recorded", "scene", "frames", "dt", "frameTimes", "seed", "settings", "host", "input",
+               "watch", "bodies", "final"},
+           source);
   Scenario s;
+  if (j.contains("version")) {
+    if (!j["version"].is_number_integer() || j["version"].get<long long>() < 1)
+      throw Unusable(source + ": version: a whole number from 1");
+    if (j["version"].get<long long>() > kScenarioVersion)
+      throw Unusable(source + ": made by a newer build of ricochet (version " +
+                     std::to_string(j["version"].get<long long>()) + "; this build reads versions up to " +
+                     std::to_string(kScenarioVersion) + ")");
+    s.version = j["version"].get<int>();
+  }
+  if (j.contains("recorded") && !j["recorded"].is_string()) throw Unusable(source + ": recorded: a text");
   // The default host implements everything and answers nothing: a scenario says which replies it wants.
   s.host.allMethods = true;
   s.host.replies.clear();
@@ -114,6 +174,34 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
     if (!j["dt"].is_number() || !(j["dt"].get<double>() > 0) || j["dt"].get<double>() > 1)
       throw Unusable(source + ": dt: seconds per frame, above 0 and at most 1");
     s.dt = j["dt"].get<float>();
+  }
+  if (j.contains("frameTimes")) {
+    const auto& ft = j["frameTimes"];
+    if (!ft.is_array()) throw Unusable(source + ": frameTimes: an array of seconds per frame");
+    for (size_t i = 0; i < ft.size(); ++i) {
+      if (!ft[i].is_number() || !(ft[i].get<double>() >= 0) || ft[i].get<double>() > 1)
+        throw Unusable(source + ": frameTimes[" + std::to_string(i) + "]: seconds from 0 to 1");
+      s.frameTimes.push_back(ft[i].get<float>());
+    }
+    if (!j.contains("frames")) s.frames = static_cast<int>(s.frameTimes.size());
+    if (static_cast<size_t>(s.frames) != s.frameTimes.size())
+      throw Unusable(source + ": frameTimes holds " + std::to_string(s.frameTimes.size()) + " frames but frames is " +
+                     std::to_string(s.frames) + " (a truncated recording?)");
+  }
+  if (j.contains("bodies")) {
+    if (!j["bodies"].is_boolean()) throw Unusable(source + ": bodies: true or false");
+    s.bodies = j["bodies"].get<bool>();
+  }
+  if (j.contains("final")) {
+    const auto& f = j["final"];
+    if (!f.is_object()) throw Unusable(source + ": final: an object");
+    onlyKeys(f, {"bodies"}, source + ": final");
+    if (f.contains("bodies")) {
+      if (!f["bodies"].is_array()) throw Unusable(source + ": final.bodies: an array");
+      s.hasFinal = true;
+      s.finalBodies = f["bodies"];
+      s.bodies = true;
+    }
   }
   if (j.contains("seed")) {
     if (!j["seed"].is_number_integer()) throw Unusable(source + ": seed: a whole number");
@@ -159,15 +247,25 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
   }
   if (j.contains("input")) {
     if (!j["input"].is_array()) throw Unusable(source + ": input: an array of timed events");
+    std::vector<int> lines = inputLines(text);
     for (size_t i = 0; i < j["input"].size(); ++i) {
       const auto& e = j["input"][i];
-      std::string where = source + ": input[" + std::to_string(i) + "]";
+      std::string where = source + ": input[" + std::to_string(i) + "]" +
+                          (i < lines.size() ? " (line " + std::to_string(lines[i]) + ")" : std::string());
       if (!e.is_object()) throw Unusable(where + ": an object");
       onlyKeys(e, {"frame", "pointer", "world", "screen", "click", "keys", "message"}, where);
       InputEvent ev;
       if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long long>() < 1)
         throw Unusable(where + ": frame: a whole number from 1");
       ev.frame = e["frame"].get<int>();
+      // A recording lists its events as they happened; one out of order was edited by hand and would replay
+      // something else, so it is refused rather than sorted.
+      if (s.version > 0 && !s.input.empty() && ev.frame < s.input.back().frame)
+        throw Unusable(where + ": frame " + std::to_string(ev.frame) + " comes after frame " +
+                       std::to_string(s.input.back().frame) + "; a recording's events are in frame order");
+      if (ev.frame > s.frames && j.contains("frameTimes"))
+        throw Unusable(where + ": frame " + std::to_string(ev.frame) + " lies after the recording's last frame " +
+                       std::to_string(s.frames));
       int kinds = e.contains("pointer") + e.contains("click") + e.contains("keys") + e.contains("message");
       if (kinds != 1) throw Unusable(where + ": exactly one of pointer, click, keys, message");
       if (e.contains("pointer")) {
@@ -299,18 +397,159 @@ std::string tempSettingsPath() {
   return (dir / "settings.db").string();
 }
 
+std::string bodyPath(const SceneObject& o) {
+  std::string path = o.name();
+  for (const SceneObject* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
+
+json bodiesJson(Engine& engine) {
+  json out = json::array();
+  for (Body* b : engine.findObjectsOfType<Body>(FindScope::LoadedScenes)) {
+    const Placement& pl = b->object().placement();
+    Vec3 p = pl.position();
+    out.push_back(json::array({bodyPath(b->object()), p.x, p.y, pl.eulerAngles().z}));
+  }
+  return out;
+}
+
+// Where the replay's bodies differ from the recording's (at most a few lines), empty when they match.
+std::vector<std::string> bodyDifferences(const json& recorded, const json& replayed) {
+  std::vector<std::string> out;
+  if (recorded.size() != replayed.size())
+    out.push_back("the recording ends with " + std::to_string(recorded.size()) + " bodies, the replay with " +
+                  std::to_string(replayed.size()));
+  for (size_t i = 0; i < std::min(recorded.size(), replayed.size()) && out.size() < 5; ++i)
+    if (recorded[i] != replayed[i]) out.push_back("body " + std::to_string(i) + ": recorded " + recorded[i].dump() +
+                                                  ", replayed " + replayed[i].dump());
+  return out;
+}
+
 }  // namespace
+
+struct ScenarioPlayback::Data {
+  Scenario sc;
+  size_t next = 0;
+  std::vector<std::string> heldKeys;
+  std::vector<std::pair<int, Vec2>> pendingUps;  // clicks: the release one frame after the press
+};
+
+ScenarioPlayback::ScenarioPlayback(std::unique_ptr<Data> data) : d_(std::move(data)) {}
+ScenarioPlayback::~ScenarioPlayback() = default;
+
+std::unique_ptr<ScenarioPlayback> ScenarioPlayback::parse(const std::string& text, const std::string& source,
+                                                          std::string& error) {
+  auto data = std::make_unique<Data>();
+  try {
+    data->sc = parseScenario(text, source);
+  } catch (const Unusable& e) {
+    error = e.what();
+    return nullptr;
+  }
+  return std::unique_ptr<ScenarioPlayback>(new ScenarioPlayback(std::move(data)));
+}
+
+void ScenarioPlayback::prepare(Engine& engine) {
+  engine.random().seed(d_->sc.seed);
+  if (auto* hs = engine.service<HostService>()) hs->setHost(std::make_unique<SimulatedHost>(d_->sc.host));
+  if (auto* store = engine.service<SettingsStore>()) {
+    for (const auto& [k, v] : d_->sc.settings) store->setInt(k, v);
+    store->flush();
+  }
+}
+
+std::string ScenarioPlayback::startScene(Engine& engine, std::string& error) const {
+  const Scenario& sc = d_->sc;
+  if (sc.sceneByName) return sc.scene;  // a name not in the list fails to load, with the loader's words
+  const SceneEntry* e = engine.project().scene(sc.sceneIndex);
+  if (!e) {
+    error = "scene: no scene with build index " + std::to_string(sc.sceneIndex);
+    return {};
+  }
+  return e->name;
+}
+
+int ScenarioPlayback::frames() const { return d_->sc.frames; }
+
+float ScenarioPlayback::frameTime(int frame) const {
+  const auto& times = d_->sc.frameTimes;
+  return frame >= 1 && static_cast<size_t>(frame) <= times.size() ? times[static_cast<size_t>(frame) - 1] : d_->sc.dt;
+}
+
+void ScenarioPlayback::beforeFrame(Engine& engine, int frame, std::vector<std::string>& errors) {
+  Data& d = *d_;
+  Input& input = engine.input();
+  for (auto it = d.pendingUps.begin(); it != d.pendingUps.end();) {
+    if (it->first == frame) {
+      input.pointerUp(it->second);
+      it = d.pendingUps.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (; d.next < d.sc.input.size() && d.sc.input[d.next].frame == frame; ++d.next) {
+    const InputEvent& ev = d.sc.input[d.next];
+    std::string at = "input at frame " + std::to_string(ev.frame);
+    switch (ev.kind) {
+      case InputEvent::Kind::Pointer: {
+        Vec2 p = ev.at;
+        if (ev.world) {
+          Camera* cam = Camera::main(engine);
+          if (!cam) {
+            errors.push_back(at + ": no camera to place a world point; ignored");
+            break;
+          }
+          p = cam->worldToScreen(Vec3{ev.at.x, ev.at.y, 0}).xy();
+        } else {
+          // Screen points are on the designed 1280×720 screen; a window of another size scales them.
+          Vec2 screen = engine.screenSize();
+          p = Vec2{p.x * screen.x / 1280.0f, p.y * screen.y / 720.0f};
+        }
+        if (ev.pointer == "down") input.pointerDown(p);
+        else if (ev.pointer == "move") input.pointerMove(p);
+        else input.pointerUp(p);
+        break;
+      }
+      case InputEvent::Kind::Click: {
+        SceneObject* o = engine.find(ev.object);
+        if (!o) {
+          errors.push_back(at + ": click: no active object named '" + ev.object + "'");
+          break;
+        }
+        Rect r = LayoutRect::screenRectOf(*o);
+        Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+        input.pointerDown(centre);
+        d.pendingUps.emplace_back(frame + 1, centre);
+        break;
+      }
+      case InputEvent::Kind::Keys:
+        for (const auto& k : d.heldKeys) input.keyUp(k);
+        d.heldKeys = ev.keys;
+        for (const auto& k : d.heldKeys) input.keyDown(k);
+        break;
+      case InputEvent::Kind::Message:
+        if (auto* hs = engine.service<HostService>()) hs->inbox().post(ev.object, ev.method, ev.value);
+        else errors.push_back(at + ": message: no host service");
+        break;
+    }
+  }
+}
+
+void ScenarioPlayback::finish(std::vector<std::string>& errors) const {
+  for (size_t i = d_->next; i < d_->sc.input.size(); ++i)
+    errors.push_back("input at frame " + std::to_string(d_->sc.input[i].frame) + " lies after the last frame");
+}
+
+std::string bodySnapshot(Engine& engine) { return bodiesJson(engine).dump(); }
 
 ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& source, const std::string& given) {
   ScenarioOutcome out;
-  Scenario sc;
-  try {
-    sc = parseScenario(scenarioJson, source);
-  } catch (const Unusable& e) {
+  std::unique_ptr<ScenarioPlayback> playback = ScenarioPlayback::parse(scenarioJson, source, out.message);
+  if (!playback) {
     out.exitStatus = 2;
-    out.message = e.what();
     return out;
   }
+  const Scenario& sc = playback->d_->sc;
   std::string assetDir = findAssetDir(given);
   if (assetDir.empty()) {
     out.exitStatus = 2;
@@ -342,99 +581,30 @@ ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& 
     log = framed;
     Log::addSink(log);
   }
-  engine->random().seed(sc.seed);
-  auto host = std::make_unique<SimulatedHost>(sc.host);
-  SimulatedHost* hostRaw = host.get();
-  if (auto* hs = engine->service<HostService>()) hs->setHost(std::move(host));
-  else hostRaw = nullptr;
-  if (auto* store = engine->service<SettingsStore>()) {
-    for (const auto& [k, v] : sc.settings) store->setInt(k, v);
-    store->flush();
-  }
+  playback->prepare(*engine);
+  auto* hostService = engine->service<HostService>();
+  auto* hostRaw = hostService ? dynamic_cast<SimulatedHost*>(&hostService->host()) : nullptr;
 
   json scenes = json::array();
   engine->sceneLoaded.connect([&](const std::string& name, int index) {
     scenes.push_back({{"frame", engine->frameCount()}, {"name", name}, {"index", index}});
   });
 
-  std::string scene = sc.sceneByName ? sc.scene : "";
-  if (!sc.sceneByName) {
-    const SceneEntry* e = engine->project().scene(sc.sceneIndex);
-    if (!e) {
-      Log::removeSink(log);
-      out.exitStatus = 2;
-      out.message = source + ": scene: no scene with build index " + std::to_string(sc.sceneIndex);
-      return out;
-    }
-    scene = e->name;
-  }
-  if (engine->project().sceneIndex(scene) < 0 || !engine->loadSceneNow(scene)) {
+  std::string why;
+  std::string scene = playback->startScene(*engine, why);
+  if (scene.empty() || engine->project().sceneIndex(scene) < 0 || !engine->loadSceneNow(scene)) {
     Log::removeSink(log);
     out.exitStatus = 2;
-    out.message = source + ": scene '" + scene + "' could not be loaded";
+    out.message = source + ": " + (why.empty() ? "scene '" + scene + "' could not be loaded" : why);
     for (auto& [f, t] : log->entries) out.message += "\n  " + t;
     return out;
   }
 
-  Input& input = engine->input();
-  std::vector<std::string> heldKeys;
-  size_t next = 0;
-  std::vector<std::pair<int, Vec2>> pendingUps;  // clicks: the release one frame after the press
   for (int frame = 1; frame <= sc.frames; ++frame) {
-    for (auto it = pendingUps.begin(); it != pendingUps.end();) {
-      if (it->first == frame) {
-        input.pointerUp(it->second);
-        it = pendingUps.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (; next < sc.input.size() && sc.input[next].frame == frame; ++next) {
-      const InputEvent& ev = sc.input[next];
-      std::string at = "input at frame " + std::to_string(ev.frame);
-      switch (ev.kind) {
-        case InputEvent::Kind::Pointer: {
-          Vec2 p = ev.at;
-          if (ev.world) {
-            Camera* cam = Camera::main(*engine);
-            if (!cam) {
-              errors.push_back(at + ": no camera to place a world point; ignored");
-              break;
-            }
-            p = cam->worldToScreen(Vec3{ev.at.x, ev.at.y, 0}).xy();
-          }
-          if (ev.pointer == "down") input.pointerDown(p);
-          else if (ev.pointer == "move") input.pointerMove(p);
-          else input.pointerUp(p);
-          break;
-        }
-        case InputEvent::Kind::Click: {
-          SceneObject* o = engine->find(ev.object);
-          if (!o) {
-            errors.push_back(at + ": click: no active object named '" + ev.object + "'");
-            break;
-          }
-          Rect r = LayoutRect::screenRectOf(*o);
-          Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
-          input.pointerDown(centre);
-          pendingUps.emplace_back(frame + 1, centre);
-          break;
-        }
-        case InputEvent::Kind::Keys:
-          for (const auto& k : heldKeys) input.keyUp(k);
-          heldKeys = ev.keys;
-          for (const auto& k : heldKeys) input.keyDown(k);
-          break;
-        case InputEvent::Kind::Message:
-          if (auto* hs = engine->service<HostService>()) hs->inbox().post(ev.object, ev.method, ev.value);
-          else errors.push_back(at + ": message: no host service");
-          break;
-      }
-    }
-    engine->frame(sc.dt);
+    playback->beforeFrame(*engine, frame, errors);
+    engine->frame(playback->frameTime(frame));
   }
-  for (; next < sc.input.size(); ++next)
-    errors.push_back("input at frame " + std::to_string(sc.input[next].frame) + " lies after the last frame");
+  playback->finish(errors);
 
   trace["frames"] = sc.frames;
   json logs = json::array();
@@ -453,6 +623,11 @@ ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& 
   json watch = json::object();
   for (const auto& w : sc.watch) watch[w] = readWatch(*engine, w, errors);
   trace["watch"] = watch;
+  if (sc.bodies) trace["bodies"] = bodiesJson(*engine);
+  if (sc.hasFinal) {
+    std::vector<std::string> diff = bodyDifferences(sc.finalBodies, trace["bodies"]);
+    trace["replay"] = {{"matches", diff.empty()}, {"differences", diff}};
+  }
   trace["errors"] = errors;
 
   Log::removeSink(log);

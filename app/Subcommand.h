@@ -15,12 +15,15 @@ using Action = std::function<int()>;
 
 // `ricochet play [--scene NAME]`: the game in a window. Also what runs with no subcommand.
 void addPlayCommand(CLI::App& program, Action& action);
-int runPlay(const std::string& assets, const std::string& scene, const std::string& hostConfig = {});
+int runPlay(const std::string& assets, const std::string& scene, const std::string& hostConfig = {},
+            const std::string& recordPath = {});
 // `ricochet shot --scene NAME [--frames N] --out FILE.png`: a picture of a scene, headless.
 void addShotCommand(CLI::App& program, Action& action);
 // `ricochet run --scenario FILE [--assets DIR] [--trace FILE]`: the headless scenario runner.
 void addRunCommand(CLI::App& program, Action& action);
 // `ricochet solve LEVEL [--budget N] [--jobs N] [--out FILE]`: the level solver (app/LevelSolver.h).
 void addSolveCommand(CLI::App& program, Action& action);
+// `ricochet replay FILE [--assets DIR]`: a recording played in a window at its recorded pace.
+void addReplayCommand(CLI::App& program, Action& action);
 
 }  // namespace rc::app

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   rc::app::addPlayCommand(program, action);
   rc::app::addShotCommand(program, action);
   rc::app::addRunCommand(program, action);
+  rc::app::addReplayCommand(program, action);
   // rc::app::addAuthorCommand(program, action);  level editing operations
   rc::app::addSolveCommand(program, action);
   CLI11_PARSE(program, argc, argv);

@@ -19,10 +19,13 @@ constexpr float kDt = 1.0f / 60;
 
 struct Level {
   const char* name;
-  float aimX, aimY;  // the documented winning aim point (docs/levels.md), world units
+  float aimX, aimY;    // the documented winning aim point (docs/levels.md, docs/levels/), world units
+  int fireFrame = 22;  // the frame of the release (the press two frames before)
 };
-const Level kLevels[] = {{"Level1", 4.5f, -0.9f}, {"Level2", -1.5f, 3.1f}, {"Level3", -2.2f, -2.9f},
-                         {"Level4", 2.5f, 2.9f}, {"Level5", 3.2f, 1.7f}};
+const Level kLevels[] = {{"Level1", 4.5f, -0.9f},  {"Level2", -1.5f, 3.1f},      {"Level3", -2.2f, -2.9f},
+                         {"Level4", 2.5f, 2.9f},   {"Level5", 3.2f, 1.7f},       {"Level23", -2.5f, 2.5f},
+                         {"Level24", 5.0f, -2.0f, 76}, {"Level25", 5.5f, -2.0f}, {"Level26", -3.0f, 3.0f, 140}};
+constexpr int kLevelCount = static_cast<int>(sizeof kLevels / sizeof kLevels[0]);
 
 struct World : BenchGame {
   explicit World(const char* scene) { loaded = engine->loadSceneNow(scene); }
@@ -56,9 +59,9 @@ void BM_LevelFrame(benchmark::State& state) {
   }
   state.SetLabel(level.name);
 }
-BENCHMARK(BM_LevelFrame)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->DenseRange(1, kLevelCount)->Unit(benchmark::kMicrosecond);
 
-// The level played to its win with the documented shot, for 5 s of game time (300 frames): the counter
+// The level played to its win with the documented shot (at its documented frame), for 5 s of game time (300 frames): the counter
 // game_s_per_s is the game seconds simulated per wall-clock second (loading is not counted).
 void BM_LevelPlayedToItsWin(benchmark::State& state) {
   const Level& level = kLevels[state.range(0) - 1];
@@ -74,8 +77,8 @@ void BM_LevelPlayedToItsWin(benchmark::State& state) {
     const rc::Vec2 aim = World::screenOf(level.aimX, level.aimY);
     state.ResumeTiming();
     for (int f = 1; f <= kFrames; ++f) {
-      if (f == 20) input.pointerDown(aim);
-      if (f == 22) input.pointerUp(aim);
+      if (f == level.fireFrame - 2) input.pointerDown(aim);
+      if (f == level.fireFrame) input.pointerUp(aim);
       w->engine->frame(kDt);
     }
     state.PauseTiming();
@@ -88,6 +91,6 @@ void BM_LevelPlayedToItsWin(benchmark::State& state) {
       benchmark::Counter(kFrames * kDt * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetLabel(level.name);
 }
-BENCHMARK(BM_LevelPlayedToItsWin)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelPlayedToItsWin)->DenseRange(1, kLevelCount)->Unit(benchmark::kMillisecond);
 
 }  // namespace

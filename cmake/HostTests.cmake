@@ -4,6 +4,10 @@
 if(NOT TARGET ricochet_host_test)
   return()
 endif()
+# The phone host's per-method behaviour (plain Java, no Android), on the desktop JVM.
+add_test(NAME HostServicesJavaTest
+  COMMAND ${Java_JAVA_EXECUTABLE} -cp "${RICOCHET_HOST_JAR}:${RICOCHET_HOST_TEST_JAR}" ricochet.host.HostServicesTest)
+
 file(GLOB HOST_JNI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/platform/host/jni/*.cpp)
 add_executable(ricochet_jni_tests ${HOST_JNI_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestWorld.cpp)
 target_include_directories(ricochet_jni_tests PRIVATE ${CMAKE_SOURCE_DIR})

@@ -3,6 +3,8 @@
 #include "game/core/GameCoreTypes.h"
 #include "game/menu/MenuTypes.h"
 #include "game/objects/GameObjectsTypes.h"
+#include "game/objects/PortalMotionTypes.h"
+#include "game/objects/WireStringTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 void registerGameTypes(rc::TypeRegistry& types) {
@@ -10,4 +12,6 @@ void registerGameTypes(rc::TypeRegistry& types) {
   registerGameCoreTypes(types);
   registerMenuTypes(types);
   registerGameObjectsTypes(types);
+  registerWireStringTypes(types);
+  registerPortalMotionTypes(types);
 }

@@ -1,13 +1,13 @@
 # Shared by scripts/play and scripts/test: the Debian packages the build and the tests need, installed when
 # missing. Sourced, not run.
 RICOCHET_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libtweeny-dev libcli11-dev
   libfontconfig-dev fonts-wqy-microhei
   googletest libgtest-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 ricochet_missing_packages() {

@@ -4,12 +4,15 @@
 #include "game/objects/Jov_Bomber.h"
 #include "game/objects/Jov_CharacteMove.h"
 #include "game/objects/Jov_ParentBomb.h"
+#include "game/objects/Rope.h"
 #include "platform/physics/Body.h"
 
 bool LevelSettle::atRest(const rc::Engine& engine) {
   if (engine.findObjectOfType<BulletScript>()) return false;
   for (const Jov_ParentBomb* bomb : engine.findObjectsOfType<Jov_ParentBomb>())
     if (bomb->starttime && !bomb->explode) return false;
+  for (const Rope* wire : engine.findObjectsOfType<Rope>())
+    if (wire->charging) return false;
   for (const Jov_Bomber* bomber : engine.findObjectsOfType<Jov_Bomber>())
     if (bomber->shoot) return false;
   for (const rc::Body* body : engine.findObjectsOfType<rc::Body>()) {

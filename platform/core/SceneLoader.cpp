@@ -233,6 +233,8 @@ void SceneLoader::Build::applyFields() {
       apply(p.fieldName, *p.fields);
       continue;
     }
+    for (const auto& name : p.type->required)
+      if (!p.fields->find(name)) fail(p.path, p.type->name + "." + name + ": not set (this type needs it in every file)");
     for (const auto& [key, value] : p.fields->asObject()) {
       if (key == "type" || key == "enabled") continue;
       apply(key, value);

@@ -281,6 +281,9 @@ public:
   // Optional: checks a component read from a file once its whole object tree is built (fields, sibling
   // components, children); throws LoadError to refuse the file. Not inherited.
   std::function<void(Component&)> check;
+  // Fields a file must state on every component of this type it lists (a template copy's overrides excepted:
+  // the template states them). Their defaults are for components built in code.
+  std::vector<std::string> required;
 
   const FieldInfo* field(std::string_view n) const;
   const MessageInfo* message(std::string_view n) const;
@@ -333,6 +336,11 @@ public:
   // A check run by the loader on every component of this type read from a file (see TypeInfo::check).
   TypeBuilder& check(std::function<void(T&)> fn) {
     info_.check = [fn = std::move(fn)](Component& c) { fn(static_cast<T&>(c)); };
+    return *this;
+  }
+  // A field every file entry of this type must state (see TypeInfo::required).
+  TypeBuilder& required(std::string fieldName) {
+    info_.required.push_back(std::move(fieldName));
     return *this;
   }
   // Lower runs earlier (awake, start and every pass). Default 0.

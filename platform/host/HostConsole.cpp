@@ -1,132 +1,107 @@
 #include "platform/host/HostConsole.h"
 
-#include "platform/core/Engine.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/LayoutRect.h"
-#include "platform/ui/Text.h"
+#include <utility>
 
 namespace rc {
 
 namespace {
 
-LayoutRect& box(SceneObject& o, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-  auto& r = o.addComponent<LayoutRect>();
-  r.anchorMin = r.anchorMax = anchor;
-  r.pivot = pivot;
-  r.anchoredPosition = position;
-  r.sizeDelta = size;
-  return r;
-}
+constexpr Color kBackground{0.06f, 0.07f, 0.10f, 1};
+constexpr Color kEdge{0.95f, 0.77f, 0.31f, 0.8f};
+constexpr Color kTitle{0.7f, 0.85f, 1, 1};
+constexpr Color kLine{0.9f, 0.9f, 0.9f, 1};
+constexpr Color kButton{0.3f, 0.3f, 0.34f, 1};
+constexpr Color kWatch{0.22f, 0.55f, 0.32f, 1};
 
-Text& label(Engine& engine, SceneObject& parent, const std::string& text, int size, TextAlign align, Color color) {
-  SceneObject& o = engine.createObject("Label", &parent);
-  o.addComponent<LayoutRect>().stretchToParent();
-  auto& t = o.addComponent<Text>();
-  t.text = text;
-  t.fontSize = size;
-  t.alignment = align;
-  t.color = color;
-  t.raycastTarget = false;
-  return t;
-}
-
-SceneObject& button(Engine& engine, SceneObject& parent, const std::string& name, const std::string& text,
-                    Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-  SceneObject& o = engine.createObject(name, &parent);
-  box(o, anchor, pivot, position, size);
-  o.addComponent<Image>().color = {0.3f, 0.3f, 0.34f, 1};
-  o.addComponent<Button>();
-  label(engine, o, text, 18, TextAlign::MiddleCenter, Color::white());
-  return o;
+TextStyle style(float size, Color color, TextAlign align = TextAlign::UpperLeft) {
+  TextStyle s;
+  s.size = size;
+  s.color = color;
+  s.align = align;
+  s.wrap = false;
+  s.clipVertical = true;
+  return s;
 }
 
 }  // namespace
 
-HostConsole& HostConsole::create(Engine& engine) {
-  SceneObject& root = engine.createObject(kObjectName);
-  engine.keepAcrossLoads(root);
-  root.addComponent<Canvas>().sortingOrder = kSortingOrder;
-  auto& console = root.addComponent<HostConsole>();
-
-  // Bottom-right, clear of the game's own corner buttons; the panel lets clicks through to the game, only its
-  // close button takes them.
-  SceneObject& panel = engine.createObject("Calls", &root);
-  box(panel, {1, 0}, {1, 0}, {-8, 8}, {420, 96});
-  auto& bg = panel.addComponent<Image>();
-  bg.color = {0.05f, 0.05f, 0.08f, 0.85f};
-  bg.raycastTarget = false;
-  SceneObject& title = engine.createObject("Title", &panel);
-  box(title, {0, 1}, {0, 1}, {8, -4}, {360, 18});
-  label(engine, title, "Simulated host: calls", 13, TextAlign::UpperLeft, {0.7f, 0.85f, 1, 1});
-  SceneObject& listObject = engine.createObject("List", &panel);
-  box(listObject, {0.5f, 1}, {0.5f, 1}, {0, -22}, {404, 70});
-  auto& list = listObject.addComponent<Text>();
-  list.fontSize = 12;
-  list.color = {0.9f, 0.9f, 0.9f, 1};
-  list.raycastTarget = false;
-  SceneObject& close = button(engine, panel, "Close", "x", {1, 1}, {1, 1}, {-2, -2}, {26, 24});
-
-  SceneObject& open = button(engine, root, "Open", "Host", {1, 0}, {1, 0}, {-8, 8}, {64, 28});
-  open.setActive(false);
-
-  SceneObject& prompt = engine.createObject("VideoPrompt", &root);
-  box(prompt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 220});
-  prompt.addComponent<Image>().color = {0.08f, 0.08f, 0.12f, 0.95f};
-  SceneObject& question = engine.createObject("Question", &prompt);
-  box(question, {0.5f, 1}, {0.5f, 1}, {0, -20}, {480, 110});
-  auto& q = question.addComponent<Text>();
-  q.text = "Simulated rewarded video\nWatch it to earn the reward?";
-  q.fontSize = 22;
-  q.alignment = TextAlign::MiddleCenter;
-  q.color = Color::white();
-  q.raycastTarget = false;
-  SceneObject& watch = button(engine, prompt, "Watch", "Watch", {0.5f, 0}, {1, 0}, {-10, 20}, {160, 48});
-  SceneObject& skip = button(engine, prompt, "Skip", "Skip", {0.5f, 0}, {0, 0}, {10, 20}, {160, 48});
-  prompt.setActive(false);
-
-  console.panel_ = &panel;
-  console.close_ = &close;
-  console.open_ = &open;
-  console.prompt_ = &prompt;
-  console.watch_ = &watch;
-  console.skip_ = &skip;
-  console.list_ = &list;
-  HostConsole* self = &console;
-  close.getComponent<Button>()->onClick.connect(self, [self] { self->setPanelOpen(false); });
-  open.getComponent<Button>()->onClick.connect(self, [self] { self->setPanelOpen(true); });
-  watch.getComponent<Button>()->onClick.connect(self, [self] { self->choose(true); });
-  skip.getComponent<Button>()->onClick.connect(self, [self] { self->choose(false); });
-  return console;
-}
-
 void HostConsole::addLine(std::string line) {
   lines_.push_back(std::move(line));
   if (lines_.size() > kLines) lines_.erase(lines_.begin(), lines_.end() - kLines);
-  if (!list_) return;
-  std::string text;
-  for (const std::string& l : lines_) text += (text.empty() ? "" : "\n") + l;
-  list_->setText(std::move(text));
 }
 
 void HostConsole::askVideo(std::function<void(bool)> onChoice) {
   onChoice_ = std::move(onChoice);
-  if (prompt_) prompt_->setActive(true);
+  if (!onChoice_) onChoice_ = [](bool) {};
 }
 
-bool HostConsole::videoPromptOpen() const { return prompt_ && prompt_->activeSelf(); }
-
 void HostConsole::choose(bool watched) {
-  if (prompt_) prompt_->setActive(false);
   if (auto done = std::exchange(onChoice_, nullptr)) done(watched);
 }
 
-void HostConsole::setPanelOpen(bool open) {
-  if (panel_) panel_->setActive(open);
-  if (open_) open_->setActive(!open);
+float HostConsole::stripHeight() const { return open_ || videoPromptOpen() ? kOpenHeight : kClosedHeight; }
+
+Rect HostConsole::controlRect(Control control, Vec2 size) const {
+  switch (control) {
+    case Control::Toggle:
+      return Rect{size.x - 34, size.y - 26, 28, 22};
+    case Control::Watch:
+      return videoPromptOpen() ? Rect{size.x - 300, 10, 120, 34} : Rect{};
+    case Control::Skip:
+      return videoPromptOpen() ? Rect{size.x - 170, 10, 120, 34} : Rect{};
+    case Control::None:
+      break;
+  }
+  return Rect{};
 }
 
-bool HostConsole::panelOpen() const { return panel_ && panel_->activeSelf(); }
+HostConsole::Control HostConsole::controlAt(Vec2 at, Vec2 size) const {
+  for (Control c : {Control::Toggle, Control::Watch, Control::Skip}) {
+    Rect r = controlRect(c, size);
+    if (r.w > 0 && at.x >= r.x && at.x < r.x + r.w && at.y >= r.y && at.y < r.y + r.h) return c;
+  }
+  return Control::None;
+}
+
+void HostConsole::pointerUp(Vec2 at, Vec2 size) {
+  Control was = std::exchange(pressed_, Control::None);
+  if (was != Control::None && was == controlAt(at, size)) click(was);
+}
+
+void HostConsole::click(Control control) {
+  switch (control) {
+    case Control::Toggle: open_ = !open_; break;
+    case Control::Watch: choose(true); break;
+    case Control::Skip: choose(false); break;
+    case Control::None: break;
+  }
+}
+
+void HostConsole::drawStrip(Renderer& r, Vec2 size) {
+  r.fillRect({0, 0, size.x, size.y}, kBackground);
+  r.fillRect({0, size.y - 2, size.x, 2}, kEdge);
+  bool prompt = videoPromptOpen();
+  float listWidth = prompt ? size.x - 330 : size.x - 50;
+  r.drawText("Simulated host", {8, size.y - 22, 140, 18}, style(13, kTitle));
+  if (open_ || prompt) {
+    std::string text;
+    for (const std::string& l : lines_) text += (text.empty() ? "" : "\n") + l;
+    r.drawText(text, {8, 4, listWidth - 8, size.y - 26}, style(12, kLine));
+  } else if (!lines_.empty()) {
+    r.drawText(lines_.back(), {150, size.y - 22, listWidth - 150, 18}, style(12, kLine));
+  }
+  Rect toggle = controlRect(Control::Toggle, size);
+  r.fillRect(toggle, kButton);
+  r.drawText(open_ ? "–" : "+", toggle, style(16, Color::white(), TextAlign::MiddleCenter));
+  if (prompt) {
+    r.drawText("Rewarded video: watch it to earn the reward?", {size.x - 320, 50, 300, 20},
+               style(14, Color::white()));
+    Rect watch = controlRect(Control::Watch, size), skip = controlRect(Control::Skip, size);
+    r.fillRect(watch, kWatch);
+    r.drawText("Watch", watch, style(16, Color::white(), TextAlign::MiddleCenter));
+    r.fillRect(skip, kButton);
+    r.drawText("Skip", skip, style(16, Color::white(), TextAlign::MiddleCenter));
+  }
+}
 
 }  // namespace rc

@@ -1,56 +1,57 @@
 #pragma once
-// HostConsole: the simulated host's window on the desktop. A small, closable panel in the top-right corner lists
-// the latest host calls; a rewarded video ("ShowVideo") opens a prompt to watch or skip a simulated video.
+// HostConsole: the simulated host's console on the desktop — a strip along the bottom of the window, below the
+// game's screen (the game is letterboxed into the rest), listing the latest host calls, with a control to
+// collapse it to one line; a rewarded video ("ShowVideo") asks there whether to watch or skip the simulated
+// video. It never covers the game, and presses on it never reach the game: the window hands them to the
+// console (pointerDown/pointerUp) instead of the engine's input.
 //
-// Built in code by SimulatedHost on a surviving object of its own (kObjectName), on a canvas above the game's.
-// The component only shows things; what a choice does is the callback given to askVideo. Main thread only.
+// Owned by SimulatedHost, which makes one in a window (or when configured) and registers it with Graphics.
+// It only shows things; what a video choice does is the callback given to askVideo. Main thread only.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/render/ScreenStrip.h"
 
 namespace rc {
 
-class Engine;
-class SceneObject;
-class Text;
-
-class HostConsole : public Component {
+class HostConsole : public ScreenStrip {
 public:
-  static constexpr const char* kObjectName = "SimulatedHost Console";
-  static constexpr int kSortingOrder = 30000;
   static constexpr size_t kLines = 4;
-
-  // Builds the console on a new surviving object of `engine` and returns it.
-  static HostConsole& create(Engine& engine);
+  static constexpr float kOpenHeight = 96;    // pixels
+  static constexpr float kClosedHeight = 28;  // pixels: the title and the latest call
 
   // Adds a line to the list of calls (the oldest scroll away).
   void addLine(std::string line);
   const std::vector<std::string>& lines() const { return lines_; }
 
   // Shows the video prompt; `onChoice(true)` when the player watches, `(false)` when they skip. A prompt already
-  // open is replaced (its callback is dropped, as a newer video replaces an older one).
+  // open is replaced (its callback is dropped, as a newer video replaces an older one). The strip opens for it.
   void askVideo(std::function<void(bool watched)> onChoice);
-  bool videoPromptOpen() const;
+  bool videoPromptOpen() const { return static_cast<bool>(onChoice_); }
 
-  void setPanelOpen(bool open);
-  bool panelOpen() const;
+  void setPanelOpen(bool open) { open_ = open; }
+  bool panelOpen() const { return open_; }
 
-  // The widgets, for tests that click them.
-  SceneObject* closeButton() const { return close_.get(); }
-  SceneObject* openButton() const { return open_.get(); }
-  SceneObject* watchButton() const { return watch_.get(); }
-  SceneObject* skipButton() const { return skip_.get(); }
+  // The controls, in strip pixels (origin bottom-left) for a strip of `size`.
+  enum class Control { None, Toggle, Watch, Skip };
+  Rect controlRect(Control control, Vec2 size) const;
+  Control controlAt(Vec2 at, Vec2 size) const;
+  // A press and its release on the same control click it. Points in strip pixels.
+  void pointerDown(Vec2 at, Vec2 size) override { pressed_ = controlAt(at, size); }
+  void pointerUp(Vec2 at, Vec2 size) override;
+  void click(Control control);
+
+  float stripHeight() const override;
+  void drawStrip(Renderer& renderer, Vec2 size) override;
 
 private:
   void choose(bool watched);
 
   std::vector<std::string> lines_;
   std::function<void(bool)> onChoice_;
-  Ref<SceneObject> panel_, close_, open_, prompt_, watch_, skip_;
-  Ref<Text> list_;
+  bool open_ = true;
+  Control pressed_ = Control::None;
 };
 
 }  // namespace rc

@@ -31,7 +31,10 @@ HostResult HostService::callCurrent(std::string_view method, std::vector<std::st
 void HostService::deliverInbound(Engine& engine) {
   host_->pump(engine);
   // Only what was posted before this frame: answers posted by handlers below wait for the next frame.
-  for (HostMessage& message : inbox_->drain()) engine.sendMessage(message.object, message.method, message.value);
+  for (HostMessage& message : inbox_->drain()) {
+    if (onDeliver) onDeliver(message);
+    engine.sendMessage(message.object, message.method, message.value);
+  }
 }
 
 }  // namespace rc

@@ -6,6 +6,7 @@
 // an unknown object or method is a logged no-op.
 //
 // Main thread only, except inbox(), which any thread may post to.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ public:
 
   // Service hook: lets the host post what is due, then delivers every message in the inbox.
   void deliverInbound(Engine& engine) override;
+
+  // Called with each message just before it is delivered (a recording session keeps them to replay them).
+  // Main thread; must not throw.
+  std::function<void(const HostMessage&)> onDeliver;
 
 private:
   Engine& engine_;

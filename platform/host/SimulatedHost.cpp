@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/host/HostConsole.h"
+#include "platform/render/Graphics.h"
 #include "platform/host/HostInbox.h"
 
 namespace rc {
@@ -131,6 +132,7 @@ HostResult SimulatedHost::call(std::string_view method, std::vector<std::string>
   } else if (result) {
     scheduleRepliesTo(method, args, false);
   }
+  if (result && method == "VeltExit") closeRequested_ = true;
   calls_.push_back({std::string(method), std::move(args), engine_ ? engine_->frameCount() : 0, now(), result});
   if (shown) showOnConsole(calls_.back());
   return result;
@@ -148,8 +150,10 @@ void SimulatedHost::scheduleRepliesTo(std::string_view method, const std::vector
 }
 
 SimulatedHost::~SimulatedHost() {
-  // Replaced while the game runs: take the console along. At shutdown its object is already gone.
-  if (HostConsole* c = console()) c->engine().destroy(c->object());
+  // Replaced while the game runs, or at shutdown: the window stops drawing the console first.
+  if (console_ && engine_)
+    if (auto* graphics = engine_->service<Graphics>(); graphics && graphics->strip() == console_.get())
+      graphics->setStrip(nullptr);
 }
 
 HostConsole* SimulatedHost::console() const { return console_.get(); }
@@ -185,8 +189,9 @@ void SimulatedHost::pump(Engine& engine) {
   if (!consoleDecided_) {
     consoleDecided_ = true;
     if (config_.console.value_or(!engine.headless())) {
-      console_ = &HostConsole::create(engine);
+      console_ = std::make_unique<HostConsole>();
       for (const HostCall& c : calls_) showOnConsole(c);
+      if (auto* graphics = engine.service<Graphics>()) graphics->setStrip(console_.get());
     }
   }
   if (!inbox_ || scheduled_.empty()) return;

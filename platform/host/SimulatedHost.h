@@ -20,6 +20,7 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -82,6 +83,9 @@ public:
 
   const SimulatedHostConfig& config() const { return config_; }
   const std::vector<HostCall>& calls() const { return calls_; }
+  // True once the game called "VeltExit" (and the configuration implements it): the phone's activity closes
+  // the app then, so the desktop window ends its session too.
+  bool closeRequested() const { return closeRequested_; }
   // Calls of one method, in order.
   std::vector<HostCall> callsOf(std::string_view method) const;
   void clearCalls() { calls_.clear(); }
@@ -108,7 +112,8 @@ private:
   std::vector<Scheduled> scheduled_;
   uint64_t order_ = 0;
   bool consoleDecided_ = false;
-  Ref<HostConsole> console_;
+  bool closeRequested_ = false;
+  std::unique_ptr<HostConsole> console_;
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);  // the console's callbacks check it
 };
 

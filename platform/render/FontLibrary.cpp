@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __ANDROID__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -97,6 +99,23 @@ std::string rtrimSpaces(std::string s) {
   return s;
 }
 
+#ifdef __ANDROID__
+// Android has no fontconfig; its Chinese fonts sit in /system/fonts under names that changed between releases.
+std::string searchCjkFont() {
+  static const char* const kCandidates[] = {
+      "/system/fonts/NotoSansCJK-Regular.ttc", "/system/fonts/NotoSansSC-Regular.otf",
+      "/system/fonts/NotoSansHans-Regular.otf", "/system/fonts/DroidSansFallback.ttf",
+      "/system/fonts/DroidSansFallbackFull.ttf"};
+  for (const char* file : kCandidates) {
+    if (TTF_Font* probe = TTF_OpenFont(file, 16)) {
+      bool coversChinese = TTF_GlyphIsProvided32(probe, 0x4E2D) && TTF_GlyphIsProvided32(probe, 0x6587);
+      TTF_CloseFont(probe);
+      if (coversChinese) return file;
+    }
+  }
+  return {};
+}
+#else
 // Asks fontconfig for the sans-serif font it would use for simplified Chinese, and checks that it has the glyphs.
 std::string searchCjkFont() {
   std::string found;
@@ -122,6 +141,7 @@ std::string searchCjkFont() {
   FcConfigDestroy(config);
   return found;
 }
+#endif
 
 // SDL_ttf keeps one FreeType library for the process; opening and closing faces on it must not overlap when
 // several engines run on threads of their own (the solver). Work on one open font stays with its engine.

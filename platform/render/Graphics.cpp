@@ -73,6 +73,8 @@ void Graphics::drawWorld(Engine& engine, const Camera* camera) {
 }
 
 void Graphics::draw(Engine& engine) {
+  // The strip's height first: the game's screen is what the window has left.
+  renderer_->reserveBottom(strip_ ? strip_->stripHeight() : 0);
   Vec2 size = renderer_->size();
   if (size.x > 0 && size.y > 0 && !(size == engine.screenSize())) engine.setScreenSize(size);
   Camera* camera = Camera::main(engine);
@@ -82,6 +84,11 @@ void Graphics::draw(Engine& engine) {
   // be safe against a removal from a callback).
   std::vector<OverlayEntry> overlays = overlays_;
   for (auto& o : overlays) o.draw(engine, *renderer_);
+  if (Rect strip = renderer_->stripArea(); strip_ && strip.w > 0 && strip.h > 0) {
+    renderer_->beginStrip();
+    strip_->drawStrip(*renderer_, Vec2{strip.w, strip.h});
+    renderer_->endStrip();
+  }
   renderer_->endFrame();
 }
 

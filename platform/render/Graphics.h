@@ -11,6 +11,7 @@
 
 #include "platform/core/Service.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenStrip.h"
 
 namespace rc {
 
@@ -32,6 +33,10 @@ public:
   using Overlay = std::function<void(Engine&, Renderer&)>;
   int addOverlay(int order, Overlay draw);
   void removeOverlay(int id);
+  // The strip along the bottom of the window (the desktop host console), or null for none. Not owned: the
+  // strip's owner clears it before it goes.
+  void setStrip(ScreenStrip* strip) { strip_ = strip; }
+  ScreenStrip* strip() const { return strip_; }
 
   // Advances animators and particle effects by the frame's game time.
   void animate(Engine& engine) override;
@@ -51,6 +56,7 @@ private:
   std::unique_ptr<Renderer> renderer_;
   std::vector<OverlayEntry> overlays_;
   int nextOverlayId_ = 1;
+  ScreenStrip* strip_ = nullptr;
   int lastDrawCount_ = 0;
 };
 

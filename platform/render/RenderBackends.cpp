@@ -12,6 +12,7 @@ RenderAssets renderAssetsFor(Engine& engine) {
   std::string font = engine.project().setting("font");
   if (!font.empty() && font.front() != '/') font = engine.assetDir() + "/" + font;
   assets.fontFile = font;
+  assets.designSize = engine.project().referenceResolution;
   return assets;
 }
 

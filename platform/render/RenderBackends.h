@@ -16,10 +16,14 @@ class Engine;
 struct RenderAssets {
   std::string assetDir = "assets";
   std::string fontFile;  // empty: fontconfig's CJK-capable font
+  // The game's designed screen (the project's reference resolution). The SDL renderers draw the game in the
+  // largest area of this shape that fits the window (or the screenshot), centred, with bars in the game's
+  // colours around it, so no window shape cuts the level. (0, 0): the whole output, whatever its shape.
+  Vec2 designSize{0, 0};
 };
 
-// The assets of an engine: its asset folder and the project setting "font" (a path, relative to the asset
-// folder unless absolute).
+// The assets of an engine: its asset folder, the project setting "font" (a path, relative to the asset
+// folder unless absolute) and the reference resolution as the design size.
 RenderAssets renderAssetsFor(Engine& engine);
 
 // SDL's accelerated renderer (vsync) on an existing window; the window must outlive the renderer.

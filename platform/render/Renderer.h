@@ -76,8 +76,23 @@ class Renderer {
 public:
   virtual ~Renderer() = default;
 
-  // The output size in pixels (the window's drawable size, the surface's size).
+  // The game's screen size in pixels: the window's drawable size or the surface's size, or the letterboxed
+  // game area inside a window whose shape differs from the design (see RenderAssets::designSize).
   virtual Vec2 size() const = 0;
+  // Where the game's screen lies in the whole output, in output pixels with the origin top-left (as window
+  // events report positions). The whole output unless the renderer letterboxes.
+  virtual Rect gameArea() const {
+    Vec2 s = size();
+    return Rect{0, 0, s.x, s.y};
+  }
+  // A strip of `pixels` along the bottom of the output that the game's area leaves free (see ScreenStrip).
+  // Takes effect from the next size() and beginFrame(). Renderers without a window ignore it.
+  virtual void reserveBottom(float pixels) { (void)pixels; }
+  // The reserved strip in output pixels, origin top-left; empty when there is none.
+  virtual Rect stripArea() const { return Rect{}; }
+  // Inside a frame: draws go to the strip (its own coordinates, origin bottom-left) until endStrip().
+  virtual void beginStrip() {}
+  virtual void endStrip() {}
 
   // Frame bracket: beginFrame clears to `background`; endFrame presents (window) or finishes (surface).
   virtual void beginFrame(Color background) = 0;

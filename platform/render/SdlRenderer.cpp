@@ -23,7 +23,15 @@ constexpr uint64_t kUnusedFrames = 120;
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(const RenderAssets& assets) : fonts_(assets.fontFile), spritesLib_(assets.assetDir) {}
+SdlRenderer::SdlRenderer(const RenderAssets& assets) : fonts_(assets.fontFile), spritesLib_(assets.assetDir) {
+  if (assets.designSize.x > 0 && assets.designSize.y > 0) design_ = assets.designSize;
+}
+
+// Bars: the game's night blue, darkening away from the game with a thin light edge along it, so a window of
+// another shape looks framed rather than cut.
+constexpr Color kBarInner{0.16f, 0.19f, 0.25f, 1};
+constexpr Color kBarOuter{0.07f, 0.08f, 0.12f, 1};
+constexpr Color kBarEdge{0.95f, 0.77f, 0.31f, 0.55f};
 
 std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, const RenderAssets& assets) {
   std::unique_ptr<SdlRenderer> r(new SdlRenderer(assets));
@@ -38,9 +46,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, const Re
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(r->renderer_, &w, &h);
-  r->outputHeight_ = static_cast<float>(h);
+  r->outputHeight_ = r->size().y;
   return r;
 }
 
@@ -61,7 +67,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forSurface(int width, int height, cons
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
-  r->outputHeight_ = static_cast<float>(height);
+  r->outputHeight_ = r->size().y;
   return r;
 }
 
@@ -78,20 +84,107 @@ void SdlRenderer::clearCaches() {
   texts_.clear();
 }
 
-Vec2 SdlRenderer::size() const {
+Vec2 SdlRenderer::outputSize() const {
   int w = 0, h = 0;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void SdlRenderer::beginFrame(Color background) {
-  ++frame_;
-  outputHeight_ = size().y;  // the window may have been resized
+Rect SdlRenderer::letterbox(Vec2 whole) const {
+  // The strip is taken off the bottom first; the game fits what is left.
+  float strip = std::clamp(std::round(reserved_), 0.0f, std::max(0.0f, whole.y - 1));
+  Vec2 output{whole.x, whole.y - strip};
+  if (design_.x <= 0 || design_.y <= 0 || output.x <= 0 || output.y <= 0) return Rect{0, 0, output.x, output.y};
+  // Whole pixels, so the game's edge is crisp and the bars on either side differ by at most one pixel.
+  float scale = std::min(output.x / design_.x, output.y / design_.y);
+  float w = std::max(1.0f, std::round(design_.x * scale)), h = std::max(1.0f, std::round(design_.y * scale));
+  return Rect{std::floor((output.x - w) / 2), std::floor((output.y - h) / 2), w, h};
+}
+
+Vec2 SdlRenderer::size() const {
+  Rect area = letterbox(outputSize());
+  return {area.w, area.h};
+}
+
+Rect SdlRenderer::gameArea() const { return letterbox(outputSize()); }
+
+void SdlRenderer::reserveBottom(float pixels) { reserved_ = std::max(0.0f, pixels); }
+
+Rect SdlRenderer::stripArea() const {
+  Vec2 output = outputSize();
+  float strip = std::clamp(std::round(reserved_), 0.0f, std::max(0.0f, output.y - 1));
+  return strip > 0 ? Rect{0, output.y - strip, output.x, strip} : Rect{};
+}
+
+void SdlRenderer::beginStrip() {
+  Rect strip = stripArea();
+  if (strip.w <= 0 || strip.h <= 0) return;
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Rect vp{static_cast<int>(strip.x), static_cast<int>(strip.y), static_cast<int>(strip.w), static_cast<int>(strip.h)};
+  SDL_RenderSetViewport(renderer_, &vp);
+  outputHeight_ = strip.h;
+}
+
+void SdlRenderer::endStrip() {
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Rect vp{static_cast<int>(area_.x), static_cast<int>(area_.y), static_cast<int>(area_.w), static_cast<int>(area_.h)};
+  SDL_RenderSetViewport(renderer_, &vp);
+  outputHeight_ = area_.h;
+}
+
+void SdlRenderer::drawBars(const Rect& area, Vec2 output) {
+  SDL_Color inner = toSdl(kBarInner), outer = toSdl(kBarOuter);
+  auto band = [&](float x0, float y0, float x1, float y1, bool innerAtStart, bool vertical) {
+    if (std::fabs(x1 - x0) < 1 || std::fabs(y1 - y0) < 1) return;
+    SDL_Color a = innerAtStart ? inner : outer, b = innerAtStart ? outer : inner;
+    // Corners 0..3: (x0,y0) (x1,y0) (x1,y1) (x0,y1); the gradient runs along x for side bars, y for top/bottom.
+    SDL_Color c[4] = {a, vertical ? a : b, b, vertical ? b : a};
+    SDL_Vertex v[4] = {{{x0, y0}, c[0], {0, 0}}, {{x1, y0}, c[1], {0, 0}}, {{x1, y1}, c[2], {0, 0}},
+                       {{x0, y1}, c[3], {0, 0}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+  };
+  float right = area.x + area.w, bottom = area.y + area.h;
+  band(area.x, 0, 0, output.y, true, false);         // left: inner at the game's edge
+  band(right, 0, output.x, output.y, true, false);   // right
+  band(0, area.y, output.x, 0, true, true);          // top
+  band(0, bottom, output.x, output.y, true, true);   // bottom
+  SDL_Color e = toSdl(kBarEdge);
+  SDL_SetRenderDrawColor(renderer_, e.r, e.g, e.b, e.a);
+  if (area.x >= 2) {
+    SDL_FRect l{area.x - 2, area.y, 2, area.h}, r{right, area.y, 2, area.h};
+    SDL_RenderFillRectF(renderer_, &l);
+    SDL_RenderFillRectF(renderer_, &r);
+  }
+  if (area.y >= 2) {
+    SDL_FRect t{area.x, area.y - 2, area.w, 2}, b{area.x, bottom, area.w, 2};
+    SDL_RenderFillRectF(renderer_, &t);
+    SDL_RenderFillRectF(renderer_, &b);
+  }
+}
+
+void SdlRenderer::beginFrame(Color background) {
+  ++frame_;
+  Vec2 output = outputSize();
+  Rect area = letterbox(output);
+  area_ = area;
+  outputHeight_ = area.h;  // the window may have been resized
+  clips_.clear();
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_Color c = toSdl(background);
+  bool boxed = area.w < output.x || area.h < output.y - stripArea().h;
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
   SDL_RenderClear(renderer_);
+  if (boxed) drawBars(area, Vec2{output.x, output.y - stripArea().h});
+  // Every draw of the frame is relative to the game area; clearing ignores the viewport, so fill it.
+  SDL_Rect vp{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w), static_cast<int>(area.h)};
+  SDL_RenderSetViewport(renderer_, &vp);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_FRect all{0, 0, area.w, area.h};
+  SDL_RenderFillRectF(renderer_, &all);
 }
 
 void SdlRenderer::endFrame() {

@@ -33,6 +33,11 @@ public:
   ~SdlRenderer() override;
 
   Vec2 size() const override;
+  Rect gameArea() const override;
+  void reserveBottom(float pixels) override;
+  Rect stripArea() const override;
+  void beginStrip() override;
+  void endStrip() override;
   void beginFrame(Color background) override;
   void endFrame() override;
   void fillRect(const Rect& rect, Color color, float rotation = 0) override;
@@ -67,12 +72,19 @@ private:
   Texture* textTexture(const std::string& line, int px, bool bold);
   void applyClip();
   void trimCaches();
+  // The game area inside the output for the current output size (the whole output unless letterboxed).
+  Rect letterbox(Vec2 output) const;
+  Vec2 outputSize() const;
+  void drawBars(const Rect& area, Vec2 output);
   float flipY(float y) const { return outputHeight_ - y; }
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // owned in surface mode
   SDL_Renderer* renderer_ = nullptr;
-  float outputHeight_ = 0;
+  float outputHeight_ = 0;   // of the game area: draws are relative to it
+  Vec2 design_{0, 0};        // the designed shape to letterbox to; (0, 0) none
+  float reserved_ = 0;       // window pixels kept free at the bottom for a ScreenStrip
+  Rect area_{};              // this frame's game area (output pixels, origin top-left)
   FontLibrary fonts_;
   SpriteLibrary spritesLib_;
   std::map<std::pair<std::string, int>, Texture, std::less<>> sprites_;

@@ -3,6 +3,9 @@
 // on SIGTERM and on SIGINT.
 #include <gtest/gtest.h>
 
+// Before Xlib, whose None and Status macros clash with the engine's names.
+#include "tests/app/SceneWidgets.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -12,40 +15,13 @@
 #include <functional>
 
 #include "tests/app/ChildProcess.h"
+#include "tests/app/VirtualDisplay.h"
 
 namespace rc::test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Xvfb on a display number it picks itself (-displayfd: no race with other tests or servers); stopped with the
-// object.
-class VirtualDisplay {
-public:
-  explicit VirtualDisplay(const fs::path& logFile) {
-    std::string xvfb = fs::exists("/usr/bin/Xvfb") ? "/usr/bin/Xvfb" : "Xvfb";
-    server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{xvfb, "-displayfd", "1", "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
-        std::vector<std::string>{}, logFile.string());
-    for (int i = 0; i < 200 && server_->running() && name_.empty(); ++i) {
-      std::istringstream lines(server_->output());
-      for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) name_ = ":" + line;
-      if (name_.empty()) std::this_thread::sleep_for(50ms);
-    }
-  }
-  ~VirtualDisplay() {
-    server_->signal(SIGTERM);
-    server_->wait(5s);
-  }
-  const std::string& name() const { return name_; }
-  std::string log() const { return server_->output(); }
-
-private:
-  std::unique_ptr<ChildProcess> server_;
-  std::string name_;
-};
 
 // Just enough of Xlib, loaded at run time, to find the game's window and ask it to close.
 class WindowCloser {
@@ -171,6 +147,31 @@ TEST_F(PlayCommandTest, SigtermAndSigintEndTheGameWithStatusZero) {
     EXPECT_TRUE(ChildProcess::exitedWith(st, 0)) << "signal " << sig << ": " << ChildProcess::describe(st) << "\n"
                                                  << game->output();
   }
+}
+
+
+// The menu's confirmed exit asks the host activity to close the app ("VeltExit"); the simulated host closes
+// the window, so the desktop program really quits from its menu.
+TEST_F(PlayCommandTest, TheMenusConfirmedExitQuitsTheProgram) {
+  std::string assets = std::string(RICOCHET_SOURCE_DIR) + "/assets";
+  WindowPoint exit = widgetCentre(assets, "MainMenu", "ExitButton"), yes = widgetCentre(assets, "MainMenu", "ExitYes");
+  ChildProcess game({RICOCHET_PROGRAM, "play", "--scene", "MainMenu", "--assets", assets},
+                    {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string(),
+                     "XDG_DATA_HOME=" + (dir_ / "data").string(), leakOptions()},
+                    (dir_ / "game.txt").string());
+  auto click = [&](WindowPoint p) {
+    ChildProcess x({"/bin/sh", "-c", "xdotool search --sync --name '^Ricochet$' mousemove --window %1 " +
+                                         std::to_string(p.x) + " " + std::to_string(p.y) + " click 1"},
+                   {"DISPLAY=" + display_->name()}, (dir_ / "xdo.txt").string());
+    return ChildProcess::exitedWith(x.wait(20s), 0);
+  };
+  std::this_thread::sleep_for(2s);
+  ASSERT_TRUE(click(exit)) << game.output();
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(game.running()) << "the exit button only asks:\n" << game.output();
+  ASSERT_TRUE(click(yes));
+  auto st = game.wait(15s);
+  EXPECT_TRUE(ChildProcess::exitedWith(st, 0)) << "confirmed exit: " << ChildProcess::describe(st) << "\n" << game.output();
 }
 
 }  // namespace

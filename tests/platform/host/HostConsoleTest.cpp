@@ -9,7 +9,6 @@
 #include "platform/host/HostConsole.h"
 #include "platform/host/HostService.h"
 #include "platform/host/SimulatedHost.h"
-#include "platform/ui/UiSystem.h"
 #include "tests/support/TestWorld.h"
 
 namespace rc {
@@ -31,11 +30,13 @@ protected:
     world_->service<HostService>()->setHost(std::move(owned));
     world_.step();
   }
-  void click(SceneObject* widget) {
-    ASSERT_NE(widget, nullptr) << "the widget exists";
-    std::optional<Vec2> at = UiSystem::widgetCenter(*widget);
-    ASSERT_TRUE(at.has_value()) << widget->name() << " is on screen";
-    world_.tap(*at);
+  // A press and release on a control of the console's strip, as the window hands them over.
+  void click(HostConsole& console, HostConsole::Control control) {
+    Vec2 strip{1280, console.stripHeight()};
+    Rect r = console.controlRect(control, strip);
+    ASSERT_GT(r.w, 0) << "the control is shown";
+    console.pointerDown(r.center(), strip);
+    console.pointerUp(r.center(), strip);
   }
   int rewards() { return world_->find("Quon_RewardManager")->getComponent<RewardProbe>()->rewards; }
 
@@ -46,7 +47,6 @@ protected:
 TEST_F(HostConsoleTest, HeadlessThereIsNoConsoleUnlessAsked) {
   start(R"({"replies":[{"on":"ShowVideo"}]})");
   EXPECT_EQ(host_->console(), nullptr) << "no console headless by default";
-  EXPECT_EQ(world_->find(HostConsole::kObjectName), nullptr) << "and no object for it";
   host_->call("ShowVideo", {"Quon_RewardManager", "RewardCallBack", ""});
   world_.step(2);
   EXPECT_EQ(rewards(), 1) << "without the prompt the configured reply answers by itself";
@@ -66,10 +66,17 @@ TEST_F(HostConsoleTest, ListsTheCallsAndClosesAndOpens) {
   for (int i = 0; i < 20; ++i) world_->service<HostService>()->call("ShowOPPO");
   EXPECT_EQ(console->lines().size(), HostConsole::kLines) << "the oldest lines scroll away";
 
-  click(console->skipButton());  // answer the prompt that the video opened
-  click(console->closeButton());
-  EXPECT_FALSE(console->panelOpen()) << "closed by its button";
-  click(console->openButton());
+  click(*console, HostConsole::Control::Skip);  // answer the prompt that the video opened
+  EXPECT_EQ(console->stripHeight(), HostConsole::kOpenHeight);
+  click(*console, HostConsole::Control::Toggle);
+  EXPECT_FALSE(console->panelOpen()) << "collapsed by its control";
+  EXPECT_EQ(console->stripHeight(), HostConsole::kClosedHeight) << "and the game gets the room back";
+  // A press that starts on the control and ends elsewhere clicks nothing, as with any button.
+  Vec2 strip{1280, console->stripHeight()};
+  console->pointerDown(console->controlRect(HostConsole::Control::Toggle, strip).center(), strip);
+  console->pointerUp({10, 5}, strip);
+  EXPECT_FALSE(console->panelOpen()) << "a press dragged off the control does not click it";
+  click(*console, HostConsole::Control::Toggle);
   EXPECT_TRUE(console->panelOpen()) << "opened again";
   world_.load(R"({"objects":[{"name":"Quon_RewardManager","components":[{"type":"RewardProbe"}]}]})", "Next");
   world_.step();
@@ -86,13 +93,15 @@ TEST_F(HostConsoleTest, TheVideoPromptRewardsOnlyWhenWatched) {
   EXPECT_TRUE(console->videoPromptOpen()) << "the video asks the player";
   world_.stepSeconds(1);
   EXPECT_EQ(rewards(), 0) << "no answer while the prompt waits";
-  click(console->skipButton());
+  console->setPanelOpen(false);
+  EXPECT_EQ(console->stripHeight(), HostConsole::kOpenHeight) << "a waiting video keeps the strip open";
+  click(*console, HostConsole::Control::Skip);
   EXPECT_FALSE(console->videoPromptOpen()) << "skipping closes it";
   world_.stepSeconds(1);
   EXPECT_EQ(rewards(), 0) << "a skipped video earns nothing";
 
   service.call("ShowVideo", {"Quon_RewardManager", "RewardCallBack", ""});
-  click(console->watchButton());
+  click(*console, HostConsole::Control::Watch);
   world_.stepSeconds(0.4);
   EXPECT_EQ(rewards(), 0) << "the configured delay runs from the choice";
   world_.stepSeconds(0.2);

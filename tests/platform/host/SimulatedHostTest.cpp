@@ -126,5 +126,17 @@ TEST(SimulatedHost, RealTimeRunsWhileGameTimeIsFrozen) {
   EXPECT_EQ(host.pendingReplies(), 0u) << "the answer came on real time";
 }
 
+// "VeltExit" is the app closing: the simulated host says so (the window then ends), but only when it
+// implements the method, as a phone's host without it would not close.
+TEST(SimulatedHost, ACompletedExitCallAsksToClose) {
+  for (bool implemented : {true, false}) {
+    SimulatedHost host(SimulatedHostConfig::parse(implemented ? R"({"methods":"all"})" : R"({"methods":["ShowOPPO"]})"));
+    host.call("ShowOPPO", {});
+    EXPECT_FALSE(host.closeRequested()) << "an ad is no exit";
+    host.call("VeltExit", {});
+    EXPECT_EQ(host.closeRequested(), implemented) << (implemented ? "implemented" : "not implemented");
+  }
+}
+
 }  // namespace
 }  // namespace rc

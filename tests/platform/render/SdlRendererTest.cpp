@@ -314,3 +314,97 @@ TEST_F(SdlRendererTest, AFontFileThatDoesNotOpenFallsBackToTheSystemChineseFont)
 
 }  // namespace
 }  // namespace rc::test
+
+namespace rc::test {
+namespace {
+
+// A design shape other than the output's: the game is drawn in the largest area of the design's shape,
+// centred, draws and clips are relative to it, and the bars around it are the game's colours, not the
+// frame's background.
+TEST(SdlRendererLetterboxTest, TheGameAreaKeepsTheDesignShapeAndDrawsAreRelativeToIt) {
+  struct Case {
+    int w, h;
+    Rect area;  // output pixels, origin top-left
+  };
+  const Case cases[] = {
+      {160, 160, {0, 35, 160, 90}},   // narrow output: bars above and below
+      {320, 90, {80, 0, 160, 90}},    // wide output: bars left and right
+      {160, 90, {0, 0, 160, 90}},     // the design's own shape: no bars
+  };
+  for (const Case& c : cases) {
+    RenderAssets assets;
+    assets.assetDir = std::filesystem::temp_directory_path().string();
+    assets.designSize = {1280, 720};
+    auto renderer = makeSurfaceRenderer(c.w, c.h, assets);
+    ASSERT_TRUE(renderer);
+    Rect area = renderer->gameArea();
+    EXPECT_EQ(area.x, c.area.x) << c.w << "x" << c.h;
+    EXPECT_EQ(area.y, c.area.y) << c.w << "x" << c.h;
+    EXPECT_EQ(renderer->size().x, c.area.w) << "the game's screen is the area, not the output";
+    EXPECT_EQ(renderer->size().y, c.area.h);
+
+    renderer->beginFrame(Color::white());
+    renderer->fillRect({0, 0, 10, 10}, {1, 0, 0, 1});  // the game's bottom-left corner
+    renderer->pushClip({0, 0, 20, 20});
+    renderer->fillRect({15, 0, 100, 10}, {0, 0, 1, 1});  // clipped at x 20 of the game area
+    renderer->popClip();
+    renderer->endFrame();
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("ricochet-letterbox-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(renderer->savePng(path));
+    PngPixels png(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(png.ok());
+    // PngPixels counts y from the bottom: the game area's bottom row is at output height - (area.y + area.h).
+    int gx = static_cast<int>(area.x), gy = c.h - static_cast<int>(area.y + area.h);
+    EXPECT_TRUE(near(png.at(gx + 5, gy + 5), 255, 0, 0)) << c.w << "x" << c.h << " corner: " << describe(png.at(gx + 5, gy + 5));
+    EXPECT_TRUE(near(png.at(gx + 17, gy + 5), 0, 0, 255)) << "inside the clip: " << describe(png.at(gx + 17, gy + 5));
+    EXPECT_TRUE(near(png.at(gx + 25, gy + 5), 255, 255, 255)) << "past the clip: " << describe(png.at(gx + 25, gy + 5));
+    if (area.y > 0 || area.x > 0) {
+      SDL_Color bar = png.at(area.x > 0 ? 1 : c.w / 2, area.y > 0 ? 1 : c.h / 2);
+      EXPECT_LT(bar.r, 80) << "the bars are the game's dark blue, not the white background: " << describe(bar);
+      EXPECT_LT(bar.r, bar.b) << describe(bar);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rc::test
+
+namespace rc::test {
+namespace {
+
+// A strip reserved along the bottom (the desktop host console): the game's screen is what is left, still in
+// the design's shape, and strip draws land below it in the strip's own coordinates.
+TEST(SdlRendererStripTest, TheGameLeavesRoomForTheStripAndStripDrawsLandInIt) {
+  RenderAssets assets;
+  assets.assetDir = std::filesystem::temp_directory_path().string();
+  assets.designSize = {1280, 720};
+  auto renderer = makeSurfaceRenderer(160, 120, assets);
+  ASSERT_TRUE(renderer);
+  renderer->reserveBottom(30);
+  EXPECT_EQ(renderer->size().x, 160) << "1280×720 fits 160×90 above a 30-pixel strip";
+  EXPECT_EQ(renderer->size().y, 90);
+  Rect strip = renderer->stripArea();
+  EXPECT_EQ(strip.y, 90);
+  EXPECT_EQ(strip.h, 30);
+
+  renderer->beginFrame(Color::white());
+  renderer->fillRect({0, 0, 160, 90}, {0, 1, 0, 1});  // the whole game screen
+  renderer->beginStrip();
+  renderer->fillRect({0, 0, 20, 10}, {1, 0, 0, 1});  // the strip's bottom-left corner
+  renderer->endStrip();
+  renderer->fillRect({150, 80, 10, 10}, {0, 0, 1, 1});  // back in the game's coordinates: its top-right
+  renderer->endFrame();
+  std::string path = (std::filesystem::temp_directory_path() / ("ricochet-strip-" + std::to_string(::getpid()) + ".png")).string();
+  ASSERT_TRUE(renderer->savePng(path));
+  PngPixels png(path);
+  std::filesystem::remove(path);
+  EXPECT_TRUE(near(png.at(5, 5), 255, 0, 0)) << "the strip draw is at the output's bottom: " << describe(png.at(5, 5));
+  EXPECT_TRUE(near(png.at(80, 25), 255, 255, 255)) << "the strip is not the game's: " << describe(png.at(80, 25));
+  EXPECT_TRUE(near(png.at(80, 40), 0, 255, 0)) << "the game is above the strip: " << describe(png.at(80, 40));
+  EXPECT_TRUE(near(png.at(155, 115), 0, 0, 255)) << "game draws after the strip: " << describe(png.at(155, 115));
+}
+
+}  // namespace
+}  // namespace rc::test

@@ -1,0 +1,47 @@
+// The phone's entry point. SDL's Android activity (android/app/src/main/java/.../RicochetActivity.java,
+// a subclass of SDL's SDLActivity) loads libmain.so and calls SDL_main on its own game thread; SDL_main.h
+// turns this `main` into that SDL_main. Built only by the Android build (cmake/Android.cmake); the desktop
+// build's check (scripts/check-android) compiles it with the Android defines.
+#ifdef __ANDROID__
+
+#include <SDL.h>
+#include <SDL_main.h>
+#include <SDL_system.h>
+
+#include <memory>
+#include <string>
+
+#include "app/AssetUnpacker.h"
+#include "app/WindowSession.h"
+#include "platform/host/JniHost.h"
+
+int main(int /*argc*/, char* /*argv*/[]) {
+  const char* storage = SDL_AndroidGetInternalStoragePath();
+  if (!storage) {
+    SDL_Log("ricochet: no internal storage: %s", SDL_GetError());
+    return 1;
+  }
+  const std::string root = storage;
+  rc::app::UnpackResult unpacked = rc::app::unpackAssets("", root + "/assets");
+  if (!unpacked.ok) {
+    SDL_Log("ricochet: the game's assets could not be unpacked: %s", unpacked.error.c_str());
+    return 1;
+  }
+  SDL_Log("ricochet: assets ready (%d copied, %d unchanged)", unpacked.copied, unpacked.unchanged);
+
+  rc::app::WindowSessionOptions session;
+  session.assets = root + "/assets";
+  session.settingsPath = root + "/settings.db";
+  session.fullscreen = true;
+  session.stopOnSignals = false;  // Android owns the process's signals
+  // The activity that started us is the host: ads and services are its methods, called by name over JNI.
+  session.makeHost = []() -> std::unique_ptr<rc::Host> {
+    std::string error;
+    std::unique_ptr<rc::JniHost> host = rc::JniHost::startAndroid(error);
+    if (!host) SDL_Log("ricochet: no host activity (%s); ads and services are off", error.c_str());
+    return host;
+  };
+  return rc::app::runWindowSession(session);
+}
+
+#endif  // __ANDROID__

@@ -1,0 +1,63 @@
+// `ricochet replay FILE`: a recording of `ricochet play --record` played in a window at its recorded pace. The
+// replay never touches the player's settings: it starts from the recorded ones in a file of its own.
+#include <CLI/CLI.hpp>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/ProgramSetup.h"
+#include "app/ScenarioRunner.h"
+#include "app/Subcommand.h"
+#include "app/WindowSession.h"
+
+namespace rc::app {
+
+namespace {
+
+int runReplay(const std::string& file, const std::string& assetsOption) {
+  std::ifstream in(file, std::ios::binary);
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec) || !in) {
+    std::fprintf(stderr, "ricochet replay: cannot read the recording '%s'\n", file.c_str());
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  std::shared_ptr<ScenarioPlayback> playback = ScenarioPlayback::parse(text.str(), file, error);
+  if (!playback) {
+    std::fprintf(stderr, "ricochet replay: %s\n", error.c_str());
+    return 2;
+  }
+  std::string assets = findAssetDir(assetsOption);
+  if (assets.empty()) {
+    std::fprintf(stderr, "ricochet replay: no assets folder with a project.json found (use --assets DIR)\n");
+    return 2;
+  }
+  auto dir = std::filesystem::temp_directory_path() / ("ricochet-replay-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir, ec);
+  WindowSessionOptions session;
+  session.assets = assets;
+  session.settingsPath = (dir / "settings.db").string();
+  session.replay = playback;
+  int status = runWindowSession(session);
+  std::filesystem::remove_all(dir, ec);
+  return status;
+}
+
+}  // namespace
+
+void addReplayCommand(CLI::App& program, Action& action) {
+  auto* cmd = program.add_subcommand("replay", "Play a recording of `play --record` in a window at its pace");
+  auto file = std::make_shared<std::string>();
+  auto assets = std::make_shared<std::string>();
+  cmd->add_option("file", *file, "The recording (a scenario file)")->required();
+  cmd->add_option("--assets", *assets, "Assets folder (holds project.json)");
+  cmd->callback([&action, file, assets] { action = [file, assets] { return runReplay(*file, *assets); }; });
+}
+
+}  // namespace rc::app

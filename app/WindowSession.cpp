@@ -1,0 +1,260 @@
+// The game in a real window, mouse or finger as the pointer, at the display's rate.
+#include "app/WindowSession.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "app/ProgramSetup.h"
+#include "app/ScenarioRunner.h"
+#include "app/SessionRecorder.h"
+#include "platform/core/Log.h"
+#include "platform/host/Host.h"
+#include "platform/host/HostService.h"
+#include "platform/host/SimulatedHost.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderBackends.h"
+#include "platform/render/ScreenStrip.h"
+
+namespace rc::app {
+
+namespace {
+
+// Set from the signal handler; the frame loop polls it. Signals only allow this kind of flag.
+std::atomic<bool> stopRequested{false};
+void onSignal(int) { stopRequested.store(true); }
+
+struct SdlVideo {
+  bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  ~SdlVideo() {
+    if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+};
+
+struct WindowHandle {
+  SDL_Window* window = nullptr;
+  ~WindowHandle() {
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+// Window coordinates (origin top-left) → output pixels of the renderer's drawable (origin top-left).
+Vec2 toOutput(SDL_Window* window, Renderer& renderer, int x, int y) {
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_Renderer* sdl = SDL_GetRenderer(window);
+  if (!sdl || SDL_GetRendererOutputSize(sdl, &ow, &oh) != 0) {
+    Vec2 s = renderer.size();
+    ow = static_cast<int>(s.x);
+    oh = static_cast<int>(s.y);
+  }
+  return {static_cast<float>(x) * static_cast<float>(ow) / static_cast<float>(ww > 0 ? ww : 1),
+          static_cast<float>(y) * static_cast<float>(oh) / static_cast<float>(wh > 0 ? wh : 1)};
+}
+
+// Output pixels → engine screen pixels (origin bottom-left) of the game area, which a letterboxing renderer
+// places inside the drawable. Points on the bars fall outside the game's screen; the pointer keeps them, so
+// a release there still counts as a release.
+Vec2 toScreen(Renderer& renderer, Vec2 output) {
+  Rect area = renderer.gameArea();
+  return {output.x - area.x, area.h - (output.y - area.y)};
+}
+
+bool inside(const Rect& r, Vec2 p) { return r.w > 0 && p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
+
+}  // namespace
+
+int runWindowSession(const WindowSessionOptions& options) {
+  if (options.stopOnSignals) {
+    // The program owns SIGINT/SIGTERM: both end the loop and the program exits cleanly with status 0.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+  }
+
+  SdlVideo video;
+  if (!video.ok) {
+    std::fprintf(stderr, "ricochet: no video: %s\n", SDL_GetError());
+    return 1;
+  }
+  WindowHandle win;
+  // A phone's window is its whole screen (SDL's Android backend sizes it); touches arrive as the left mouse
+  // button, which SDL synthesises from the first finger.
+  Uint32 flags = SDL_WINDOW_SHOWN | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
+  win.window = SDL_CreateWindow("Ricochet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+  if (!win.window) {
+    std::fprintf(stderr, "ricochet: no window: %s\n", SDL_GetError());
+    return 1;
+  }
+
+  std::unique_ptr<Engine> engine;
+  try {
+    PlatformOptions platform;
+    platform.window = true;
+    platform.audio = true;
+    platform.settingsPath = options.settingsPath;
+    engine = makeEngine(options.assets, false, {1280, 720}, platform);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ricochet: %s\n", e.what());
+    return 1;
+  }
+  Graphics* graphics = engine->service<Graphics>();
+  auto windowRenderer = makeWindowRenderer(win.window, renderAssetsFor(*engine));
+  if (!graphics || !windowRenderer) {
+    std::fprintf(stderr, "ricochet: no renderer for the window\n");
+    return 1;
+  }
+  graphics->useRenderer(std::move(windowRenderer));
+  engine->setScreenSize(graphics->renderer().size());
+  auto* hosts = engine->service<HostService>();
+  std::string scene;
+  if (options.replay) {
+    options.replay->prepare(*engine);
+    std::string why;
+    scene = options.replay->startScene(*engine, why);
+    if (scene.empty()) std::fprintf(stderr, "ricochet: %s\n", why.c_str());
+  } else {
+    if (hosts && options.makeHost) {
+      if (std::unique_ptr<Host> host = options.makeHost()) hosts->setHost(std::move(host));
+    }
+    uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    engine->random().seed(seed);
+    scene = startScene(*engine, options.scene);
+    if (options.record && !scene.empty()) {
+      options.record->begin(*engine, scene, seed);
+      if (hosts) hosts->onDeliver = [&](const HostMessage& m) { options.record->message(*engine, m); };
+    }
+  }
+  if (scene.empty() || !engine->loadSceneNow(scene)) return 1;
+
+  // Vsync paces the loop where the renderer has it; otherwise wait out the display's frame ourselves.
+  SDL_DisplayMode mode;
+  int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(win.window), &mode) == 0 && mode.refresh_rate > 0
+                    ? mode.refresh_rate
+                    : 60;
+  const double frameSeconds = 1.0 / refresh;
+  const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  Input& input = engine->input();
+  SessionRecorder* record = options.record.get();
+  ScenarioPlayback* replay = options.replay.get();
+  std::vector<std::string> held, replayErrors;
+  // The strip below the game (the desktop host's console) takes the presses that start on it, up to their
+  // release; the game never sees them, so a click on the console is not a shot.
+  bool stripPress = false;
+  auto pointer = [&](const char* kind, int x, int y) {
+    Renderer& renderer = graphics->renderer();
+    Vec2 out = toOutput(win.window, renderer, x, y);
+    ScreenStrip* strip = graphics->strip();
+    Rect area = renderer.stripArea();
+    if (strip && (stripPress || (kind[0] == 'd' && inside(area, out)))) {
+      Vec2 at{out.x - area.x, area.h - (out.y - area.y)}, size{area.w, area.h};
+      if (kind[0] == 'd') {
+        stripPress = true;
+        strip->pointerDown(at, size);
+      } else if (kind[0] == 'u') {
+        stripPress = false;
+        strip->pointerUp(at, size);
+      }
+      return;
+    }
+    Vec2 at = toScreen(renderer, out);
+    if (kind[0] == 'd') input.pointerDown(at);
+    else if (kind[0] == 'u') input.pointerUp(at);
+    else input.pointerMove(at);
+    if (record) record->pointer(*engine, kind, at);
+  };
+  bool grown = false;
+  bool running = true;
+  while (running && !stopRequested.load()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        running = false;
+        continue;
+      }
+      if (replay) continue;  // a replay's input is the recording's; the window only watches
+      switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.button == SDL_BUTTON_LEFT)
+            pointer("down", e.button.x, e.button.y);
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT)
+            pointer("up", e.button.x, e.button.y);
+          break;
+        case SDL_MOUSEMOTION:
+          pointer("move", e.motion.x, e.motion.y);
+          break;
+        case SDL_KEYDOWN:
+          if (!e.key.repeat) {
+            std::string key = SDL_GetKeyName(e.key.keysym.sym);
+            input.keyDown(key);
+            if (std::find(held.begin(), held.end(), key) == held.end()) held.push_back(key);
+          }
+          break;
+        case SDL_KEYUP: {
+          std::string key = SDL_GetKeyName(e.key.keysym.sym);
+          input.keyUp(key);
+          held.erase(std::remove(held.begin(), held.end(), key), held.end());
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    if (!running) break;
+    Uint64 now = SDL_GetPerformanceCounter();
+    double spentBefore = static_cast<double>(now - last) * tick;
+    last = now;
+    float delta;
+    double pace = frameSeconds;
+    if (replay) {
+      int next = static_cast<int>(engine->frameCount()) + 1;
+      if (next > replay->frames()) break;
+      replay->beforeFrame(*engine, next, replayErrors);
+      delta = replay->frameTime(next);
+      pace = delta;  // the recorded pace
+    } else {
+      // A long stall (a dragged window, a debugger) must not turn into a burst of fixed steps.
+      delta = static_cast<float>(spentBefore > 0.25 ? 0.25 : spentBefore);
+      if (record) {
+        record->keys(*engine, held);
+        record->frame(delta);
+      }
+    }
+    engine->frame(delta);
+    // The game's confirmed exit asks the host to close the app; the simulated one closes the window.
+    if (auto* simulated = hosts ? dynamic_cast<SimulatedHost*>(&hosts->host()) : nullptr;
+        simulated && simulated->closeRequested())
+      running = false;
+    // A window that gained a strip (the host console, made at the first frame) grows by it once, so the game
+    // keeps its 1280×720 and the console sits below it.
+    if (!grown && !options.fullscreen && graphics->strip()) {
+      grown = true;
+      int w = 0, h = 0;
+      SDL_GetWindowSize(win.window, &w, &h);
+      SDL_SetWindowSize(win.window, w, h + static_cast<int>(graphics->strip()->stripHeight()));
+    }
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
+    if (spent < pace) SDL_Delay(static_cast<Uint32>((pace - spent) * 1000));
+  }
+  for (const auto& problem : replayErrors) std::fprintf(stderr, "ricochet replay: %s\n", problem.c_str());
+  if (record) {
+    if (hosts) hosts->onDeliver = nullptr;
+    std::string error;
+    if (!record->finish(*engine, error)) {
+      std::fprintf(stderr, "ricochet: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  engine.reset();
+  return 0;
+}
+
+}  // namespace rc::app

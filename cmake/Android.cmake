@@ -1,0 +1,11 @@
+# The phone's native library, libmain.so, which SDL's activity loads and whose SDL_main (app/AndroidMain.cpp)
+# runs the game. Everything else of the desktop build (the command-line program, tests, benchmarks, Java
+# through javac) is left out: Gradle compiles the Java, and the tests run on the desktop.
+add_library(main SHARED
+  ${CMAKE_SOURCE_DIR}/app/AndroidMain.cpp
+  ${CMAKE_SOURCE_DIR}/app/AssetUnpacker.cpp
+  ${CMAKE_SOURCE_DIR}/app/ProgramSetup.cpp
+  ${CMAKE_SOURCE_DIR}/app/WindowSession.cpp)
+target_include_directories(main PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(main PRIVATE game ricochet_deps)
+ricochet_warnings(main)

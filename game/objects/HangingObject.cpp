@@ -1,0 +1,23 @@
+#include "game/objects/HangingObject.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/PolylineDrawer.h"
+
+void HangingObject::start() {
+  strings = getComponent<rc::PolylineDrawer>();
+  if (!strings) rc::Log::error("HangingObject on '" + name() + "': no PolylineDrawer on the object; no string is drawn");
+}
+
+void HangingObject::update() {
+  rc::PolylineDrawer* line = strings.get();
+  if (!line) return;
+  rc::SceneObject* parent = object().parent();
+  if (!parent) {
+    if (!warned_) rc::Log::error("HangingObject on '" + name() + "': the object has no parent to hang from");
+    warned_ = true;
+    return;
+  }
+  if (line->positionCount() < 2) line->setPositionCount(2);
+  line->setPosition(0, placement().position());
+  line->setPosition(1, parent->placement().position());
+}

@@ -1,0 +1,171 @@
+// Recordings: a session played in a real window under Xvfb, driven by xdotool as a player would (the road from
+// the launch screen into Level1 and a winning shot), replays headless to the same outcome and the same pose of
+// every body; a replay is the same on two runs; and a recording that was cut, edited out of order or made by
+// a newer build is refused with a clear reason.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/ScenarioRunner.h"
+#include "tests/app/ChildProcess.h"
+#include "tests/app/SceneWidgets.h"
+#include "tests/app/VirtualDisplay.h"
+#include "tests/support/TestWorld.h"
+
+namespace rc::test {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using namespace std::chrono_literals;
+
+std::string assets() { return TestWorld::sourceDir() + "/assets"; }
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+using Point = WindowPoint;
+Point widgetCentre(const std::string& scene, const std::string& object) {
+  return test::widgetCentre(assets(), scene, object);
+}
+
+class ReplayTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("ricochet-replay-test-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  app::ScenarioOutcome run(const std::string& text) { return app::runScenario(text, "recording.json", assets()); }
+
+  fs::path dir_;
+};
+
+TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
+  Point start = widgetCentre("Launch", "StartButton"), close = widgetCentre("Launch", "closeallPanel");
+  Point play = widgetCentre("MainMenu", "PlayButton"), level = widgetCentre("MainMenu", "Level1");
+  // Level1's winning aim (docs/levels): world (4.5, -0.9) is screen (964, 295) from the bottom.
+  Point aim{964, 720 - 295};
+
+  VirtualDisplay display(dir_ / "xvfb.txt");
+  ASSERT_FALSE(display.name().empty()) << "Xvfb started: " << display.log();
+  fs::path recording = dir_ / "session.json";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ChildProcess game({RICOCHET_PROGRAM, "play", "--assets", assets(), "--record", recording.string()},
+                    {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string(),
+                     "XDG_DATA_HOME=" + (dir_ / "data").string(),
+                     std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"},
+                    (dir_ / "game.txt").string());
+  ASSERT_TRUE(game.started());
+  auto xdo = [&](const std::string& args) {
+    ChildProcess x({"/bin/sh", "-c", "xdotool " + args}, {"DISPLAY=" + display.name()}, (dir_ / "xdo.txt").string());
+    return ChildProcess::exitedWith(x.wait(20s), 0);
+  };
+  auto click = [&](Point p) {
+    return xdo("search --sync --name '^Ricochet$' mousemove --window %1 " + std::to_string(p.x) + " " +
+               std::to_string(p.y) + " click 1");
+  };
+  ASSERT_TRUE(xdo("search --sync --name '^Ricochet$'")) << "the game's window appears: " << game.output();
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(click(start));
+  std::this_thread::sleep_for(4500ms);  // the loading screen's minimum time, then "进入游戏"
+  ASSERT_TRUE(click(close));
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(click(play));
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(click(level));
+  std::this_thread::sleep_for(3000ms);  // the fade and Level1's load, and the gun's first cooldown
+  // The host console's strip below the game: collapsing and opening it again are presses the game never
+  // sees (a shot would be spent otherwise). Open, its toggle is at (1260, 735); collapsed, the strip is the
+  // window's last 28 pixels and the toggle at (1260, 803).
+  ASSERT_TRUE(click({1260, 735}));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(click({1260, 803}));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(xdo("mousemove " + std::to_string(aim.x) + " " + std::to_string(aim.y) + " mousedown 1"));
+  std::this_thread::sleep_for(250ms);
+  ASSERT_TRUE(xdo("mouseup 1"));
+  std::this_thread::sleep_for(3000ms);  // the kill, the fall and the completion panel
+  game.signal(SIGTERM);
+  ASSERT_TRUE(ChildProcess::exitedWith(game.wait(20s), 0)) << game.output();
+  ASSERT_TRUE(fs::exists(recording)) << game.output();
+
+  json rec = json::parse(readFile(recording));
+  EXPECT_EQ(rec["version"], app::kScenarioVersion);
+  EXPECT_EQ(rec["frames"].get<size_t>(), rec["frameTimes"].size());
+  // Watch the outcome in the replay (a recording is a scenario; adding watches leaves its input alone).
+  rec["watch"] = {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active"};
+  app::ScenarioOutcome first = run(rec.dump());
+  ASSERT_EQ(first.exitStatus, 0) << first.message;
+  json trace = json::parse(first.trace);
+  EXPECT_TRUE(trace["errors"].empty()) << trace["errors"].dump();
+  EXPECT_TRUE(trace["replay"]["matches"].get<bool>())
+      << "every body ends where it ended in the window: " << trace["replay"]["differences"].dump();
+  bool reachedLevel1 = false;
+  for (const auto& s : trace["scenes"]) reachedLevel1 = reachedLevel1 || s["name"] == "Level1";
+  EXPECT_TRUE(reachedLevel1) << "the road led into Level1: " << trace["scenes"].dump();
+  EXPECT_EQ(trace["watch"]["GameManager.StickManCount"], 0) << "the stickman was killed";
+  EXPECT_EQ(trace["watch"]["GameManager.currentShot"], 2) << "one shot of three spent";
+  EXPECT_EQ(trace["watch"]["#LevelCompletePanel.active"], true) << "the level was won";
+
+  app::ScenarioOutcome second = run(rec.dump());
+  EXPECT_EQ(second.trace, first.trace) << "a replay is the same every time";
+}
+
+TEST_F(ReplayTest, ACutEditedOrNewerRecordingIsRefusedWithTheReason) {
+  const std::string good = R"({
+  "version": 1,
+  "recorded": "ricochet play",
+  "scene": "Level1",
+  "seed": 7,
+  "settings": {},
+  "host": {"methods": "all"},
+  "frames": 3,
+  "frameTimes": [0.016,0.017,0.016],
+  "input": [
+    {"frame":1,"pointer":"down","screen":[964.0,295.0]},
+    {"frame":2,"pointer":"up","screen":[964.0,295.0]}
+  ],
+  "final": {"bodies": []}
+}
+)";
+  ASSERT_EQ(run(good).exitStatus, 0) << run(good).message;
+
+  struct Case {
+    std::string text;
+    std::string reason;
+  };
+  std::string reordered = good;
+  reordered.replace(reordered.find("{\"frame\":1,"), 11, "{\"frame\":3,");
+  std::string future = good;
+  future.replace(future.find("\"version\": 1"), 12, "\"version\": 9");
+  std::string shortTimes = good;
+  shortTimes.replace(shortTimes.find("[0.016,0.017,0.016]"), 19, "[0.016,0.017]");
+  const Case cases[] = {
+      {good.substr(0, good.size() / 2), "recording.json: not valid JSON"},
+      {good.substr(0, good.size() / 2), "parse error at line 9"},
+      {reordered, "input[1] (line 12): frame 2 comes after frame 3; a recording's events are in frame order"},
+      {future, "made by a newer build of ricochet (version 9; this build reads versions up to 1)"},
+      {shortTimes, "frameTimes holds 2 frames but frames is 3"},
+  };
+  for (const Case& c : cases) {
+    app::ScenarioOutcome out = run(c.text);
+    EXPECT_EQ(out.exitStatus, 2) << c.reason;
+    EXPECT_NE(out.message.find(c.reason), std::string::npos) << "expected '" << c.reason << "' in: " << out.message;
+  }
+}
+
+}  // namespace
+}  // namespace rc::test
