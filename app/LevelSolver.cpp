@@ -66,8 +66,10 @@ public:
   }
 
   // Plays `count` sequences (up to the first win in index order, or until `stop`); returns once all are done.
-  void run(size_t count, std::function<std::vector<SolverShot>(size_t)> sequence, std::function<bool()> stop) {
+  void run(size_t count, std::function<std::vector<SolverShot>(size_t)> sequence, std::function<bool()> stop,
+           std::function<bool(size_t)> rejected) {
     std::unique_lock lock(mutex_);
+    rejected_ = std::move(rejected);
     count_ = count;
     sequence_ = std::move(sequence);
     stop_ = std::move(stop);
@@ -106,6 +108,7 @@ private:
       played_[i] = 1;
       plays.fetch_add(1);
       shots.fetch_add(static_cast<long>(seq.size()));
+      if (results_[i].outcome == PlayOutcome::Won && rejected_ && rejected_(i)) results_[i].outcome = PlayOutcome::Open;
       if (results_[i].outcome == PlayOutcome::Won) {
         size_t b = bestWin_.load();
         while (i < b && !bestWin_.compare_exchange_weak(b, i)) {
@@ -123,6 +126,7 @@ private:
   size_t count_ = 0;
   std::function<std::vector<SolverShot>(size_t)> sequence_;
   std::function<bool()> stop_;
+  std::function<bool(size_t)> rejected_;  // wins that did not hold in a fresh world: played as open
   std::vector<PlayResult> results_;
   std::vector<char> played_;
   std::atomic<size_t> next_{0};
@@ -193,7 +197,7 @@ SolveResult solveLevel(const SolveOptions& o) {
     }
     // Played in slices so that the progress line moves and the limits are seen.
     std::vector<Node> nextLevel;
-    const size_t slice = 256;
+    const size_t slice = std::max<size_t>(256, 128 * static_cast<size_t>(std::max(1, o.jobs)));
     for (size_t from = 0; from < candidates.size() && !stopped; from += slice) {
       const size_t count = std::min(slice, candidates.size() - from);
       auto sequence = [&](size_t i) {
@@ -202,11 +206,26 @@ SolveResult solveLevel(const SolveOptions& o) {
         seq.push_back(c.shot);
         return seq;
       };
+      // A world that has played many levels may differ from a fresh run in the last digits of its physics
+      // (Box2D keeps its pools across loads), so a win counts only once a fresh world plays it the same way.
       Pool& round = pool;
-      round.run(count, sequence, limited);
-      if (!round.error().empty()) {
-        out.error = round.error();
-        return out;
+      std::unordered_set<size_t> rejected;
+      bool verified = false;
+      while (true) {
+        round.run(count, sequence, limited, [&](size_t i) { return rejected.count(i) != 0; });
+        if (!round.error().empty()) {
+          out.error = round.error();
+          return out;
+        }
+        if (round.bestWin() == SIZE_MAX) break;
+        LevelWorld fresh(o.assetDir, o.level);
+        PlayResult again = fresh.play(sequence(round.bestWin()));
+        if (again.outcome == PlayOutcome::Won) {
+          verified = true;
+          out.play = again;
+          break;
+        }
+        rejected.insert(round.bestWin());
       }
       for (size_t i = 0; i < count; ++i) {
         if (!round.played(i)) continue;
@@ -218,10 +237,9 @@ SolveResult solveLevel(const SolveOptions& o) {
         Node n{sequence(i), r};
         nextLevel.push_back(std::move(n));
       }
-      if (round.bestWin() != SIZE_MAX) {
+      if (verified) {
         out.solved = true;
         out.shots = sequence(round.bestWin());
-        out.play = round.result(round.bestWin());
         stopped = true;
         break;
       }

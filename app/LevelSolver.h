@@ -8,8 +8,10 @@
 // then (a walker, a fuse, a swinging load). Pruned: shots whose play ends the way the parent ended (a shot
 // that reached nothing), states met before (the same signature), and sequences that lost.
 //
-// Sequences of one depth are played in a fixed order and the winner is the first in that order, so the answer
-// does not depend on `jobs`. Plays run on `jobs` threads, each with a world of its own.
+// Sequences of one depth are played in a fixed order and the winner is the first in that order that also wins
+// when a fresh world plays it (what `ricochet run` will see). The fewest shots do not depend on `jobs`; which
+// of several equal wins is written may (a world's physics keeps traces of the levels it played before).
+// Plays run on `jobs` threads, each with a world of its own.
 #include <atomic>
 #include <cstdint>
 #include <functional>

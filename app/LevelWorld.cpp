@@ -87,6 +87,7 @@ LevelWorld::~LevelWorld() {
 }
 
 void LevelWorld::restart() {
+  engine_->resetClock();
   if (!engine_->loadSceneNow(level_)) throw std::runtime_error("the scene '" + level_ + "' did not load");
 }
 

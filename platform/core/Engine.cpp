@@ -125,6 +125,16 @@ SceneLoader& Engine::loader() { return *loader_; }
 // New components join the passes at the next pass boundary; destroyed ones are skipped at once and removed
 // in step 10.
 // ---------------------------------------------------------------------------------------------------------
+void Engine::resetClock() {
+  if (inFrame_) {
+    Log::error("Engine::resetClock called during a frame; ignored");
+    return;
+  }
+  const float step = clock_.fixedDeltaTime_;
+  clock_ = Clock{};
+  clock_.fixedDeltaTime_ = step;
+}
+
 void Engine::frame(float realDelta) {
   if (inFrame_) {
     Log::error("Engine::frame called from inside a frame; ignored");

@@ -81,6 +81,10 @@ public:
   // Runs one frame. `realDelta` is the real time since the previous frame in seconds (headless: the fixed
   // frame time). Not re-entrant.
   void frame(float realDelta);
+  // Back to the clock of a new engine (time 0, frame 0, nothing left in the fixed-step accumulator, time
+  // scale 1), so that what follows plays exactly as in a fresh run. Tools that replay a level many times on one
+  // engine (the solver) call it before each load. Not during a frame.
+  void resetClock();
   uint64_t frameCount() const { return clock_.frameCount(); }
 
   // --- objects ---

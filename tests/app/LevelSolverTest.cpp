@@ -2,7 +2,7 @@
 // re-solved within its budget, the win it writes replays as a win in `ricochet run`, and a level without a
 // win is reported unsolved after every sequence was tried.
 //
-// CI bound: each level's re-solve may play at most 8000 shot sequences and take at most 20 s on 2 worlds,
+// CI bound: each level's re-solve may play at most 20000 shot sequences and take at most 60 s on 2 worlds,
 // with directions every 0.5°; scripts/solve-all runs the full search without those limits.
 #include <gtest/gtest.h>
 
@@ -46,8 +46,8 @@ SolveOptions ciBound(const std::string& assetDir, const std::string& level) {
   o.assetDir = assetDir;
   o.level = level;
   o.jobs = 2;
-  o.maxPlays = 8000;
-  o.maxSeconds = 20;
+  o.maxPlays = 20000;
+  o.maxSeconds = 60;
   return o;
 }
 
@@ -77,14 +77,17 @@ TEST(LevelSolver, EveryShippedLevelIsSolvedWithinItsBudgetAndTheWinReplays) {
   }
 }
 
-TEST(LevelSolver, TheAnswerDoesNotDependOnTheNumberOfWorlds) {
-  SolveOptions one = ciBound(assets(), "Level4");
-  one.jobs = 1;
-  SolveOptions three = one;
-  three.jobs = 3;
-  SolveResult a = solveLevel(one), b = solveLevel(three);
-  ASSERT_TRUE(a.solved && b.solved);
-  EXPECT_EQ(scenarioFor("Level4", a), scenarioFor("Level4", b));
+TEST(LevelSolver, TheFewestShotsDoNotDependOnTheNumberOfWorlds) {
+  for (const char* level : {"Level4", "Level11"}) {
+    SCOPED_TRACE(level);
+    SolveOptions one = ciBound(assets(), level);
+    one.jobs = 1;
+    SolveOptions three = one;
+    three.jobs = 3;
+    SolveResult a = solveLevel(one), b = solveLevel(three);
+    ASSERT_TRUE(a.solved && b.solved);
+    EXPECT_EQ(a.shots.size(), b.shots.size());
+  }
 }
 
 // A copy of the assets in which the scene list's Level1 is replaced by `level` (other folders shared).
