@@ -44,6 +44,9 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("gameWinBool", &GameManager::gameWinBool)
       .field("shotBudget", &GameManager::shotBudget)
       .field("levelName", &GameManager::levelName)
+      .field("levelHint", &GameManager::levelHint)
+      .field("par", &GameManager::par)
+      .field("shotsFired", &GameManager::shotsFired)
       .field("lossReason", &GameManager::lossReason)
       .order(GameManager::kExecutionOrder);
 
@@ -99,6 +102,11 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("GameCompleteUI", &Jov_InGameUI::GameCompleteUI)
       .field("LaserCountText", &Jov_InGameUI::LaserCountText)
       .field("LossReasonText", &Jov_InGameUI::LossReasonText)
+      .field("SoundIcon", &Jov_InGameUI::SoundIcon)
+      .field("EndingUI", &Jov_InGameUI::EndingUI)
+      .field("TitleText", &Jov_InGameUI::TitleText)
+      .field("IdeaText", &Jov_InGameUI::IdeaText)
+      .message("SoundToggle", &Jov_InGameUI::SoundToggle)
       .message("Shoot", &Jov_InGameUI::Shoot)
       .message("Restart", &Jov_InGameUI::Restart)
       .message("NextLevel", &Jov_InGameUI::NextLevel)
@@ -107,5 +115,9 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .message("SoundOn", &Jov_InGameUI::SoundOn)
       .message("SoundOff", &Jov_InGameUI::SoundOff);
   types.component<Jov_GameOver>("Jov_GameOver");
-  types.component<Jov_LevelComplete>("Jov_LevelComplete").field("gameManager", &Jov_LevelComplete::gameManager);
+  types.component<Jov_LevelComplete>("Jov_LevelComplete")
+      .field("gameManager", &Jov_LevelComplete::gameManager)
+      .field("StarImages", &Jov_LevelComplete::StarImages)
+      .field("MessageText", &Jov_LevelComplete::MessageText)
+      .field("stars", &Jov_LevelComplete::stars);
 }

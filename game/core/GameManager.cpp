@@ -46,6 +46,8 @@ void GameManager::awake() {
   currentShot = entry.BulletesForLevel;
   shotBudget = currentShot;
   levelName = entry.name;
+  levelHint = entry.hint;
+  par = entry.par;
 }
 
 void GameManager::noteLoss(const char* reason) {

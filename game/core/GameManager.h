@@ -33,6 +33,9 @@ public:
   rc::Ref<GameManager> gameWinBool;  // set only by a level author: while set, the per-frame check never loses
   int shotBudget = 0;                // the level's budget as read from the level data (currentShot's start)
   std::string levelName;             // the level's title from the level data ("" when it has none)
+  std::string levelHint;             // the level's one line on its new idea ("" when it has none)
+  int par = 0;                       // the fewest shots that win, from the level data (0: unknown)
+  int shotsFired = 0;                // shots the gun has fired in this level
   std::string lossReason;            // why the level was lost, shown on the loss panel; set by the raisers
                                      // of OnGameOver just before they raise it (the first reason stays)
 

@@ -15,6 +15,7 @@
 
 namespace rc {
 class Button;
+class Image;
 class Text;
 }
 class GameManager;
@@ -27,6 +28,10 @@ public:
   rc::Ref<rc::SceneObject> GameCompleteUI;  // the completion panel (carries Jov_LevelComplete)
   rc::Ref<rc::Text> LaserCountText;     // shows currentShot
   rc::Ref<rc::Text> LossReasonText;     // on the loss panel: why the level was lost (GameManager::lossReason)
+  rc::Ref<rc::Image> SoundIcon;         // the sound toggle's icon: "$IconSoundOn" / "$IconSoundOff"
+  rc::Ref<rc::SceneObject> EndingUI;    // shown by NextLevel after the last level, instead of the grid
+  rc::Ref<rc::Text> TitleText;          // the HUD's "第N关 名字"
+  rc::Ref<rc::Text> IdeaText;           // the HUD's line on the level's new idea (GameManager::levelHint)
 
   static constexpr double kCompleteDelay = 1;  // seconds of game time from a win to the panel
 
@@ -38,6 +43,9 @@ public:
   void Levels();      // "menuStatus" := 1, build index 0; time scale unchanged
   void SoundOn();     // "music" := 0
   void SoundOff();    // "music" := 1
+  // The completion panel's one sound button: flips "music", mutes or unmutes the level's sound effects
+  // (SoundController's sources) and shows the state on SoundIcon. The stored value is applied at start.
+  void SoundToggle();
 
   // --- Jov_GameEvents listeners (repeat-safe; the first outcome raised holds) ---
   void OnGameComplete(const void* sender, const void* args);  // starts one more ShowLevelComplete
@@ -56,5 +64,6 @@ private:
   enum class Outcome { Open, Won, Lost };
   Outcome outcome_ = Outcome::Open;  // the first outcome raised; the other is ignored from then on
   void bindButtons();
+  void applySound();
   std::vector<rc::Ref<rc::Button>> bound_;  // buttons whose clicks we listen to
 };

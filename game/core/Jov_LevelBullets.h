@@ -8,7 +8,9 @@
 
 struct Jov_LevelBullets {
   int BulletesForLevel = 10;
-  std::string name;
+  std::string name;  // the title players see
+  int par = 0;       // the fewest shots that win (the solver's best); 0: unknown (stars count budget − 1)
+  std::string hint;  // one line on the level's new idea, shown while it is played; empty: none
 };
 
 // Read and written as {"BulletesForLevel": n, "name": "..."} inside the asset's list; a missing field keeps

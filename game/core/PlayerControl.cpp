@@ -73,6 +73,7 @@ void PlayerControl::fire() {
   shot.setActive(true);
   if (rc::Body* body = shot.getComponent<rc::Body>()) body->setVelocity(muzzle->placement().right().xy() * kShotSpeed);
   currentFireTime = levelTime;
+  gm->shotsFired += 1;
 }
 
 void PlayerControl::judge() {
