@@ -52,6 +52,8 @@ public:
   PlayResult play(const std::vector<SolverShot>& shots);
 
   int budget() const { return budget_; }  // the level's own shot budget (level data)
+  // The world's engine, as the last play left it (tests look inside).
+  Engine& engine() { return *engine_; }
   // The gun's pivot, where every shot's line starts (world units).
   Vec2 pivot() const { return pivot_; }
   // The aim point seen on the shoot area for a direction (degrees from +x): far out on the line from the
