@@ -1,5 +1,6 @@
 #include "game/core/GameCoreTypes.h"
 
+#include "game/core/AimHint.h"
 #include "game/core/BulletScript.h"
 #include "game/core/Butt.h"
 #include "game/core/GameManager.h"
@@ -57,6 +58,12 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("MetalhitSound", &SoundController::MetalhitSound)
       .field("GroundHit", &SoundController::GroundHit)
       .field("WoodBrokeSound", &SoundController::WoodBrokeSound);
+
+  types.component<AimHint>("AimHint")
+      .field("From", &AimHint::From)
+      .field("To", &AimHint::To)
+      .field("period", &AimHint::period)
+      .field("delay", &AimHint::delay);
 
   types.component<Jov_HUD>("Jov_HUD").field("gameManager", &Jov_HUD::gameManager);
 
