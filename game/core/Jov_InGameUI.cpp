@@ -1,5 +1,6 @@
 #include "game/core/Jov_InGameUI.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -104,7 +105,16 @@ void Jov_InGameUI::SoundToggle() {
 void Jov_InGameUI::update() {
   GameManager* gm = gameManager.get();
   rc::Text* counter = LaserCountText.get();
-  if (gm && counter) counter->setText(std::to_string(gm->currentShot));
+  if (gm && counter) {
+    counter->setText(std::to_string(gm->currentShot));
+    // The last shot draws the eye: the counter pulses between white and a warning red.
+    if (!counterColorKept_) {
+      counterColor_ = counter->color;
+      counterColorKept_ = true;
+    }
+    const bool warn = gm->currentShot == 1 && std::fmod(engine().clock().realTime(), 0.8) < 0.4;
+    counter->color = warn ? rc::Color{1.0f, 0.35f, 0.3f, 1} : counterColor_;
+  }
 }
 
 void Jov_InGameUI::Shoot() {

@@ -8,6 +8,7 @@
 // "HomeButton", "Levels", "SoundOn", "SoundOff", and "FireButton" for Shoot — is bound to that operation when
 // the UI wakes. The operations may also be called by name (sendMessage).
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -62,7 +63,9 @@ public:
 
 private:
   enum class Outcome { Open, Won, Lost };
-  Outcome outcome_ = Outcome::Open;  // the first outcome raised; the other is ignored from then on
+  Outcome outcome_ = Outcome::Open;
+  rc::Color counterColor_;         // the counter's authored colour, restored between pulses
+  bool counterColorKept_ = false;  // the first outcome raised; the other is ignored from then on
   void bindButtons();
   void applySound();
   std::vector<rc::Ref<rc::Button>> bound_;  // buttons whose clicks we listen to

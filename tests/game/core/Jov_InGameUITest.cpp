@@ -80,9 +80,19 @@ TEST_F(InGameUi, TheCounterShowsTheShotsLeftWithTheirSign) {
   Text* counter = e().findObjectOfType<Jov_InGameUI>()->LaserCountText.get();
   ASSERT_NE(counter, nullptr) << "the template binds the counter";
   EXPECT_EQ(counter->text, "3") << "the level's budget";
+  const rc::Color normal = counter->color;
+  gm()->currentShot = 1;
+  bool pulsed = false, back = false;
+  for (int i = 0; i < 60; ++i) {  // a second: the pulse goes red and back
+    step();
+    pulsed = pulsed || !(counter->color.r == normal.r && counter->color.g == normal.g && counter->color.b == normal.b);
+    back = back || (pulsed && counter->color.g == normal.g && counter->color.b == normal.b);
+  }
+  EXPECT_TRUE(pulsed && back) << "the last shot makes the counter pulse";
   gm()->currentShot = -1;
   step();
   EXPECT_EQ(counter->text, "-1") << "a negative count keeps its minus sign";
+  EXPECT_EQ(counter->color.g, normal.g) << "and steady again";
 }
 
 TEST_F(InGameUi, TheButtonsLeaveTheLevelTheWayTheyShould) {
