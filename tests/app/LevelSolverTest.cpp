@@ -2,8 +2,10 @@
 // re-solved within its budget, the win it writes replays as a win in `ricochet run`, and a level without a
 // win is reported unsolved after every sequence was tried.
 //
-// CI bound: each level's re-solve may play at most 20000 shot sequences and take at most 60 s on 2 worlds,
-// with directions every 0.5°; scripts/solve-all runs the full search without those limits.
+// CI bound: each level's re-solve may play at most 20000 shot sequences (on 2 worlds, directions every 0.5°).
+// The bound counts plays, not seconds, so the verdict does not depend on the machine; the default preset's
+// re-solve of all 22 levels plays about 40,000 sequences, some 35 s here. scripts/solve-all runs the full
+// search without the bound.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -47,7 +49,7 @@ SolveOptions ciBound(const std::string& assetDir, const std::string& level) {
   o.level = level;
   o.jobs = 2;
   o.maxPlays = 20000;
-  o.maxSeconds = 60;
+  o.maxSeconds = 1e9;  // no time limit: see the bound above
   return o;
 }
 
@@ -131,7 +133,7 @@ TEST_F(ImpossibleLevel, AnEnemyWalledInIsReportedUnsolvedAfterEverySequence) {
 
   SolveOptions o = ciBound(dir.string(), "Level1");
   o.maxPlays = 100000;
-  o.maxSeconds = 120;
+  o.maxSeconds = 1e9;
   SolveResult r = solveLevel(o);
   EXPECT_TRUE(r.error.empty()) << r.error;
   EXPECT_FALSE(r.solved) << "a win through stone: " << scenarioFor("Level1", r);
