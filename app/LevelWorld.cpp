@@ -12,6 +12,7 @@
 #include "game/core/Jov_GameEvents.h"
 #include "game/core/Jov_InGameUI.h"
 #include "game/core/LevelSettle.h"
+#include "game/core/Jov_CannonController.h"
 #include "game/core/PlayerControl.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
@@ -67,10 +68,14 @@ LevelWorld::LevelWorld(const std::string& assetDir, const std::string& level) : 
   if (engine_->project().sceneIndex(level) < 0) throw std::runtime_error("no scene named '" + level + "' in the scene list");
   restart();
   GameManager* gm = engine_->findObjectOfType<GameManager>();
-  PlayerControl* gun = engine_->findObjectOfType<PlayerControl>();
-  if (!gm || !gun || !gun->CannonDir) throw std::runtime_error("'" + level + "' has no GameManager and gun: not a level");
+  // The standard gun, or a cannon variant: either way shots leave along the line from its pivot to the finger.
+  SceneObject* pivot = nullptr;
+  if (PlayerControl* gun = engine_->findObjectOfType<PlayerControl>()) pivot = gun->CannonDir.get();
+  if (!pivot)
+    if (auto* cannon = engine_->findObjectOfType<Jov_CannonController>()) pivot = cannon->CannonDir.get();
+  if (!gm || !pivot) throw std::runtime_error("'" + level + "' has no GameManager and gun: not a level");
   budget_ = gm->currentShot;
-  pivot_ = gun->CannonDir->placement().position().xy();
+  pivot_ = pivot->placement().position().xy();
   Camera* cam = Camera::main(*engine_);
   if (!cam) throw std::runtime_error("'" + level + "' has no main camera");
   Vec2 c = cam->object().placement().position().xy();

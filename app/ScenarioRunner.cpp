@@ -151,7 +151,8 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
     s.version = j["version"].get<int>();
   }
   if (j.contains("recorded") && !j["recorded"].is_string()) throw Unusable(source + ": recorded: a text");
-  // The default host implements everything and answers nothing: a scenario says which replies it wants.
+  // The default host implements everything and answers only the service queries, as a phone's host does: a
+  // scenario says which other replies it wants.
   s.host.allMethods = true;
   s.host.replies.clear();
   if (j.contains("scene")) {
@@ -217,7 +218,7 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
   if (j.contains("host")) {
     const auto& h = j["host"];
     if (!h.is_object()) throw Unusable(source + ": host: an object");
-    onlyKeys(h, {"methods", "replies"}, source + ": host");
+    onlyKeys(h, {"methods", "replies", "services"}, source + ": host");
     // The scenario names a reply's trigger "method" and the answered operation "call"; translate.
     json cfg = json::object();
     cfg["methods"] = h.contains("methods") ? h["methods"] : json("all");
@@ -239,12 +240,15 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
       }
     }
     cfg["replies"] = replies;
+    if (h.contains("services")) cfg["services"] = h["services"];
     try {
       s.host = SimulatedHostConfig::parse(cfg.dump(), source + ": host");
     } catch (const HostConfigError& e) {
       throw Unusable(e.what());
     }
   }
+  // A recording holds every answer the game received as an input message: its host answers nothing of itself.
+  if (j.contains("recorded") && !(j.contains("host") && j["host"].contains("services"))) s.host.services.clear();
   if (j.contains("input")) {
     if (!j["input"].is_array()) throw Unusable(source + ": input: an array of timed events");
     std::vector<int> lines = inputLines(text);

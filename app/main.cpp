@@ -1,6 +1,7 @@
 // ricochet: the game's program. Subcommands in app/*Command.cpp; see Subcommand.h.
 #include <CLI/CLI.hpp>
 
+#include "app/AuthorCommand.h"
 #include "app/Subcommand.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
   rc::app::addShotCommand(program, action);
   rc::app::addRunCommand(program, action);
   rc::app::addReplayCommand(program, action);
-  // rc::app::addAuthorCommand(program, action);  level editing operations
+  rc::app::addAuthorCommand(program, action);
   rc::app::addSolveCommand(program, action);
   CLI11_PARSE(program, argc, argv);
   if (!action) return rc::app::runPlay({}, {});  // no subcommand: play from build index 0

@@ -3,9 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "bench/BenchGame.h"
 #include "game/core/GameManager.h"
@@ -17,15 +19,31 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
+struct Shot {
+  int frame;         // pointer down on this frame, up two frames later
+  float aimX, aimY;  // world units
+};
 struct Level {
   const char* name;
-  float aimX, aimY;    // the documented winning aim point (docs/levels.md, docs/levels/), world units
-  int fireFrame = 22;  // the frame of the release (the press two frames before)
+  std::vector<Shot> shots;  // the documented winning shots (docs/levels.md, docs/levels/LevelN.md)
+  int frames = 300;         // how long the win is played (game time = frames / 60 s)
 };
-const Level kLevels[] = {{"Level1", 4.5f, -0.9f},  {"Level2", -1.5f, 3.1f},      {"Level3", -2.2f, -2.9f},
-                         {"Level4", 2.5f, 2.9f},   {"Level5", 3.2f, 1.7f},       {"Level23", -2.5f, 2.5f},
-                         {"Level24", 5.0f, -2.0f, 76}, {"Level25", 5.5f, -2.0f}, {"Level26", -3.0f, 3.0f, 140}};
-constexpr int kLevelCount = static_cast<int>(sizeof kLevels / sizeof kLevels[0]);
+const Level kLevels[] = {{"Level1", {{20, 4.5f, -0.9f}}},
+                         {"Level2", {{20, -1.5f, 3.1f}}},
+                         {"Level3", {{20, -2.2f, -2.9f}}},
+                         {"Level4", {{20, 2.5f, 2.9f}}},
+                         {"Level5", {{20, 3.2f, 1.7f}}},
+                         {"Level17", {{20, 1.3f, -0.5f}}},
+                         {"Level18", {{20, -3.3f, 3.4f}, {250, 6.5f, -2.2f}}, 360},
+                         {"Level19", {{20, -1, 2.5f}, {60, 6, -2.2f}}},
+                         {"Level20", {{20, 2.2f, 1.2f}}},
+                         {"Level21", {{20, -3.2f, 0.1f}}},
+                         {"Level22", {{20, -8.3f, 0.85f}, {280, 7.5f, -2.1f}}, 360},
+                         {"Level23", {{20, -2.5f, 2.5f}}},
+                         {"Level24", {{74, 5.0f, -2.0f}}},
+                         {"Level25", {{20, 5.5f, -2.0f}}},
+                         {"Level26", {{138, -3.0f, 3.0f}}}};
+constexpr int kLevelCount = static_cast<int>(std::size(kLevels));
 
 struct World : BenchGame {
   explicit World(const char* scene) { loaded = engine->loadSceneNow(scene); }
@@ -38,7 +56,7 @@ struct World : BenchGame {
 // every 10 s of game time so that the frames measured stay those of a level being played, not of one long
 // lost (Level4's walker reaches its friend after about 5 s).
 void BM_LevelFrame(benchmark::State& state) {
-  const Level& level = kLevels[state.range(0) - 1];
+  const Level& level = kLevels[state.range(0)];
   std::unique_ptr<World> w;
   int frames = 0;
   for (auto _ : state) {
@@ -59,13 +77,14 @@ void BM_LevelFrame(benchmark::State& state) {
   }
   state.SetLabel(level.name);
 }
-BENCHMARK(BM_LevelFrame)->DenseRange(1, kLevelCount)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->DenseRange(0, kLevelCount - 1)->Unit(benchmark::kMicrosecond);
 
-// The level played to its win with the documented shot (at its documented frame), for 5 s of game time (300 frames): the counter
-// game_s_per_s is the game seconds simulated per wall-clock second (loading is not counted).
+// The level played to its win with the documented shots, for 5 s of game time (300 frames; 6 s for the
+// levels whose second shot waits for the level to move): the counter game_s_per_s is the game seconds
+// simulated per wall-clock second (loading is not counted).
 void BM_LevelPlayedToItsWin(benchmark::State& state) {
-  const Level& level = kLevels[state.range(0) - 1];
-  constexpr int kFrames = 300;
+  const Level& level = kLevels[state.range(0)];
+  const int frameCount = level.frames;
   for (auto _ : state) {
     state.PauseTiming();
     auto w = std::make_unique<World>(level.name);
@@ -74,23 +93,25 @@ void BM_LevelPlayedToItsWin(benchmark::State& state) {
       break;
     }
     rc::Input& input = w->engine->input();
-    const rc::Vec2 aim = World::screenOf(level.aimX, level.aimY);
     state.ResumeTiming();
-    for (int f = 1; f <= kFrames; ++f) {
-      if (f == level.fireFrame - 2) input.pointerDown(aim);
-      if (f == level.fireFrame) input.pointerUp(aim);
+    for (int f = 1; f <= frameCount; ++f) {
+      for (const Shot& shot : level.shots) {
+        const rc::Vec2 aim = World::screenOf(shot.aimX, shot.aimY);
+        if (f == shot.frame) input.pointerDown(aim);
+        if (f == shot.frame + 2) input.pointerUp(aim);
+      }
       w->engine->frame(kDt);
     }
     state.PauseTiming();
     GameManager* gm = w->engine->findObjectOfType<GameManager>();
-    if (!gm || gm->StickManCount != 0) state.SkipWithError("the documented shot did not win the level");
+    if (!gm || gm->StickManCount != 0) state.SkipWithError("the documented shots did not win the level");
     w.reset();
     state.ResumeTiming();
   }
   state.counters["game_s_per_s"] =
-      benchmark::Counter(kFrames * kDt * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+      benchmark::Counter(frameCount * kDt * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetLabel(level.name);
 }
-BENCHMARK(BM_LevelPlayedToItsWin)->DenseRange(1, kLevelCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelPlayedToItsWin)->DenseRange(0, kLevelCount - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

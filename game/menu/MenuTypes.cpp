@@ -1,5 +1,6 @@
 #include "game/menu/MenuTypes.h"
 
+#include "game/menu/BackKey.h"
 #include "game/menu/ButtonAction.h"
 #include "game/menu/Jov_ButtonScript.h"
 #include "game/menu/Jov_LevelUnlock.h"
@@ -15,6 +16,7 @@
 #include "publisher/ads/AdTypes.h"
 #include "publisher/ads/ShowAdTypes.h"
 #include "publisher/panels/LoadingCanvasTypes.h"
+#include "publisher/panels/PanelTypes.h"
 
 void registerMenuTypes(rc::TypeRegistry& types) {
   // The launch scene holds QuonADManager beside the registry; its types come from the ad layer's own function,
@@ -22,7 +24,9 @@ void registerMenuTypes(rc::TypeRegistry& types) {
   if (!types.find("QuonADManager")) registerAdTypes(types);
   registerShowAdTypes(types);
   registerLoadingCanvasTypes(types);
+  registerPanelTypes(types);
 
+  types.component<BackKey>("BackKey");
   types.component<MainMenu>("MainMenu")
       .field("MenuUI", &MainMenu::MenuUI)
       .field("LevelSelectionUI", &MainMenu::LevelSelectionUI)

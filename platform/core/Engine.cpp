@@ -13,8 +13,9 @@
 namespace rc {
 
 namespace {
-// Per thread: tools step several independent engines side by side, one per thread.
+// Per thread: tools step several independent engines side by side, each on a thread of its own.
 thread_local Engine* gCurrent = nullptr;
+thread_local std::vector<Engine*> gLive;  // every engine of this thread that exists, in construction order
 constexpr double kTimeEpsilon = 1e-6;  // frame times accumulate rounding; a wait of 0.5 s must end on time
 constexpr int kMaxFixedStepsPerFrame = 8;
 
@@ -76,6 +77,7 @@ Engine::Engine(EngineConfig config)
   clock_.setFixedDeltaTime(project_.fixedStep);
   // An empty scene so that objects made before any load have a home.
   scenes_.push_back(std::make_unique<Scene>("", -1));
+  gLive.push_back(this);
   gCurrent = this;
 }
 
@@ -96,7 +98,9 @@ Engine::~Engine() {
   index_.clear();
   templates_.clear();
   while (!services_.empty()) services_.pop_back();
-  if (gCurrent == this) gCurrent = nullptr;
+  gLive.erase(std::remove(gLive.begin(), gLive.end(), this), gLive.end());
+  // A short-lived engine (a tool's, a test's) hands "current" back to the one that was there before it.
+  if (gCurrent == this) gCurrent = gLive.empty() ? nullptr : gLive.back();
 }
 
 SceneLoader& Engine::loader() { return *loader_; }
@@ -372,6 +376,10 @@ void Engine::destroy(SceneObject& object, double seconds) {
     return;
   }
   if (object.pendingDestroy_) return;
+  if (!object.live_ && builtOffline(object)) {
+    freeObject(object);
+    return;
+  }
   if (!object.live_) {
     Log::warning("destroy: '" + object.name() + "' is a template or not in a scene; ignored");
     return;
@@ -385,10 +393,24 @@ void Engine::destroy(SceneObject& object, double seconds) {
 }
 
 void Engine::destroy(Component& component) {
-  if (component.destroyed_ || !component.object_->live_) return;
+  if (component.destroyed_) return;
+  if (!component.object_->live_) {
+    if (!builtOffline(*component.object_)) return;
+    component.destroyed_ = true;
+    component.lifetime_.end();
+    std::erase_if(component.object_->components_, [&](const auto& p) { return p.get() == &component; });
+    return;
+  }
   for (auto& [c, life] : pendingComponentDestroy_)
     if (c == &component) return;
   pendingComponentDestroy_.emplace_back(&component, component.lifetime_.watch());
+}
+
+bool Engine::builtOffline(const SceneObject& object) const {
+  // Template roots have neither a scene nor a parent; a built scene's roots know their scene.
+  const SceneObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  return !root->live_ && root->scene_ != nullptr;
 }
 
 void Engine::teardownComponent(Component& c) {

@@ -50,8 +50,9 @@ public:
   Engine& operator=(const Engine&) = delete;
 
   // The engine of this run, for the game's static operations (ad requests, publisher singletons) that have no
-  // component to ask. The most recently constructed (or stepped) engine of this thread that still exists;
-  // null when there is none. Several engines may run at once, each on a thread of its own.
+  // component to ask: the one of this thread that ran the latest frame, else the most recently constructed
+  // engine of this thread that still exists; null when there is none. Several engines may run at once, each on
+  // a thread of its own.
   static Engine* current();
 
   // --- configuration and services ---
@@ -91,6 +92,9 @@ public:
   // A new empty object, live and active, at the root of the active scene or under `parent`.
   SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
   // Destroys at the end of this frame (or after `seconds` of game time): onDisable, onDestroy, children first.
+  // An object (or component) of a scene that was built but never brought live — a scene a tool edits before
+  // writing it back — has no passes to protect and no hooks to call: it is freed at once. Templates are never
+  // destroyed (logged and ignored).
   void destroy(SceneObject& object, double seconds = 0);
   void destroy(Component& component);
   // Moves a root object (or the root of `object`) into the persistent scene: it survives scene loads.
@@ -196,6 +200,7 @@ private:
   // with FindScope::All) until `visit` returns true.
   void forEachIndexed(std::type_index type, FindScope scope, const std::function<bool(Component*)>& visit) const;
   bool findable(const Component& c) const;
+  bool builtOffline(const SceneObject& object) const;  // in a built scene that was never brought live
   void runPendingStarts();
   void mergeIncoming();
   template <class F> void pass(F&& call);

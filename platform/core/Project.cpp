@@ -111,6 +111,14 @@ Project Project::parse(std::string_view json, const std::string& source) {
       if (!g->isArray() || g->asArray().size() != 2) fail("gravity", "expected [x, y]");
       p.gravity = {readFloat(g->asArray()[0]), readFloat(g->asArray()[1])};
     }
+    for (auto [key, target] : {std::pair{"velocityIterations", &p.velocityIterations},
+                               std::pair{"positionIterations", &p.positionIterations}}) {
+      if (const Value* n = root.find(key)) {
+        int it = readInt(*n);
+        if (it < 1 || it > 100) fail(key, "must lie between 1 and 100");
+        *target = it;
+      }
+    }
     if (const Value* r = root.find("referenceResolution")) {
       if (!r->isArray() || r->asArray().size() != 2) fail("referenceResolution", "expected [width, height]");
       p.referenceResolution = {readFloat(r->asArray()[0]), readFloat(r->asArray()[1])};

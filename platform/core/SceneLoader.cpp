@@ -154,6 +154,7 @@ std::unique_ptr<SceneObject> SceneLoader::Build::object(const Value& v, const st
     if (!id->isString() || id->asString().empty() || id->asString().find('/') != std::string::npos)
       fail(path, "id: expected a plain string");
     if (!ids_.emplace(id->asString(), o.get()).second) fail(path, "duplicate id '" + id->asString() + "'");
+    o->fileId_ = id->asString();
   }
   if (const Value* tag = v.find("tag")) {
     if (!tag->isString()) fail(path, "tag: expected a string");
@@ -319,7 +320,22 @@ public:
   std::unordered_map<const SceneObject*, std::string> ids;
   std::unordered_set<std::string> used;
 
-  void assign(const SceneObject& o, bool descend) {
+  // The ids the objects had in their file come first, so a generated id never takes one of them.
+  void reserve(const SceneObject& o) {
+    if (!o.fileId().empty() && used.insert(o.fileId()).second) ids[&o] = o.fileId();
+    for (const SceneObject* ch : written(o)) reserve(*ch);
+  }
+
+  void assign(const SceneObject& o) {
+    if (!ids.count(&o)) generate(o);
+    for (const SceneObject* ch : written(o)) assign(*ch);
+  }
+
+  // The children a file holds as objects of their own: all of a plain object's; of a template copy, those
+  // added to it after the template's own (the template's are reached by path).
+  std::function<std::vector<const SceneObject*>(const SceneObject&)> written;
+
+  void generate(const SceneObject& o) {
     std::string base;
     for (char c : o.name()) base += (std::isalnum(static_cast<unsigned char>(c)) || c == '_') ? c : '_';
     if (base.empty()) base = "object";
@@ -327,8 +343,6 @@ public:
     for (int n = 2; used.count(id); ++n) id = base + "_" + std::to_string(n);
     used.insert(id);
     ids[&o] = id;
-    if (descend)
-      for (auto& ch : o.children()) assign(*ch, ch->templateName().empty());
   }
   std::string refTo(const SceneObject* o) override {
     std::string tail;
@@ -362,12 +376,14 @@ public:
       Value fields;
       diff(o, *templ, o, *templ, fields);
       if (!fields.asObject().empty()) out.set("fields", std::move(fields));
-      return out;
     }
-    Value comps = components(o);
+    // A template copy's own components are in its overrides; what a file added to the copy is written here.
+    size_t ownComponents = templ ? templ->components().size() : 0;
+    Value comps = components(o, ownComponents);
     if (!comps.asArray().empty()) out.set("components", std::move(comps));
     Value kids;
-    for (auto& ch : o.children())
+    kids.array();
+    for (const SceneObject* ch : refs_.written(o))
       if (!ch->pendingDestroy()) kids.array().push_back(object(*ch));
     if (!kids.asArray().empty()) out.set("children", std::move(kids));
     return out;
@@ -387,10 +403,14 @@ private:
   }
 
   // Each component with the fields that differ from a fresh one of its type.
-  Value components(const SceneObject& o) {
+  Value components(const SceneObject& o, size_t skip) {
     Value list;
     list.array();
     for (auto& c : o.components()) {
+      if (skip > 0) {
+        --skip;
+        continue;
+      }
       if (c->destroyed()) continue;
       const TypeInfo* t = engine_.types().typeOf(*c);
       if (!t) continue;  // an unregistered component cannot be stored
@@ -416,7 +436,9 @@ private:
             const SceneObject& templ, Value& fields) {
     RelativeRefs copyRefs(&copyRoot), templRefs(&templRoot);
     std::string prefix = pathWithin(&copyRoot, &copy);
-    for (auto& c : copy.components()) {
+    // A copy starts with its template's components in the same order; any after them were added by the file.
+    for (size_t i = 0; i < copy.components().size() && i < templ.components().size(); ++i) {
+      Component* c = copy.components()[i].get();
       const TypeInfo* t = engine_.types().typeOf(*c);
       if (!t) continue;
       const Component* tc = nullptr;
@@ -430,8 +452,10 @@ private:
         fields.set((prefix.empty() ? "" : prefix + ":") + t->name + "." + f.name, f.codec->write(f.access(a), refs_));
       }
     }
-    for (auto& ch : copy.children())
-      if (SceneObject* tch = templ.findChild(ch->name())) diff(copyRoot, templRoot, *ch, *tch, fields);
+    // Children past the template's own were added by the file and are written whole.
+    for (size_t i = 0; i < copy.children().size() && i < templ.children().size(); ++i)
+      if (SceneObject* tch = templ.findChild(copy.children()[i]->name()))
+        diff(copyRoot, templRoot, *copy.children()[i], *tch, fields);
   }
 
   Engine& engine_;
@@ -440,16 +464,36 @@ private:
 
 }  // namespace
 
+namespace {
+void fileChildren(Engine& engine, FileRefs& refs) {
+  refs.written = [&engine](const SceneObject& o) {
+    std::vector<const SceneObject*> out;
+    size_t skip = 0;
+    if (!o.templateName().empty()) {
+      SceneObject* templ = engine.findTemplate(o.templateName());
+      skip = templ && templ != &o ? templ->children().size() : o.children().size();
+    }
+    for (size_t i = skip; i < o.children().size(); ++i) out.push_back(o.children()[i].get());
+    return out;
+  };
+}
+}  // namespace
+
 Value SceneLoader::writeObject(const SceneObject& object) {
   FileRefs refs;
-  refs.assign(object, object.templateName().empty());
+  fileChildren(engine_, refs);
+  refs.reserve(object);
+  refs.assign(object);
   return Writer(engine_, refs).object(object);
 }
 
 Value SceneLoader::writeScene(const Scene& scene) {
   FileRefs refs;
+  fileChildren(engine_, refs);
   for (auto& r : scene.roots())
-    if (!r->pendingDestroy()) refs.assign(*r, r->templateName().empty());
+    if (!r->pendingDestroy()) refs.reserve(*r);
+  for (auto& r : scene.roots())
+    if (!r->pendingDestroy()) refs.assign(*r);
   Writer writer(engine_, refs);
   Value objects;
   objects.array();

@@ -110,6 +110,9 @@ public:
   // The name of the template this object is (a template root) or was copied from (empty for others); kept for
   // the scene writer.
   const std::string& templateName() const { return templateName_; }
+  // The id the object carried in its scene file ("" for objects made in code); the scene writer keeps it, so
+  // a file written back refers to its objects as its author did.
+  const std::string& fileId() const { return fileId_; }
 
 private:
   friend class Engine;
@@ -125,6 +128,7 @@ private:
   std::string name_;
   std::string tag_ = "Untagged";
   std::string templateName_;
+  std::string fileId_;
   int layer_ = 0;
   bool active_ = true;
   bool live_ = false;

@@ -19,6 +19,17 @@ bool SimulatedHostConfig::implements(std::string_view method) const {
   return allMethods || std::find(methods.begin(), methods.end(), method) != methods.end();
 }
 
+std::vector<std::pair<std::string, std::string>> SimulatedHostConfig::defaultServices() {
+  // What a publisher's phone build answers: a customer-service number, and both service buttons shown.
+  return {{"SetEmail", "2865497131"}, {"SetMoreGame", "1"}, {"SetPolicy", "1"}};
+}
+
+const std::string* SimulatedHostConfig::serviceAnswer(std::string_view method) const {
+  for (const auto& [m, value] : services)
+    if (m == method) return &value;
+  return nullptr;
+}
+
 SimulatedHostConfig SimulatedHostConfig::defaults() {
   SimulatedHostConfig config;
   SimulatedReply video;
@@ -86,6 +97,16 @@ SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::s
         }
         config.replies.push_back(std::move(reply));
       }
+    } else if (key == "services") {
+      if (!value.is_object()) fail(source, "\"services\"", "expected an object of method: answer");
+      for (auto& [method, answer] : value.items()) {
+        std::string at = "\"services\"." + method;
+        auto& list = config.services;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.first == method; }),
+                   list.end());
+        if (answer.is_null()) continue;
+        list.emplace_back(method, text(answer, source, at));
+      }
     } else if (key == "console" || key == "videoPrompt") {
       if (!value.is_boolean()) fail(source, "\"" + key + "\"", "expected true or false");
       (key == "console" ? config.console : config.videoPrompt) = value.get<bool>();
@@ -147,6 +168,14 @@ void SimulatedHost::scheduleRepliesTo(std::string_view method, const std::vector
       any = true;
     }
   if (!any && answerIfNone) schedule(SimulatedReply{}, args, now());
+  // A service query answers to the object and method it names, as the phone's host does.
+  if (!any && args.size() == 3)
+    if (const std::string* answer = config_.serviceAnswer(method)) {
+      SimulatedReply reply;
+      reply.after = SimulatedHostConfig::kServiceAnswerAfter;
+      reply.value = *answer;
+      schedule(reply, args, now());
+    }
 }
 
 SimulatedHost::~SimulatedHost() {
@@ -205,7 +234,10 @@ void SimulatedHost::pump(Engine& engine) {
   std::sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
-  for (Scheduled& s : due) inbox_->post(std::move(s.object), std::move(s.method), std::move(s.value));
+  for (Scheduled& s : due) {
+    if (console_) console_->addLine("<- " + s.object + "." + s.method + "(\"" + s.value + "\")");
+    inbox_->post(std::move(s.object), std::move(s.method), std::move(s.value));
+  }
 }
 
 }  // namespace rc

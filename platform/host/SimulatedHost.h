@@ -13,6 +13,12 @@
 //     ] }                                       // without "on": sent once, that long after the host starts
 // A reply's object, method and value default to "$1", "$2" and "$3" (the answer a rewarded video expects);
 // "after" defaults to 0 (the next frame). Unknown keys are errors, so a typo does not go unnoticed.
+//   "services": { "SetEmail": "2865497131", "SetMoreGame": "1", "SetPolicy": "1" }
+//                              the answers to the publisher's service queries (a call with the three texts
+//                              object, callback method, test value), sent like a phone's host does: to
+//                              ($1, $2) with that value, 0.2 s later. These three are the defaults; a key
+//                              given here replaces its answer ("-1" hides the element), null removes it, and
+//                              an explicit reply "on" the same method takes its place.
 //   "console": true/false      the console of host calls (HostConsole); default: on in a window, off headless
 //   "videoPrompt": true/false  with the console, "ShowVideo" asks the player to watch or skip a simulated video
 //                              and its replies are sent only when watched (default: on with the console); a
@@ -52,6 +58,11 @@ struct SimulatedHostConfig {
   bool allMethods = true;
   std::vector<std::string> methods;  // when !allMethods
   std::vector<SimulatedReply> replies;
+  // Service query → the value answered (see "services" above).
+  std::vector<std::pair<std::string, std::string>> services = defaultServices();
+  static constexpr double kServiceAnswerAfter = 0.2;  // seconds of real time
+  static std::vector<std::pair<std::string, std::string>> defaultServices();
+  const std::string* serviceAnswer(std::string_view method) const;
   std::optional<bool> console;      // unset: on in a window
   std::optional<bool> videoPrompt;  // unset: on with the console
 

@@ -94,6 +94,7 @@ private:
   float relAngle_ = 0;
   Vec3 relScale_{1, 1, 1};
   SceneObject* relBodyObject_ = nullptr;
+  bool warnedTooSmall_ = false;  // a shape shrinking toward zero is rebuilt every step: say so once
 };
 
 }  // namespace rc

@@ -474,8 +474,9 @@ void PhysicsWorld::Impl::attachCollider(Collider& c) {
                    c.bounciness_);
   c.makeShapes(sink);
   c.fixtures_ = std::move(sink.fixtures);
-  if (sink.skipped)
+  if (sink.skipped && !c.warnedTooSmall_)
     Log::warning("physics: '" + c.object().name() + "' has a collider shape too small to simulate; skipped");
+  c.warnedTooSmall_ = c.warnedTooSmall_ || sink.skipped;
   if (b) b->applyMass();
   if ((!b || &b->object() != &c.object()) && c.detachedIndex_ < 0) {
     c.detachedIndex_ = static_cast<int>(detached.size());
@@ -758,7 +759,7 @@ void PhysicsWorld::fixedStep(Engine&, float step) {
   w.buildPendingJoints();
   if (step > 0 && std::isfinite(step)) {
     w.stepping = true;
-    w.world.Step(step, 8, 3);
+    w.world.Step(step, engine_.project().velocityIterations, engine_.project().positionIterations);
     w.stepping = false;
   }
   w.writeBack();

@@ -1,6 +1,7 @@
 // Registers the UI component types and installs the UI service.
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/ActivateOnClick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -69,6 +70,9 @@ void registerUiTypes(TypeRegistry& types) {
                  {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
       .field("fillRect", &Slider::fillRect)
       .field("handleRect", &Slider::handleRect);
+  types.component<ActivateOnClick>("ActivateOnClick")
+      .field("target", &ActivateOnClick::target)
+      .field("active", &ActivateOnClick::active);
 }
 
 void installUiServices(Engine& engine) { engine.addService(std::make_unique<UiSystem>(engine)); }

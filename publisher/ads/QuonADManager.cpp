@@ -9,6 +9,7 @@
 #include "platform/store/SettingsStore.h"
 #include "publisher/ads/QuonRewardManager.h"
 #include "publisher/ads/Quon_KuoZhan.h"
+#include "publisher/ads/ShowADManager.h"
 
 thread_local rc::Ref<QuonADManager> QuonADManager::_instance;
 const QuonADManager::ShowVideoProperty QuonADManager::ShowVideo{};
@@ -41,6 +42,8 @@ void QuonADManager::reset() {
   if (object().name() != "Quon_ADManager") object().setName("Quon_ADManager");
   Quon_KuoZhan::Zero(placement());
   rc::Log::info("广告管理器已就绪");
+  // The button ad registry lives beside the manager on the same object.
+  if (!getComponent<ShowADManager>()) object().addComponent<ShowADManager>();
 }
 
 void QuonADManager::ShowTestNative() { ShowAD("ShowTestNative"); }

@@ -18,7 +18,8 @@
 class QuonADManager : public rc::Component {
 public:
   void awake() override;
-  // Editor set-up: names the object "Quon_ADManager", resets its placement, logs "广告管理器已就绪".
+  // Editor set-up: names the object "Quon_ADManager", resets its placement, logs "广告管理器已就绪" and attaches
+  // the button ad registry (ShowADManager) beside it if it is not there yet.
   void reset() override;
 
   // Named interstitial, native and banner requests: each calls the host method of (nearly) the same name with

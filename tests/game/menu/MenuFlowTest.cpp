@@ -143,6 +143,7 @@ TEST_F(Menu, ACompletedLevelUnlocksTheNextAtTheNextVisit) {
 
 TEST_F(Menu, MenuPanelsAndTheirButtons) {
   openMenu();
+  f.host->clearCalls();  // the service elements' queries (tests/publisher/panels) are not this test's business
   EXPECT_TRUE(menu->MenuUI->activeSelf()) << "opens on the menu";
   EXPECT_FALSE(menu->LevelSelectionUI->activeSelf());
   EXPECT_FALSE(menu->ExitUi->activeSelf());
@@ -169,8 +170,8 @@ TEST_F(Menu, MenuPanelsAndTheirButtons) {
   EXPECT_TRUE(f.world.log().contains("-------------退出-------------"));
   EXPECT_EQ(f.methods(), V{"VeltExit"}) << "the host closes the application";
 
-  f.host->clearCalls();
   ASSERT_TRUE(clickWidget(f.world, "ExitNo"));
+  f.host->clearCalls();  // the menu shown again queries its service elements again
   ASSERT_TRUE(clickWidget(f.world, "MoreGame"));
   EXPECT_TRUE(f.world.log().contains("-------------更多精彩-------------"));
   EXPECT_EQ(f.methods(), V{"MoreGame"});
@@ -180,9 +181,10 @@ TEST(MenuHost, AFailedMoreGameCallIsDroppedWithoutALine) {
   AdFixture f(R"({"methods":[]})");
   ASSERT_TRUE(f.world->loadSceneNow("MainMenu"));
   f.world.step();
+  f.host->clearCalls();  // the service elements' queries
   ASSERT_TRUE(clickWidget(f.world, "MoreGame"));
   EXPECT_EQ(f.methods(), V{"MoreGame"}) << "asked";
-  EXPECT_TRUE(f.linesStartingWith("接口：").empty()) << "its failure leaves no line";
+  EXPECT_TRUE(f.linesStartingWith("接口：MoreGame").empty()) << "its failure leaves no line";
   EXPECT_NE(f.world->findObjectOfType<MainMenu>(), nullptr) << "the menu goes on";
 }
 

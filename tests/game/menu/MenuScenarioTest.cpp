@@ -21,9 +21,15 @@ json run(const std::string& scenario) {
   return out.trace.empty() ? json() : json::parse(out.trace);
 }
 
+bool serviceQuery(const json& call) {
+  return call["method"] == "SetEmail" || call["method"] == "SetMoreGame" || call["method"] == "SetPolicy";
+}
+
+// The host calls but the menu's service queries (their own tests are in tests/publisher/panels).
 std::vector<std::string> hostMethods(const json& trace) {
   std::vector<std::string> out;
-  for (const auto& c : trace["host"]) out.push_back(c["method"]);
+  for (const auto& c : trace["host"])
+    if (!serviceQuery(c)) out.push_back(c["method"]);
   return out;
 }
 
@@ -54,7 +60,12 @@ TEST(MenuScenario, StartLoadingMenuGridAndARewardedUnlock) {
   std::vector<std::string> methods = hostMethods(t);
   ASSERT_GE(methods.size(), 5u) << json(methods).dump();
   EXPECT_EQ(std::vector<std::string>(methods.begin(), methods.begin() + 2), (std::vector<std::string>{"ShowOPPO", "ShowVIVO"}));
-  int enteredAt = t["host"][0]["frame"];
+  int enteredAt = -1;
+  for (const auto& c : t["host"])
+    if (!serviceQuery(c)) {
+      enteredAt = c["frame"];
+      break;
+    }
   EXPECT_NEAR(enteredAt - 6, 120, 3) << "MINI_LOADING_TIME of 2 s at 60 frames a second from the press";
 
   // PlayButton: the start ad, and the registry's anywhere ad for a button in no list.

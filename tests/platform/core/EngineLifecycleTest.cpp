@@ -206,5 +206,17 @@ TEST_F(Lifecycle, TimeScaleZeroFreezesGameTimeWaitsButNotRealTimeWaits) {
   EXPECT_EQ(take(), (V{"w.game"}));
 }
 
+TEST(EngineCurrent, AShortLivedEngineHandsCurrentBackToTheOneBeforeIt) {
+  TestWorld game(TestWorldOptions::bare());
+  EXPECT_EQ(Engine::current(), &game.engine());
+  {
+    Engine tool{EngineConfig{}};  // a tool's engine made and dropped while the game runs
+    EXPECT_EQ(Engine::current(), &tool);
+  }
+  EXPECT_EQ(Engine::current(), &game.engine()) << "the game's engine is current again";
+  game.step();
+  EXPECT_EQ(Engine::current(), &game.engine());
+}
+
 }  // namespace
 }  // namespace rc::test

@@ -11,7 +11,8 @@ TEST(Project, ReadsTheBuildListLayersAndMatrix) {
   Project p = Project::parse(R"({"scenes":[{"name":"Launch","file":"scenes/Launch.json"},
                                             {"name":"Level1","file":"scenes/Level1.json"}],
       "layers":["Default","UI","Enemy","Bullet"],"collision":{"ignore":[["Enemy","Bullet"],[1,1]]},
-      "fixedStep":0.01,"gravity":[0,-5],"referenceResolution":[1920,1080],"settings":{"font":"x.ttf"}})",
+      "fixedStep":0.01,"velocityIterations":12,"positionIterations":6,"gravity":[0,-5],
+      "referenceResolution":[1920,1080],"settings":{"font":"x.ttf"}})",
                              "project.json");
   EXPECT_EQ(p.sceneIndex("Level1"), 1);
   EXPECT_EQ(p.sceneIndex("Level9"), -1);
@@ -23,6 +24,10 @@ TEST(Project, ReadsTheBuildListLayersAndMatrix) {
   EXPECT_FALSE(p.collides(1, 1));
   EXPECT_TRUE(p.collides(0, 2)) << "every other pair collides";
   EXPECT_FLOAT_EQ(p.fixedStep, 0.01f);
+  EXPECT_EQ(p.velocityIterations, 12);
+  EXPECT_EQ(p.positionIterations, 6);
+  EXPECT_EQ(Project{}.velocityIterations, 8) << "Box2D's usual passes unless the file says otherwise";
+  EXPECT_EQ(Project{}.positionIterations, 3);
   EXPECT_EQ(p.gravity, (Vec2{0, -5}));
   EXPECT_EQ(p.setting("font"), "x.ttf");
   EXPECT_EQ(p.setting("missing", "fallback"), "fallback");
@@ -44,6 +49,9 @@ TEST(Project, BadProjectFilesNameTheFileAndTheEntry) {
       {R"({"collision":{"ignore":[[0,40]]}})", "layer index out of range"},
       {R"({"fixedStep":0})", "fixedStep"},
       {R"({"gravity":[0]})", "gravity: expected [x, y]"},
+      {R"({"velocityIterations":0})", "velocityIterations: must lie between 1 and 100"},
+      {R"({"positionIterations":101})", "positionIterations: must lie between 1 and 100"},
+      {R"({"velocityIterations":2.5})", "whole number"},
       {R"({"referenceResolution":[0,720]})", "must be positive"},
       {R"({"settings":[]})", "settings: expected an object"},
   };

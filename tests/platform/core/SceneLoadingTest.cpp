@@ -208,6 +208,27 @@ TEST_F(Scenes, TemplateCopiesInFilesTakeOverridesAndReferencesResolve) {
   EXPECT_EQ(shot->templateName(), "Bullet") << "the copy remembers its template";
 }
 
+TEST_F(Scenes, TheWriterKeepsWhatAFileAddedToATemplateCopy) {
+  w.load(R"({"objects":[
+      {"name":"Holder","components":[{"type":"Probe","target":"#tail"}]},
+      {"template":"Bullet","id":"b","name":"Shot","components":[{"type":"Probe","label":"extra"}],
+       "children":[{"name":"Tail","id":"tail","components":[{"type":"Probe","value":4}]}]}]})",
+         "first");
+  auto once = toText(w->loader().writeScene(*w->activeScene()));
+  w.load(once, "second");
+  SceneObject* shot = w->find("Shot");
+  ASSERT_NE(shot, nullptr) << once;
+  auto probes = shot->getComponents<Probe>();
+  ASSERT_EQ(probes.size(), 2u) << "the template's component and the added one: " << once;
+  EXPECT_EQ(probes[0]->label, "bullet");
+  EXPECT_EQ(probes[1]->label, "extra");
+  SceneObject* tail = shot->findChild("Tail");
+  ASSERT_NE(tail, nullptr) << "the added child is written whole: " << once;
+  EXPECT_EQ(tail->getComponent<Probe>()->value, 4);
+  EXPECT_EQ(w->find("Holder")->getComponent<Probe>()->target.get(), tail);
+  EXPECT_EQ(toText(w->loader().writeScene(*w->activeScene())), once) << "and the second writing is the same";
+}
+
 TEST_F(Scenes, TheWriterWritesWhatTheLoaderReadsBack) {
   const char* text = R"({"objects":[
       {"name":"Holder","tag":"Enemy","layer":3,"position":[1,2,0],"rotation":[0,0,30],"scale":[2,2,1],
@@ -219,6 +240,7 @@ TEST_F(Scenes, TheWriterWritesWhatTheLoaderReadsBack) {
   auto once = toText(written);
   w.load(once, "second");
   EXPECT_EQ(toText(w->loader().writeScene(*w->activeScene())), once) << "write → read → write is stable";
+  EXPECT_NE(once.find("\"id\":\"h2\""), std::string::npos) << "an authored id is written back as it was: " << once;
   SceneObject* holder = w->find("Holder");
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->tag(), "Enemy");

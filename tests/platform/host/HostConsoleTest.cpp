@@ -83,6 +83,19 @@ TEST_F(HostConsoleTest, ListsTheCallsAndClosesAndOpens) {
   EXPECT_EQ(host_->console(), console) << "the console survives scene loads";
 }
 
+TEST_F(HostConsoleTest, ShowsTheServiceQueriesAndTheirAnswers) {
+  start(R"({"console":true})");
+  HostConsole* console = host_->console();
+  ASSERT_NE(console, nullptr);
+  world_->service<HostService>()->call("SetEmail", {"Quon_EmailManager", "setEmail", "1234567890"});
+  world_.stepSeconds(0.3);
+  ASSERT_EQ(console->lines().size(), 2u);
+  EXPECT_NE(console->lines()[0].find("SetEmail(\"Quon_EmailManager\", \"setEmail\", \"1234567890\")"),
+            std::string::npos)
+      << console->lines()[0];
+  EXPECT_EQ(console->lines()[1], "<- Quon_EmailManager.setEmail(\"2865497131\")") << "the answer the host sent";
+}
+
 TEST_F(HostConsoleTest, TheVideoPromptRewardsOnlyWhenWatched) {
   start(R"({"console":true, "replies":[{"on":"ShowVideo","after":0.5}]})");
   HostConsole* console = host_->console();

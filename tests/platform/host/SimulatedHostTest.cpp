@@ -126,6 +126,38 @@ TEST(SimulatedHost, RealTimeRunsWhileGameTimeIsFrozen) {
   EXPECT_EQ(host.pendingReplies(), 0u) << "the answer came on real time";
 }
 
+TEST(SimulatedHost, AnswersTheServiceQueriesLikeAPhonesHostAndTheConfigurationChangesTheAnswers) {
+  test::TestWorld world;
+  world->types().component<ReplyProbe>("ReplyProbe").message("Go", &ReplyProbe::Go);
+  world.load(R"({"objects":[{"name":"Line","components":[{"type":"ReplyProbe"}]}]})");
+  auto answerTo = [&](const char* config, const char* query) -> std::vector<std::string> {
+    auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(config));
+    world->service<HostService>()->setHost(std::move(owned));
+    auto& got = world->find("Line")->getComponent<ReplyProbe>()->got;
+    got.clear();
+    world->service<HostService>()->call(query, {"Line", "Go", "test"});
+    world.stepSeconds(0.15);
+    EXPECT_TRUE(got.empty()) << query << ": not at once";
+    world.stepSeconds(0.1);
+    std::vector<std::string> values;
+    for (auto& g : got) values.push_back(g.value);
+    return values;
+  };
+  EXPECT_EQ(answerTo("{}", "SetEmail"), std::vector<std::string>{"2865497131"}) << "an e-mail number";
+  EXPECT_EQ(answerTo("{}", "SetMoreGame"), std::vector<std::string>{"1"}) << "the button shown";
+  EXPECT_EQ(answerTo("{}", "SetPolicy"), std::vector<std::string>{"1"});
+  EXPECT_EQ(answerTo("{}", "ShowOPPO"), std::vector<std::string>{}) << "not a service query";
+  EXPECT_EQ(answerTo(R"({"services":{"SetEmail":"-1"}})", "SetEmail"), std::vector<std::string>{"-1"});
+  EXPECT_EQ(answerTo(R"({"services":{"SetEmail":"-1"}})", "SetPolicy"), std::vector<std::string>{"1"})
+      << "the others keep their default";
+  EXPECT_EQ(answerTo(R"({"services":{"SetPolicy":null}})", "SetPolicy"), std::vector<std::string>{}) << "removed";
+  EXPECT_EQ(answerTo(R"({"replies":[{"on":"SetEmail","value":"777","after":0.2}]})", "SetEmail"),
+            std::vector<std::string>{"777"})
+      << "an explicit reply takes the service answer's place";
+  EXPECT_EQ(answerTo(R"({"methods":[]})", "SetEmail"), std::vector<std::string>{}) << "a missing method answers nothing";
+  EXPECT_THROW(SimulatedHostConfig::parse(R"({"services":{"SetEmail":5}})"), HostConfigError);
+}
+
 // "VeltExit" is the app closing: the simulated host says so (the window then ends), but only when it
 // implements the method, as a phone's host without it would not close.
 TEST(SimulatedHost, ACompletedExitCallAsksToClose) {

@@ -307,5 +307,24 @@ TEST_F(Routing, AClickInjectedAtAWidgetsCentreGoesThroughTheRealRouting) {
   EXPECT_FALSE(UiSystem::widgetCenter(*sw).has_value()) << "a widget whose canvas is hidden has no centre to click";
 }
 
+TEST(ActivateOnClick, AButtonOpensAndClosesAPanelOfItsScene) {
+  TestWorld w(TestWorldOptions::bare());
+  w->addService(std::make_unique<UiSystem>(w.engine()));
+  w.load(R"({"objects":[{"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+      {"name":"Open","components":[{"type":"LayoutRect","anchoredPosition":[-300,0]},{"type":"Image"},
+          {"type":"Button"},{"type":"ActivateOnClick","target":"#panel"}]},
+      {"name":"Panel","id":"panel","active":false,"components":[{"type":"LayoutRect","anchoredPosition":[300,0]}],
+       "children":[{"name":"Close","components":[{"type":"LayoutRect"},{"type":"Image"},{"type":"Button"},
+          {"type":"ActivateOnClick","target":"#panel","active":false}]}]}]}]})");
+  w.step();
+  SceneObject* panel = w->findIncludingInactive("Panel");
+  w.tap(*UiSystem::widgetCenter(*w->find("Open")));
+  EXPECT_TRUE(panel->activeSelf()) << "opened";
+  w.tap(*UiSystem::widgetCenter(*w->find("Close")));
+  EXPECT_FALSE(panel->activeSelf()) << "closed by its own button";
+  w.tap(*UiSystem::widgetCenter(*w->find("Open")));
+  EXPECT_TRUE(panel->activeSelf()) << "and opened again";
+}
+
 }  // namespace
 }  // namespace rc::test

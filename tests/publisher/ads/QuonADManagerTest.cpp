@@ -11,6 +11,7 @@
 
 #include "platform/store/SettingsStore.h"
 #include "publisher/ads/QuonADManager.h"
+#include "publisher/ads/ShowADManager.h"
 #include "tests/publisher/ads/AdFixture.h"
 
 namespace {
@@ -159,6 +160,9 @@ TEST(QuonADManager, EditorSetUpNamesTheObjectZeroesItAndSaysItIsReady) {
   EXPECT_EQ(o.name(), "Quon_ADManager") << "renamed";
   EXPECT_EQ(o.placement().position().x, 0) << "placement reset";
   EXPECT_TRUE(f.world.log().contains("广告管理器已就绪")) << "ready line";
+  EXPECT_EQ(o.getComponents<ShowADManager>().size(), 1u) << "the button ad registry attached beside it";
+  o.getComponent<QuonADManager>()->reset();
+  EXPECT_EQ(o.getComponents<ShowADManager>().size(), 1u) << "a second set-up adds no second registry";
 }
 
 }  // namespace

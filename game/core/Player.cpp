@@ -1,0 +1,33 @@
+#include "game/core/Player.h"
+
+#include "game/core/AuthoredRefs.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Body.h"
+#include "platform/render/Camera.h"
+
+void Player::start() {
+  const char* idle = "the gun never fires";
+  ready_ = authoredrefs::present(bool(Bullet), *this, "Player", "Bullet", "the projectile template", idle) &&
+           authoredrefs::present(bool(GunEnd), *this, "Player", "GunEnd", "the muzzle", idle);
+}
+
+void Player::update() {
+  rc::Engine& e = engine();
+  rc::Camera* cam = rc::Camera::main(e);
+  if (!ready_ || !cam) return;
+  const rc::Vec2 screen = e.input().pointerPosition();
+  const rc::Vec3 w = cam->screenToWorld({screen.x, screen.y, 0});
+  const rc::Vec3 own = placement().position();
+  const rc::Vec2 d{w.x - own.x, w.y - own.y};
+  placement().setUp({d.x, d.y, 0});
+  placement().setLocalScale(d.x > 0 ? rc::Vec3{-1, 1, 1} : rc::Vec3{1, 1, 1});
+
+  if (!e.input().pointerPressed()) return;
+  rc::SceneObject* proto = Bullet.get();
+  rc::SceneObject* muzzle = GunEnd.get();
+  if (!proto || !muzzle) return;
+  rc::SceneObject& shot = e.copy(*proto, muzzle->placement().position(), placement().rotation());
+  shot.setActive(true);
+  if (rc::Body* body = shot.getComponent<rc::Body>()) body->addForce(muzzle->placement().up().xy() * Force);
+  e.destroy(shot, kCopyLifetime);
+}

@@ -1,0 +1,24 @@
+#include "game/objects/RodMovementScript.h"
+
+#include "game/core/AuthoredRefs.h"
+#include "game/objects/ObjectRules.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Contact.h"
+
+void RodMovementScript::start() {
+  const char* idle = "the rod stays put";
+  ready_ = authoredrefs::present(bool(startObj), *this, "RodMovementScript", "startObj", "the rest marker", idle) &&
+           authoredrefs::present(bool(endObj), *this, "RodMovementScript", "endObj", "the other marker", idle);
+}
+
+void RodMovementScript::update() {
+  if (!ready_) return;
+  rc::SceneObject* target = endPosCheck ? endObj.get() : startObj.get();
+  if (!target) return;
+  const float t = rc::clamp01(engine().clock().deltaTime());
+  placement().setPosition(rc::Vec3::lerp(placement().position(), target->placement().position(), t));
+}
+
+void RodMovementScript::onCollisionEnter(const rc::Contact& contact) {
+  if (contact.object && objectrules::nameHas(*contact.object, "Laser")) endPosCheck = !endPosCheck;
+}

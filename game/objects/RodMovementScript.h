@@ -1,0 +1,25 @@
+#pragma once
+// RodMovementScript: a rod that a shot sends between two markers. On an object with a solid collider (give it
+// a kinematic Body so what rests on it is carried and pushed properly).
+//
+// Every frame the rod's world position eases toward its target — endObj's position while `endPosCheck` is
+// set, else startObj's — by the factor frame time (at most 1): about 1/60 of the remaining way per frame at
+// 60 frames per second. The position is set directly, not through forces. A collision with a shot ("Laser" in
+// the other collider's object name) flips `endPosCheck`, so each shot sends it toward the other marker, at
+// once, even before it arrived. Both markers are required.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class RodMovementScript : public rc::Component {
+public:
+  rc::Ref<rc::SceneObject> startObj;  // marker of the rest position
+  rc::Ref<rc::SceneObject> endObj;    // marker of the other position
+  bool endPosCheck = false;           // current target: false = startObj, true = endObj
+
+  void start() override;
+  void update() override;
+  void onCollisionEnter(const rc::Contact& contact) override;
+
+private:
+  bool ready_ = false;
+};

@@ -1,0 +1,162 @@
+// The levels built on the props and gun variants (Level17 to Level22), played through the scenario runner on
+// the real assets: each won with the shots its notes give (docs/levels/LevelN.md), each win surviving a
+// quarter unit of aim error, each level starting undecided with its budget, and the misses the notes describe.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/ScenarioRunner.h"
+#include "tests/game/levels/LevelIndex.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+std::string assets() { return rc::test::TestWorld::sourceDir() + "/assets"; }
+
+json scenarioFile(const std::string& file) {
+  std::ifstream in(rc::test::TestWorld::sourceDir() + "/tests/scenarios/" + file);
+  EXPECT_TRUE(in.good()) << file << " is in tests/scenarios";
+  std::stringstream text;
+  text << in.rdbuf();
+  return json::parse(text.str());
+}
+
+json run(const json& scenario, const std::string& source) {
+  rc::app::ScenarioOutcome out = rc::app::runScenario(scenario.dump(), source, assets());
+  EXPECT_EQ(out.exitStatus, 0) << source << ": " << out.message;
+  json trace = out.trace.empty() ? json::object() : json::parse(out.trace);
+  EXPECT_TRUE(trace["errors"].empty()) << source << ": " << trace["errors"].dump();
+  return trace;
+}
+
+json runFile(const std::string& file) { return run(scenarioFile(file), file); }
+
+bool logged(const json& trace, const std::string& text) {
+  for (const auto& l : trace["log"])
+    if (l["text"] == text) return true;
+  return false;
+}
+
+struct Level {
+  const char* file;
+  const char* name;
+  int budget;
+  int shotsLeft;  // the budget less the shots the win spends
+};
+const Level kLevels[] = {{"level17-win.json", "Level17", 2, 1}, {"level18-win.json", "Level18", 3, 1},
+                         {"level19-win.json", "Level19", 3, 1}, {"level20-win.json", "Level20", 2, 1},
+                         {"level21-win.json", "Level21", 2, 1}, {"level22-win.json", "Level22", 3, 1}};
+
+void expectWon(const json& t, const Level& l, const std::string& how) {
+  const json& v = t["watch"];
+  EXPECT_EQ(v["GameManager.StickManCount"], 0) << how << ": no enemy left";
+  EXPECT_EQ(v["#LevelCompletePanel.active"], true) << how << ": the completion panel shows";
+  EXPECT_EQ(v["#GameOverPanel.active"], false) << how << ": and the loss panel does not";
+  EXPECT_EQ(t["settings"].value(l.name, 0), 1) << how << ": the level is stored as completed";
+}
+
+TEST(PropLevels, EachLevelIsWonByItsDocumentedShotsWithAtMostOneShotToSpare) {
+  for (const Level& l : kLevels) {
+    SCOPED_TRACE(l.file);
+    json t = runFile(l.file);
+    expectWon(t, l, l.file);
+    EXPECT_EQ(t["watch"]["GameManager.currentShot"], l.shotsLeft) << "the win spends only its documented shots";
+    EXPECT_LE(l.shotsLeft, 1) << "the budget leaves a margin of one shot at most";
+    EXPECT_TRUE(logged(t, std::string(l.name) + "1")) << "the completion record is logged";
+    ASSERT_EQ(t["scenes"].size(), 1u);
+    EXPECT_EQ(t["scenes"][0]["index"], rc::test::buildIndexOf(l.name)) << "the level's build index";
+  }
+}
+
+// What each win is made of, beyond the counter: the idea of the level did the work.
+TEST(PropLevels, EachWinGoesThroughItsLevelsIdea) {
+  const json l17 = runFile("level17-win.json")["watch"];
+  EXPECT_EQ(l17["#WoodPlank.Jov_WoodScript.condition"], 1) << "the shot cracked the plank once";
+  EXPECT_TRUE(l17["#SteelHookL.HingeJoint.connectedBody"].is_null()) << "the hooks let the block go";
+  EXPECT_TRUE(l17["#SteelHookR.HingeJoint.connectedBody"].is_null());
+  EXPECT_LT(l17["#SteelBlock.position"][1].get<double>(), -2.5) << "the block fell to the floor";
+  EXPECT_TRUE(l17["#GuardStickman.active"].is_null()) << "crushing the guard";
+
+  const json l18 = runFile("level18-win.json")["watch"];
+  EXPECT_EQ(l18["#Box.active"], false) << "the first shot took the crate away";
+  EXPECT_EQ(l18["#DoorPair.Jov_OpenDoors.OpenDoor"], true) << "the ball reached the pad and opened the doors";
+  EXPECT_EQ(l18["#Prisoner.EnemyCharacter.dead"], true) << "the second shot went through the doorway";
+
+  const json l19 = runFile("level19-win.json")["watch"];
+  EXPECT_EQ(l19["#ElectricFieldDestroyer.active"], false) << "the shot through the switch cut the field";
+  EXPECT_EQ(l19["#IronPin1.active"], false) << "and its pins";
+  EXPECT_EQ(l19["#IronPin2.active"], false);
+  EXPECT_EQ(l19["#Engineer.EnemyCharacter.dead"], true);
+
+  const json l20 = runFile("level20-win.json")["watch"];
+  EXPECT_EQ(l20["#Rod.RodMovementScript.endPosCheck"], true) << "the shot sent the bolt to its other marker";
+  EXPECT_GT(l20["#Rod.position"][0].get<double>(), 5.5) << "clear of the hole";
+  EXPECT_LT(l20["#ClayBall.position"][1].get<double>(), -2.5) << "the ball fell through onto the guard";
+  EXPECT_TRUE(l20["#GuardStickman.active"].is_null()) << "and crushed him";
+
+  const json l21 = runFile("level21-win.json")["watch"];
+  EXPECT_EQ(l21["#Lookout.EnemyCharacter.dead"], true) << "the banked shot reached the lookout";
+
+  const json l22 = runFile("level22-win.json")["watch"];
+  EXPECT_EQ(l22["#LiftDestroyer.RodMovementScript.endPosCheck"], true) << "the bell sent the lift up";
+  EXPECT_GT(l22["#LiftDestroyer.position"][1].get<double>(), 0.5) << "the lift stands high";
+  EXPECT_EQ(l22["#Sentry.EnemyCharacter.dead"], true) << "the shot from up there cleared the wall";
+}
+
+// The documented aim points are not knife edges: a finger a quarter unit off still wins.
+TEST(PropLevels, TheWinsSurviveAQuarterUnitOfAimError) {
+  const float offsets[][2] = {{-0.25f, 0}, {0.25f, 0}, {0, -0.25f}, {0, 0.25f}};
+  for (const Level& l : kLevels) {
+    for (const auto& d : offsets) {
+      std::string how = std::string(l.file) + " aimed off by (" + std::to_string(d[0]) + ", " +
+                        std::to_string(d[1]) + ")";
+      SCOPED_TRACE(how);
+      json s = scenarioFile(l.file);
+      for (auto& e : s["input"])
+        if (e.contains("world")) e["world"] = {e["world"][0].get<float>() + d[0], e["world"][1].get<float>() + d[1]};
+      expectWon(run(s, how), l, how);
+    }
+  }
+}
+
+TEST(PropLevels, EachLevelStartsUndecidedWithItsEnemyAndBudget) {
+  for (const Level& l : kLevels) {
+    SCOPED_TRACE(l.name);
+    // Two seconds without a touch: nothing in a level decides it by itself (the steel holds, the ball stays on
+    // its crate, the bolt and the lift stay put).
+    json t = run({{"scene", rc::test::buildIndexOf(l.name)},
+                  {"frames", 120},
+                  {"watch", {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
+                             "#GameOverPanel.active"}}},
+                 l.name);
+    ASSERT_FALSE(t["scenes"].empty());
+    EXPECT_EQ(t["scenes"][0]["name"], l.name) << "build index " << rc::test::buildIndexOf(l.name);
+    const json& v = t["watch"];
+    EXPECT_EQ(v["GameManager.StickManCount"], 1) << "one enemy";
+    EXPECT_EQ(v["GameManager.currentShot"], l.budget) << "the budget from the level data";
+    EXPECT_EQ(v["#LevelCompletePanel.active"], false) << "not won";
+    EXPECT_EQ(v["#GameOverPanel.active"], false) << "not lost";
+    EXPECT_FALSE(logged(t, "ERROR")) << "no errors";
+  }
+}
+
+// The two shots a player tries first, and why the levels need their idea.
+TEST(PropLevels, AShotStraightAtTheEnemyMisses) {
+  const json doors = runFile("level18-shot-at-the-shut-doors-misses.json")["watch"];
+  EXPECT_EQ(doors["GameManager.StickManCount"], 1) << "the shut doors stop the shot";
+  EXPECT_EQ(doors["GameManager.currentShot"], 2) << "and it is spent";
+  EXPECT_EQ(doors["#DoorPair.Jov_OpenDoors.OpenDoor"], false) << "a shot opens no door";
+
+  const json cannon = runFile("level21-straight-at-the-lookout-misses.json")["watch"];
+  EXPECT_EQ(cannon["#Lookout.EnemyCharacter.dead"], false) << "the barrel stops at 50 degrees, under the ledge";
+  EXPECT_EQ(cannon["GameManager.currentShot"], 1) << "the shot is spent";
+  EXPECT_EQ(cannon["#GameOverPanel.active"], false) << "one shot is left to bank";
+}
+
+}  // namespace
