@@ -167,5 +167,32 @@ TEST_F(ReplayTest, ACutEditedOrNewerRecordingIsRefusedWithTheReason) {
   }
 }
 
+// `ricochet replay` plays a recording in a real window and ends by itself after the last recorded frame.
+TEST_F(ReplayTest, ReplayInAWindowPlaysToTheEndAndExits) {
+  json rec = {{"version", 1}, {"scene", "Level1"}, {"seed", 3}, {"host", {{"methods", "all"}}}, {"frames", 90},
+              {"frameTimes", std::vector<float>(90, 1.0f / 60)},
+              {"input", {{{"frame", 20}, {"pointer", "down"}, {"screen", {964.0, 295.0}}},
+                         {{"frame", 22}, {"pointer", "up"}, {"screen", {964.0, 295.0}}}}}};
+  fs::path file = dir_ / "short.json";
+  std::ofstream(file) << rec.dump();
+  VirtualDisplay display(dir_ / "xvfb.txt");
+  ASSERT_FALSE(display.name().empty()) << display.log();
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ChildProcess replay({RICOCHET_PROGRAM, "replay", file.string(), "--assets", assets()},
+                      {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string(),
+                       std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"},
+                      (dir_ / "replay.txt").string());
+  auto status = replay.wait(60s);
+  EXPECT_TRUE(ChildProcess::exitedWith(status, 0)) << ChildProcess::describe(status) << "\n" << replay.output();
+  EXPECT_EQ(replay.output().find("ricochet replay:"), std::string::npos) << "no problem reported: " << replay.output();
+
+  // A bad recording is refused before any window opens.
+  std::ofstream(dir_ / "bad.json") << R"({"version": 7, "scene": "Level1"})";
+  ChildProcess bad({RICOCHET_PROGRAM, "replay", (dir_ / "bad.json").string(), "--assets", assets()},
+                   {"DISPLAY=" + display.name()}, (dir_ / "bad.txt").string());
+  EXPECT_TRUE(ChildProcess::exitedWith(bad.wait(30s), 2)) << bad.output();
+  EXPECT_NE(bad.output().find("made by a newer build of ricochet (version 7"), std::string::npos) << bad.output();
+}
+
 }  // namespace
 }  // namespace rc::test
