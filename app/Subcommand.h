@@ -23,6 +23,8 @@ void addShotCommand(CLI::App& program, Action& action);
 void addRunCommand(CLI::App& program, Action& action);
 // `ricochet soak [--frames N] [--seed S]` random play headless; `ricochet soak --settings N` kill trials.
 void addSoakCommand(CLI::App& program, Action& action);
+// `ricochet solve LEVEL [--budget N] [--jobs N] [--out FILE]`: the level solver (app/LevelSolver.h).
+void addSolveCommand(CLI::App& program, Action& action);
 // `ricochet replay FILE [--assets DIR]`: a recording played in a window at its recorded pace.
 void addReplayCommand(CLI::App& program, Action& action);
 

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   rc::app::addSoakCommand(program, action);
   rc::app::addReplayCommand(program, action);
   rc::app::addAuthorCommand(program, action);
+  rc::app::addSolveCommand(program, action);
   CLI11_PARSE(program, argc, argv);
   // The engine guards every call into game code; what still escapes (the program's own set-up, a failed
   // allocation) ends the program with a message and a status instead of std::terminate.

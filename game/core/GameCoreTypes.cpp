@@ -1,5 +1,6 @@
 #include "game/core/GameCoreTypes.h"
 
+#include "game/core/AimHint.h"
 #include "game/core/BulletScript.h"
 #include "game/core/Butt.h"
 #include "game/core/GameManager.h"
@@ -42,6 +43,12 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("BloodEffect", &GameManager::BloodEffect)
       .field("gameOverbool", &GameManager::gameOverbool)
       .field("gameWinBool", &GameManager::gameWinBool)
+      .field("shotBudget", &GameManager::shotBudget)
+      .field("levelName", &GameManager::levelName)
+      .field("levelHint", &GameManager::levelHint)
+      .field("par", &GameManager::par)
+      .field("shotsFired", &GameManager::shotsFired)
+      .field("lossReason", &GameManager::lossReason)
       .order(GameManager::kExecutionOrder);
 
   types.component<SoundController>("SoundController")
@@ -51,6 +58,12 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("MetalhitSound", &SoundController::MetalhitSound)
       .field("GroundHit", &SoundController::GroundHit)
       .field("WoodBrokeSound", &SoundController::WoodBrokeSound);
+
+  types.component<AimHint>("AimHint")
+      .field("From", &AimHint::From)
+      .field("To", &AimHint::To)
+      .field("period", &AimHint::period)
+      .field("delay", &AimHint::delay);
 
   types.component<Jov_HUD>("Jov_HUD")
       .field("gameManager", &Jov_HUD::gameManager)
@@ -68,7 +81,8 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("SoundControl", &PlayerControl::SoundControl)
       .field("LazerObj", &PlayerControl::LazerObj)
       .field("cursor", &PlayerControl::cursor)
-      .field("currentFireTime", &PlayerControl::currentFireTime);
+      .field("currentFireTime", &PlayerControl::currentFireTime)
+      .field("HitEffect", &PlayerControl::HitEffect);
 
   types.component<Jov_DetectButton>("Jov_DetectButton").field("Cursor", &Jov_DetectButton::Cursor);
   types.component<Jov_JoyStick>("Jov_JoyStick")
@@ -96,6 +110,12 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("GameOverUi", &Jov_InGameUI::GameOverUi)
       .field("GameCompleteUI", &Jov_InGameUI::GameCompleteUI)
       .field("LaserCountText", &Jov_InGameUI::LaserCountText)
+      .field("LossReasonText", &Jov_InGameUI::LossReasonText)
+      .field("SoundIcon", &Jov_InGameUI::SoundIcon)
+      .field("EndingUI", &Jov_InGameUI::EndingUI)
+      .field("TitleText", &Jov_InGameUI::TitleText)
+      .field("IdeaText", &Jov_InGameUI::IdeaText)
+      .message("SoundToggle", &Jov_InGameUI::SoundToggle)
       .message("Shoot", &Jov_InGameUI::Shoot)
       .message("Restart", &Jov_InGameUI::Restart)
       .message("NextLevel", &Jov_InGameUI::NextLevel)
@@ -104,5 +124,9 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .message("SoundOn", &Jov_InGameUI::SoundOn)
       .message("SoundOff", &Jov_InGameUI::SoundOff);
   types.component<Jov_GameOver>("Jov_GameOver");
-  types.component<Jov_LevelComplete>("Jov_LevelComplete").field("gameManager", &Jov_LevelComplete::gameManager);
+  types.component<Jov_LevelComplete>("Jov_LevelComplete")
+      .field("gameManager", &Jov_LevelComplete::gameManager)
+      .field("StarImages", &Jov_LevelComplete::StarImages)
+      .field("MessageText", &Jov_LevelComplete::MessageText)
+      .field("stars", &Jov_LevelComplete::stars);
 }

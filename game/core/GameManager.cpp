@@ -42,7 +42,16 @@ void GameManager::awake() {
                    std::to_string(index) + "; currentShot stays " + std::to_string(currentShot));
     return;
   }
-  currentShot = levelData->bulletsc[static_cast<size_t>(index)].BulletesForLevel;
+  const Jov_LevelBullets& entry = levelData->bulletsc[static_cast<size_t>(index)];
+  currentShot = entry.BulletesForLevel;
+  shotBudget = currentShot;
+  levelName = entry.name;
+  levelHint = entry.hint;
+  par = entry.par;
+}
+
+void GameManager::noteLoss(const char* reason) {
+  if (lossReason.empty()) lossReason = reason;
 }
 
 void GameManager::start() {

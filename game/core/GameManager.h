@@ -6,6 +6,8 @@
 // UI and sound holder of the loaded scenes with fresh copies of its templates, moves itself to the origin and
 // takes currentShot from the level data by the active scene's build index. On its first frame it tints the
 // "Archer" objects and counts the active objects tagged "Enemy". It does nothing after that.
+#include <string>
+
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -29,6 +31,22 @@ public:
   rc::Template BloodEffect;          // copied where a ragdoll stickman dies
   rc::Ref<GameManager> gameOverbool; // set only by a level author: while set, the per-frame check never wins
   rc::Ref<GameManager> gameWinBool;  // set only by a level author: while set, the per-frame check never loses
+  int shotBudget = 0;                // the level's budget as read from the level data (currentShot's start)
+  std::string levelName;             // the level's title from the level data ("" when it has none)
+  std::string levelHint;             // the level's one line on its new idea ("" when it has none)
+  int par = 0;                       // the fewest shots that win, from the level data (0: unknown)
+  int shotsFired = 0;                // shots the gun has fired in this level
+  std::string lossReason;            // why the level was lost, shown on the loss panel; set by the raisers
+                                     // of OnGameOver just before they raise it (the first reason stays)
+
+  // Texts of the loss reasons.
+  static constexpr const char* kLossGunHit = "子弹打回了枪";
+  static constexpr const char* kLossEnemyAtGun = "敌人碰到了枪";
+  static constexpr const char* kLossNoShots = "敌人还活着，子弹用完了";
+  static constexpr const char* kLossFriendReached = "敌人碰到了朋友";
+
+  // Records why the level is lost, unless a reason is already recorded.
+  void noteLoss(const char* reason);
 
   // Runs before every other component of the scene.
   static constexpr int kExecutionOrder = -100;

@@ -1,10 +1,15 @@
 #include "game/core/Jov_InGameUI.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "game/core/GameManager.h"
 #include "game/core/Jov_GameEvents.h"
+#include "game/core/LevelList.h"
+#include "game/core/SoundController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Image.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
@@ -26,7 +31,7 @@ constexpr Binding kBindings[] = {
     {"FireButton", &Jov_InGameUI::Shoot},   {"Restart", &Jov_InGameUI::Restart},
     {"NextLevel", &Jov_InGameUI::NextLevel}, {"HomeButton", &Jov_InGameUI::HomeButton},
     {"Levels", &Jov_InGameUI::Levels},       {"SoundOn", &Jov_InGameUI::SoundOn},
-    {"SoundOff", &Jov_InGameUI::SoundOff},
+    {"SoundOff", &Jov_InGameUI::SoundOff},   {"SoundToggle", &Jov_InGameUI::SoundToggle},
 };
 
 }  // namespace
@@ -64,12 +69,48 @@ void Jov_InGameUI::onDisable() {
   Jov_GameEvents::OnGameOver.disconnect(this);
 }
 
-void Jov_InGameUI::start() { gameManager = engine().findObjectOfType<GameManager>(); }
+void Jov_InGameUI::start() {
+  gameManager = engine().findObjectOfType<GameManager>();
+  GameManager* gm = gameManager.get();
+  if (rc::Text* title = TitleText.get()) {
+    const int number = LevelList::numberOf(engine(), engine().activeSceneName());
+    std::string name = gm ? gm->levelName : std::string();
+    title->setText(number > 0 ? "第" + std::to_string(number) + "关" + (name.empty() ? "" : "  " + name) : name);
+  }
+  if (rc::Text* idea = IdeaText.get()) idea->setText(gm ? gm->levelHint : std::string());
+  applySound();
+}
+
+void Jov_InGameUI::applySound() {
+  rc::SettingsStore* store = engine().service<rc::SettingsStore>();
+  const bool off = store && store->getInt("music") == 1;
+  if (SoundController* sc = engine().findObjectOfType<SoundController>()) {
+    for (const auto* source : {&sc->StickmanhitSound, &sc->ShootSound, &sc->ExplosionSound, &sc->MetalhitSound,
+                               &sc->GroundHit, &sc->WoodBrokeSound})
+      if (rc::AudioSource* s = source->get()) s->mute = off;
+  }
+  if (rc::Image* icon = SoundIcon.get()) icon->sprite = off ? "$IconSoundOff" : "$IconSoundOn";
+}
+
+void Jov_InGameUI::SoundToggle() {
+  rc::SettingsStore* settings = engine().service<rc::SettingsStore>();
+  store(engine(), "music", settings && settings->getInt("music") == 1 ? 0 : 1);
+  applySound();
+}
 
 void Jov_InGameUI::update() {
   GameManager* gm = gameManager.get();
   rc::Text* counter = LaserCountText.get();
-  if (gm && counter) counter->setText(std::to_string(gm->currentShot));
+  if (gm && counter) {
+    counter->setText(std::to_string(gm->currentShot));
+    // The last shot draws the eye: the counter pulses between white and a warning red.
+    if (!counterColorKept_) {
+      counterColor_ = counter->color;
+      counterColorKept_ = true;
+    }
+    const bool warn = gm->currentShot == 1 && std::fmod(engine().clock().realTime(), 0.8) < 0.4;
+    counter->color = warn ? rc::Color{1.0f, 0.35f, 0.3f, 1} : counterColor_;
+  }
 }
 
 void Jov_InGameUI::Shoot() {
@@ -86,6 +127,12 @@ void Jov_InGameUI::NextLevel() {
   // goes, rather than into whatever scene comes next.
   const rc::SceneEntry* next = engine().project().scene(engine().activeSceneIndex() + 1);
   if (!next || next->name.find("Level") == std::string::npos) {
+    // The last level: the ending, when the UI has one, else back to the grid.
+    if (rc::SceneObject* ending = EndingUI.get()) {
+      show(GameCompleteUI, false);
+      ending->setActive(true);
+      return;
+    }
     rc::Log::info("no level after " + engine().activeSceneName() + ": back to the level grid");
     Levels();
     return;
@@ -103,18 +150,37 @@ void Jov_InGameUI::Levels() {
   engine().loadScene(0);
 }
 
-void Jov_InGameUI::SoundOn() { store(engine(), "music", 0); }
-void Jov_InGameUI::SoundOff() { store(engine(), "music", 1); }
+void Jov_InGameUI::SoundOn() {
+  store(engine(), "music", 0);
+  applySound();
+}
+void Jov_InGameUI::SoundOff() {
+  store(engine(), "music", 1);
+  applySound();
+}
 
-void Jov_InGameUI::OnGameComplete(const void*, const void*) { startRoutine(ShowLevelComplete()); }
+// The first outcome raised is the level's: a win is never followed by the loss panel (a walker that reaches
+// its friend during the completion delay) and a loss is never overturned by a late kill.
+void Jov_InGameUI::OnGameComplete(const void*, const void*) {
+  if (outcome_ == Outcome::Lost) return;
+  outcome_ = Outcome::Won;
+  startRoutine(ShowLevelComplete());
+}
 
 void Jov_InGameUI::OnGameOver(const void*, const void*) {
+  if (outcome_ == Outcome::Won) return;
+  outcome_ = Outcome::Lost;
+  if (rc::Text* reason = LossReasonText.get()) {
+    GameManager* gm = gameManager ? gameManager.get() : engine().findObjectOfType<GameManager>();
+    reason->setText(gm && !gm->lossReason.empty() ? gm->lossReason : std::string(GameManager::kLossNoShots));
+  }
   show(GameOverUi, true);
   show(HudUI, false);
 }
 
 rc::Routine Jov_InGameUI::ShowLevelComplete() {
   co_await rc::seconds(kCompleteDelay);
+  if (EndingUI && EndingUI->activeSelf()) co_return;  // the ending has replaced the panel
   show(GameCompleteUI, true);
   show(HudUI, false);
 }

@@ -8,6 +8,7 @@
 // "HomeButton", "Levels", "SoundOn", "SoundOff", and "FireButton" for Shoot — is bound to that operation when
 // the UI wakes. The operations may also be called by name (sendMessage).
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -15,6 +16,7 @@
 
 namespace rc {
 class Button;
+class Image;
 class Text;
 }
 class GameManager;
@@ -26,6 +28,11 @@ public:
   rc::Ref<rc::SceneObject> GameOverUi;  // the loss panel (carries Jov_GameOver), hidden in the template
   rc::Ref<rc::SceneObject> GameCompleteUI;  // the completion panel (carries Jov_LevelComplete)
   rc::Ref<rc::Text> LaserCountText;     // shows currentShot
+  rc::Ref<rc::Text> LossReasonText;     // on the loss panel: why the level was lost (GameManager::lossReason)
+  rc::Ref<rc::Image> SoundIcon;         // the sound toggle's icon: "$IconSoundOn" / "$IconSoundOff"
+  rc::Ref<rc::SceneObject> EndingUI;    // shown by NextLevel after the last level, instead of the grid
+  rc::Ref<rc::Text> TitleText;          // the HUD's "第N关 名字"
+  rc::Ref<rc::Text> IdeaText;           // the HUD's line on the level's new idea (GameManager::levelHint)
 
   static constexpr double kCompleteDelay = 1;  // seconds of game time from a win to the panel
 
@@ -37,8 +44,11 @@ public:
   void Levels();      // "menuStatus" := 1, build index 0; time scale unchanged
   void SoundOn();     // "music" := 0
   void SoundOff();    // "music" := 1
+  // The completion panel's one sound button: flips "music", mutes or unmutes the level's sound effects
+  // (SoundController's sources) and shows the state on SoundIcon. The stored value is applied at start.
+  void SoundToggle();
 
-  // --- Jov_GameEvents listeners (repeat-safe) ---
+  // --- Jov_GameEvents listeners (repeat-safe; the first outcome raised holds) ---
   void OnGameComplete(const void* sender, const void* args);  // starts one more ShowLevelComplete
   void OnGameOver(const void* sender, const void* args);      // loss panel on, HUD off
   rc::Routine ShowLevelComplete();
@@ -52,6 +62,11 @@ public:
   void onDestroy() override;
 
 private:
+  enum class Outcome { Open, Won, Lost };
+  Outcome outcome_ = Outcome::Open;
+  rc::Color counterColor_;         // the counter's authored colour, restored between pulses
+  bool counterColorKept_ = false;  // the first outcome raised; the other is ignored from then on
   void bindButtons();
+  void applySound();
   std::vector<rc::Ref<rc::Button>> bound_;  // buttons whose clicks we listen to
 };

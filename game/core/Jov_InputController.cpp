@@ -1,4 +1,4 @@
 #include "game/core/Jov_InputController.h"
 
-float Jov_InputController::Vertical = 0;
-rc::Vec3 Jov_InputController::PointerPos{0, 0, 0};
+thread_local float Jov_InputController::Vertical = 0;
+thread_local rc::Vec3 Jov_InputController::PointerPos{0, 0, 0};

@@ -3,10 +3,28 @@
 #include <string>
 
 #include "game/core/GameManager.h"
+#include "game/core/LevelList.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "publisher/ads/QuonADManager.h"
+
+void Jov_LevelComplete::rate() {
+  GameManager* gm = gameManager.get();
+  if (!gm) return;
+  rc::Engine& e = engine();
+  stars = LevelList::starsFor(gm->shotsFired, gm->shotBudget, gm->par);
+  for (size_t i = 0; i < StarImages.size(); ++i)
+    if (rc::Image* star = StarImages[i].get()) star->sprite = static_cast<int>(i) < stars ? "$Star" : "$StarEmpty";
+  if (rc::Text* message = MessageText.get())
+    message->setText("用了 " + std::to_string(gm->shotsFired) + " 发子弹，共 " + std::to_string(gm->shotBudget) + " 发");
+  if (rc::SettingsStore* store = e.service<rc::SettingsStore>()) {
+    const std::string key = LevelList::starsKey(e.activeSceneName());
+    if (store->getInt(key) < stars) store->setInt(key, stars);
+  }
+}
 
 void Jov_LevelComplete::onEnable() {
   QuonADManager::ShowADOnFinish();
@@ -20,4 +38,5 @@ void Jov_LevelComplete::onEnable() {
     rc::Log::error("Jov_LevelComplete: no settings store; the completion of '" + level + "' is not stored");
   }
   if (rc::SceneObject* area = e.find("Shoot")) area->setActive(false);
+  rate();
 }

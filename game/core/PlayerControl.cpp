@@ -4,6 +4,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/Jov_GameEvents.h"
+#include "game/core/LevelSettle.h"
 #include "game/core/SoundController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -67,15 +68,39 @@ void PlayerControl::fire() {
   shot.setActive(true);
   if (rc::Body* body = shot.getComponent<rc::Body>()) body->setVelocity(muzzle->placement().right().xy() * kShotSpeed);
   currentFireTime = levelTime;
+  gm->shotsFired += 1;
 }
 
 void PlayerControl::judge() {
   GameManager* gm = gameManager.get();
   if (!gm) return;
+  const double now = engine().clock().timeSinceLevelLoad();
+  if (gm->currentShot > 0) outOfShotsSince_ = -1;
+  else if (outOfShotsSince_ < 0) outOfShotsSince_ = now;
+  if (LevelSettle::atRest(engine())) {
+    if (restSince_ < 0) restSince_ = now;
+  } else {
+    restSince_ = -1;
+    stirred_ = true;
+  }
   if (gm->StickManCount >= 1 && gm->currentShot <= 0 && !gm->gameWinBool) {
-    Jov_GameEvents::OnGameOver.emit(nullptr, nullptr);
+    // Not while a blast, a falling ball or a shot may still land the last kill: only once the level has been
+    // at rest for a moment, or has had long enough.
+    const bool settled = restSince_ >= 0 && (now - restSince_ >= LevelSettle::kSettleTime || !stirred_);
+    if (settled || now - outOfShotsSince_ >= LevelSettle::kSettleCap) {
+      gm->noteLoss(GameManager::kLossNoShots);
+      Jov_GameEvents::OnGameOver.emit(nullptr, nullptr);
+    }
   } else if (gm->StickManCount <= 0 && gm->currentShot >= 0 && !gm->gameOverbool) {
     Jov_GameEvents::OnGameComplete.emit(nullptr, nullptr);
+  }
+}
+
+void PlayerControl::showGunHit() {
+  // The gun goes dark with the loss: leave a burst where it stood so the player sees what hit it.
+  if (rc::SceneObject* fx = HitEffect.get()) {
+    rc::SceneObject& burst = engine().copy(*fx, placement().position(), rc::Quat::identity());
+    burst.setActive(true);
   }
 }
 
@@ -102,6 +127,9 @@ void PlayerControl::lateUpdate() {
 void PlayerControl::onCollisionEnter(const rc::Contact& contact) {
   // Our own projectile after a bounce counts as much as a stickman walking into the gun.
   if (!nameContains(contact.object, "Laser") && !nameContains(contact.object, "Stickman")) return;
+  if (GameManager* gm = gameManager.get())
+    gm->noteLoss(nameContains(contact.object, "Laser") ? GameManager::kLossGunHit : GameManager::kLossEnemyAtGun);
+  showGunHit();
   object().setActive(false);
   Jov_GameEvents::OnGameOver.emit(nullptr, nullptr);
 }

@@ -9,12 +9,18 @@
 // held and hides them on the release. After every component's frame step it lays the aim line between pos[0]
 // and pos[1]. A collision with a "Laser" or "Stickman" object switches the gun off and loses the level.
 //
+// The exhausted-shots loss waits until the level has settled (LevelSettle): no shot in flight, no fuse
+// burning, nothing moving (walkers aside) for LevelSettle::kSettleTime, or LevelSettle::kSettleCap after the
+// shots ran out — so a barrel or a clay ball hit by the last shot lands its kills first. A level that is at
+// rest from its very start with no shot is lost on its first frame.
+//
 // Shots are not counted here: the projectile spends its shot when it is destroyed, so the last projectile in
 // flight can still win, and a second shot fired with one left ends the count at -1.
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace rc {
 class PolylineDrawer;
@@ -36,6 +42,7 @@ public:
   rc::Ref<rc::SceneObject> LazerObj;              // aim line object, shown only while the pointer is held
   rc::Ref<rc::SceneObject> cursor;                // cursor graphic, shown only while the pointer is held
   float currentFireTime = 0;                      // level time of the last shot, seconds
+  rc::Template HitEffect;                         // copied where the gun stands when something hits it
 
   static constexpr float kShotSpeed = 60;  // units per second
 
@@ -45,6 +52,10 @@ public:
   void onCollisionEnter(const rc::Contact& contact) override;
 
 private:
+  void showGunHit();
+  double outOfShotsSince_ = -1;  // level time the shots ran out, -1 while some are left
+  double restSince_ = -1;        // level time since which the level is at rest (LevelSettle), -1 while not
+  bool stirred_ = false;         // the level has been away from rest at least once
   void aim();
   void fire();
   void judge();

@@ -2,8 +2,8 @@
 
 #include "platform/core/Log.h"
 
-Jov_ButtonScript::ButtonEvent Jov_ButtonScript::buttonDown;
-Jov_ButtonScript::ButtonEvent Jov_ButtonScript::buttonUp;
+thread_local Jov_ButtonScript::ButtonEvent Jov_ButtonScript::buttonDown;
+thread_local Jov_ButtonScript::ButtonEvent Jov_ButtonScript::buttonUp;
 
 void Jov_ButtonScript::onPointerDown(const rc::PointerEvent&) {
   if (!buttonDown.empty()) buttonDown.emit(name(), "");

@@ -8,11 +8,16 @@
 
 void Jov_LevelUnlock::start() {
   if (auto* button = getComponent<rc::Button>()) button->onClick.connect(this, [this] { OnClick(); });
-  if (!PreviousLevel) return;
+  refresh();
+}
+
+void Jov_LevelUnlock::refresh() {
+  const std::string previous = !PreviousLevelName.empty() ? PreviousLevelName : (PreviousLevel ? PreviousLevel->name() : "");
+  if (previous.empty() && !firstLevel) return;  // keeps the state it was authored with
   rc::SettingsStore* store = engine().service<rc::SettingsStore>();
-  bool completed = store && store->getInt(PreviousLevel->name()) == 1;
-  if (auto* script = getComponent<Jov_ButtonScript>()) script->setEnabled(completed);
-  if (levelLock) levelLock->setActive(!completed);
+  bool open = firstLevel || (store && store->getInt(previous) == 1) || rewardedLevel_ == object().name();
+  if (auto* script = getComponent<Jov_ButtonScript>()) script->setEnabled(open);
+  if (levelLock) levelLock->setActive(!open);
 }
 
 void Jov_LevelUnlock::onDestroy() {
@@ -29,6 +34,7 @@ void Jov_LevelUnlock::OnClick() {
 }
 
 void Jov_LevelUnlock::OnClickCallBack() {
+  rewardedLevel_ = object().name();
   if (auto* script = getComponent<Jov_ButtonScript>()) script->setEnabled(true);
   if (levelLock) levelLock->setActive(false);
 }

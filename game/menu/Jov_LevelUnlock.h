@@ -7,10 +7,19 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+#include <string>
+
 class Jov_LevelUnlock : public rc::Component {
 public:
   rc::Ref<rc::SceneObject> PreviousLevel;  // set by Jov_Levels for every button but the first
   rc::Ref<rc::SceneObject> levelLock;      // the lock overlay
+  // Set by the grid's pager: the scene whose completion opens this button's level (wins over PreviousLevel),
+  // and whether it shows the very first level (always open).
+  std::string PreviousLevelName;
+  bool firstLevel = false;
+
+  // Locks or opens the button for the level it shows now (also after the pager renamed it).
+  void refresh();
 
   void start() override;
   void onDestroy() override;
@@ -19,4 +28,7 @@ public:
   void OnClick();
   // The reward: Jov_ButtonScript on, lock hidden.
   void OnClickCallBack();
+
+private:
+  std::string rewardedLevel_;  // the level a rewarded video opened on this button, until the menu is left
 };

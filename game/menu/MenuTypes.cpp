@@ -5,6 +5,10 @@
 #include "game/menu/Jov_ButtonScript.h"
 #include "game/menu/Jov_LevelUnlock.h"
 #include "game/menu/Jov_Levels.h"
+#include "game/core/Jov_LevelData.h"
+#include "game/menu/LevelGridPager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "game/menu/LaunchRoute.h"
 #include "game/menu/LevelSelection.h"
 #include "game/menu/MainMenu.h"
@@ -25,6 +29,14 @@ void registerMenuTypes(rc::TypeRegistry& types) {
       .message("OpenLinks", &MainMenu::OpenLinks)
       .message("pp", &MainMenu::pp);
   types.component<Jov_Levels>("Jov_Levels");
+  types.component<LevelGridPager>("LevelGridPager")
+      .field("levelData", &LevelGridPager::levelData)
+      .field("PrevPage", &LevelGridPager::PrevPage)
+      .field("NextPage", &LevelGridPager::NextPage)
+      .field("PageText", &LevelGridPager::PageText)
+      .field("page", &LevelGridPager::page)
+      .message("Next", &LevelGridPager::Next)
+      .message("Prev", &LevelGridPager::Prev);
   types.component<Jov_LevelUnlock>("Jov_LevelUnlock")
       .field("PreviousLevel", &Jov_LevelUnlock::PreviousLevel)
       .field("levelLock", &Jov_LevelUnlock::levelLock);

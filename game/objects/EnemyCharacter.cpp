@@ -41,7 +41,6 @@ void EnemyCharacter::Dead(rc::Vec2 pos, rc::Quat rot, rc::SceneObject& hitobj) {
 
 void EnemyCharacter::SetMoveble() {
   if (dead) return;
-  rc::Log::info("46546541654165416541651651654165");
   GameManager* gm = gmmanager.get();
   if (!gm) gm = engine().findObjectOfType<GameManager>();
   if (gm) gm->StickManCount -= 1;

@@ -1,5 +1,6 @@
 #include "game/objects/Jov_CharacteMove.h"
 
+#include "game/core/GameManager.h"
 #include "game/core/Jov_GameEvents.h"
 #include "game/objects/ObjectRules.h"
 #include "platform/core/Engine.h"
@@ -57,5 +58,7 @@ void Jov_CharacteMove::onTriggerEnter(rc::Collider& other) {
 }
 
 void Jov_CharacteMove::onCollisionEnter(const rc::Contact& contact) {
-  if (contact.object && objectrules::tagHas(*contact.object, "Friend")) Jov_GameEvents::OnGameOver.emit(nullptr, nullptr);
+  if (!contact.object || !objectrules::tagHas(*contact.object, "Friend")) return;
+  if (GameManager* gm = engine().findObjectOfType<GameManager>()) gm->noteLoss(GameManager::kLossFriendReached);
+  Jov_GameEvents::OnGameOver.emit(nullptr, nullptr);
 }

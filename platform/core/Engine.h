@@ -63,9 +63,10 @@ public:
   Engine& operator=(const Engine&) = delete;
 
   // The engine of this run, for the game's static operations (ad requests, publisher singletons) that have no
-  // component to ask: of the engines that exist, the one constructed or starting a frame most recently (each
-  // constructor and each frame() claims it). When that one is destroyed, the most recently constructed engine
-  // still there takes over (a tool's or a test's short-lived engine hands it back); null when there is none.
+  // component to ask: of this thread's engines (tools run several at once, each on a thread of its own), the
+  // one constructed or starting a frame most recently (each constructor and each frame() claims it). When that
+  // one is destroyed, the most recently constructed engine of the thread still there takes over (a tool's or a
+  // test's short-lived engine hands it back); null when there is none.
   static Engine* current();
 
   // --- configuration and services ---
@@ -96,6 +97,10 @@ public:
   // frame time); both clocks take at most Clock::kMaxDeltaTime of it (see Clock). Not re-entrant: a call from
   // inside a frame is refused with a log line.
   void frame(float realDelta);
+  // Back to the clock of a new engine (time 0, frame 0, nothing left in the fixed-step accumulator, time
+  // scale 1), so that what follows plays exactly as in a fresh run. Tools that replay a level many times on one
+  // engine (the solver) call it before each load. Not during a frame.
+  void resetClock();
   uint64_t frameCount() const { return clock_.frameCount(); }
 
   // Wall time (seconds) of each step of the last frame, measured only while frame timing is on (benchmarks and

@@ -27,15 +27,16 @@ inline bool passOrder(const Component* a, const Component* b) {
   return a->sequence() < b->sequence();
 }
 
-// The engine Engine::current() answers with.
+// The engine Engine::current() answers with. Per thread: tools step several independent engines side by
+// side, each on a thread of its own.
 inline Engine*& currentEngine() {
-  static Engine* engine = nullptr;
+  thread_local Engine* engine = nullptr;
   return engine;
 }
 
-// Every engine that exists, in construction order.
+// Every engine of this thread that exists, in construction order.
 inline std::vector<Engine*>& liveEngines() {
-  static std::vector<Engine*> engines;
+  thread_local std::vector<Engine*> engines;
   return engines;
 }
 }  // namespace engine_detail

@@ -55,6 +55,16 @@ using namespace engine_detail;
 // in step 10. Every call into game code is guarded (HookGuard); a step that still throws is logged and the
 // frame goes on with the next step.
 // ---------------------------------------------------------------------------------------------------------
+void Engine::resetClock() {
+  if (inFrame_) {
+    Log::error("Engine::resetClock called during a frame; ignored");
+    return;
+  }
+  const float step = clock_.fixedDeltaTime_;
+  clock_ = Clock{};
+  clock_.fixedDeltaTime_ = step;
+}
+
 void Engine::frame(float realDelta) {
   if (inFrame_) {
     Log::error("Engine::frame called from inside a frame; ignored");

@@ -48,6 +48,9 @@ public:
   void setFriction(float friction);      // >= 0; mixed as sqrt(a·b)
   float bounciness() const { return bounciness_; }
   void setBounciness(float bounciness);  // >= 0; mixed as max(a, b); 1 bounces without loss
+  // Field "groundOnly": meets only static colliders (the level's ground and walls) and other groundOnly
+  // colliders, nothing else. What a limp ragdoll lands and piles up with, without ever stopping a shot or a prop.
+  bool groundOnly() const { return groundOnly_; }
 
   // --- where it belongs ---
   Body* attachedBody() const { return attached_; }     // null when static or not in the world
@@ -75,6 +78,7 @@ private:
 
   Vec2 offset_{};
   bool isTrigger_ = false;
+  bool groundOnly_ = false;
   NonNegativeFloat friction_{0.4f};
   NonNegativeFloat bounciness_{0.0f};
 

@@ -68,6 +68,10 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   const Collider* a = colliderOf(fa);
   const Collider* b = colliderOf(fb);
   if (!a || !b) return true;
+  if (a->groundOnly() != b->groundOnly()) {
+    const b2Fixture* other = a->groundOnly() ? fb : fa;
+    if (other->GetBody()->GetType() != b2_staticBody) return false;
+  }
   return engine.project().collides(a->object().layer(), b->object().layer());
 }
 

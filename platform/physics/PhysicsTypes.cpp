@@ -28,6 +28,7 @@ void registerPhysicsTypes(TypeRegistry& types) {
   types.component<Collider>("Collider")
       .field("offset", &Collider::offset_)
       .field("isTrigger", &Collider::isTrigger_)
+      .field("groundOnly", &Collider::groundOnly_)
       .field("friction", &Collider::friction_)
       .field("bounciness", &Collider::bounciness_);
   types.component<CircleCollider, Collider>("CircleCollider").field("radius", &CircleCollider::radius_);

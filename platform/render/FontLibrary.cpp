@@ -1,5 +1,7 @@
 #include "platform/render/FontLibrary.h"
 
+#include <mutex>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #ifndef __ANDROID__
@@ -141,13 +143,22 @@ std::string searchCjkFont() {
 }
 #endif
 
+// SDL_ttf keeps one FreeType library for the process; opening and closing faces on it must not overlap when
+// several engines run on threads of their own (the solver). Work on one open font stays with its engine.
+std::mutex& freetypeMutex() {
+  static std::mutex m;
+  return m;
+}
+
 }  // namespace
 
 void FontLibrary::FontCloser::operator()(_TTF_Font* f) const {
+  std::lock_guard lock(freetypeMutex());
   if (f) TTF_CloseFont(f);
 }
 
 FontLibrary::FontLibrary(std::string fontFile) {
+  std::unique_lock lock(freetypeMutex());
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) {
     Log::error(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
@@ -162,12 +173,14 @@ FontLibrary::FontLibrary(std::string fontFile) {
     Log::warning("text: font file '" + fontFile + "' does not open (" + TTF_GetError() +
                  "); using the system's Chinese font");
   }
+  lock.unlock();
   path_ = findCjkFont();
   if (path_.empty()) Log::error("text: no font that covers Chinese was found through fontconfig; text is not drawn");
 }
 
 FontLibrary::~FontLibrary() {
   fonts_.clear();
+  std::lock_guard lock(freetypeMutex());
   if (ttfReady_) TTF_Quit();
 }
 
@@ -188,7 +201,11 @@ TTF_Font* FontLibrary::font(int pixelSize, bool bold) {
   auto key = std::make_pair(pixelSize, bold);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second.get();
-  TTF_Font* f = TTF_OpenFont(path_.c_str(), pixelSize);
+  TTF_Font* f = nullptr;
+  {
+    std::lock_guard lock(freetypeMutex());
+    f = TTF_OpenFont(path_.c_str(), pixelSize);
+  }
   if (!f) {
     if (!warned_) Log::error("text: font '" + path_ + "' does not open: " + TTF_GetError());
     warned_ = true;

@@ -11,7 +11,7 @@
 #include "publisher/ads/Quon_KuoZhan.h"
 #include "publisher/ads/ShowADManager.h"
 
-rc::Ref<QuonADManager> QuonADManager::_instance;
+thread_local rc::Ref<QuonADManager> QuonADManager::_instance;
 const QuonADManager::ShowVideoProperty QuonADManager::ShowVideo{};
 
 namespace {

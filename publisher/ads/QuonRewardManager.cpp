@@ -6,8 +6,8 @@
 #include "platform/core/Log.h"
 #include "publisher/ads/Quon_KuoZhan.h"
 
-rc::Ref<QuonRewardManager> QuonRewardManager::instance;
-std::function<void()> QuonRewardManager::rewardAction;
+thread_local rc::Ref<QuonRewardManager> QuonRewardManager::instance;
+thread_local std::function<void()> QuonRewardManager::rewardAction;
 
 void QuonRewardManager::awake() {
   if (instance && instance.get() != this) {

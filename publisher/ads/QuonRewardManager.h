@@ -12,9 +12,9 @@
 class QuonRewardManager : public rc::Component {
 public:
   // The live manager, or none (a destroyed one counts as none).
-  static rc::Ref<QuonRewardManager> instance;
+  static thread_local rc::Ref<QuonRewardManager> instance;
   // The pending reward, or none.
-  static std::function<void()> rewardAction;
+  static thread_local std::function<void()> rewardAction;
 
   void awake() override;
   void reset() override { Reset(); }

@@ -8,8 +8,8 @@
 #include "publisher/ads/QuonADManager.h"
 #include "publisher/ads/Quon_KuoZhan.h"
 
-rc::Ref<ShowADManager> ShowADManager::_instance;
-std::shared_ptr<ADList> ShowADManager::_ADList;
+thread_local rc::Ref<ShowADManager> ShowADManager::_instance;
+thread_local std::shared_ptr<ADList> ShowADManager::_ADList;
 
 namespace {
 

@@ -80,9 +80,19 @@ TEST_F(InGameUi, TheCounterShowsTheShotsLeftWithTheirSign) {
   Text* counter = e().findObjectOfType<Jov_InGameUI>()->LaserCountText.get();
   ASSERT_NE(counter, nullptr) << "the template binds the counter";
   EXPECT_EQ(counter->text, "3") << "the level's budget";
+  const rc::Color normal = counter->color;
+  gm()->currentShot = 1;
+  bool pulsed = false, back = false;
+  for (int i = 0; i < 60; ++i) {  // a second: the pulse goes red and back
+    step();
+    pulsed = pulsed || !(counter->color.r == normal.r && counter->color.g == normal.g && counter->color.b == normal.b);
+    back = back || (pulsed && counter->color.g == normal.g && counter->color.b == normal.b);
+  }
+  EXPECT_TRUE(pulsed && back) << "the last shot makes the counter pulse";
   gm()->currentShot = -1;
   step();
   EXPECT_EQ(counter->text, "-1") << "a negative count keeps its minus sign";
+  EXPECT_EQ(counter->color.g, normal.g) << "and steady again";
 }
 
 TEST_F(InGameUi, TheButtonsLeaveTheLevelTheWayTheyShould) {
@@ -101,15 +111,16 @@ TEST_F(InGameUi, TheButtonsLeaveTheLevelTheWayTheyShould) {
       {"NextLevel", "won", 0.5f, "Level2", 0.5f, nullptr, 0},
       {"HomeButton", "lost", 0, "MainMenu", 1, nullptr, 0},
       {"Levels", "lost", 0.5f, "Launch", 0.5f, "menuStatus", 1},
-      {"SoundOff", "won", 1, "Level1", 1, "music", 1},
-      {"SoundOn", "won", 1, "Level1", 1, "music", 0},
+      {"SoundToggle", "won", 1, "Level1", 1, "music", 1},
+      {"SoundToggle", "won", 1, "Level1", 1, "music", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " when " + c.state);
     if (std::string(c.state) == "won") wonLevel();
     else if (std::string(c.state) == "lost") lostLevel();
     else playingLevel();
-    if (std::string(c.button) == "SoundOn") settings().setInt("music", 1);
+    // The toggle flips what is stored: off from on, and on from off (the second case starts off).
+    if (std::string(c.button) == "SoundToggle" && c.value == 0) settings().setInt("music", 1);
     step();
     if (std::string(c.state) == "won")
       while (!shown("LevelCompletePanel")) step();
@@ -120,7 +131,7 @@ TEST_F(InGameUi, TheButtonsLeaveTheLevelTheWayTheyShould) {
     click(c.button);
     e().sceneLoaded.disconnect(this);
     EXPECT_EQ(e().activeSceneName(), c.scene) << "the scene after the click";
-    const bool leaves = std::string(c.button) != "SoundOn" && std::string(c.button) != "SoundOff";
+    const bool leaves = std::string(c.button) != "SoundToggle";
     EXPECT_EQ(loads.size(), leaves ? 1u : 0u) << "one scene load for the buttons that leave, none otherwise";
     if (leaves && std::string(c.scene) == "Level1") {
       EXPECT_NE(gm(), before) << "a fresh level";
@@ -132,12 +143,16 @@ TEST_F(InGameUi, TheButtonsLeaveTheLevelTheWayTheyShould) {
   }
 }
 
-TEST_F(InGameUi, NextLevelAfterTheLastLevelReturnsToTheLevelGrid) {
+TEST_F(InGameUi, NextLevelAfterTheLastLevelShowsTheEndingAndItsWayBackToTheGrid) {
   scene(std::string(kCamera) + "," + manager() + "," + gun(), "Level2");  // the last scene of the list
   start("Level2");
   step();
   while (!shown("LevelCompletePanel")) step();
   click("NextLevel");
+  EXPECT_EQ(e().activeSceneName(), "Level2") << "no scene load after the last level";
+  EXPECT_TRUE(shown("EndingPanel")) << "the ending instead";
+  EXPECT_FALSE(shown("LevelCompletePanel")) << "over the completion panel";
+  click("Levels");
   EXPECT_EQ(e().activeSceneName(), "Launch") << "back the way the level-list button goes";
   EXPECT_EQ(settings().getInt("menuStatus", -7), 1) << "so the menu opens on the grid";
 }

@@ -18,6 +18,9 @@
 #include "publisher/panels/Quon_CanvasController.h"
 #include "tests/publisher/ads/AdFixture.h"
 #include "tests/publisher/ads/UiClick.h"
+#include "game/core/LevelList.h"
+#include "game/menu/LevelGridPager.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -25,7 +28,7 @@ using rc::test::AdFixture;
 using rc::test::clickWidget;
 using V = std::vector<std::string>;
 
-constexpr int kButtons = 5;  // one button per level in the scene list
+constexpr int kButtons = 10;  // the buttons of one page of the grid
 
 // The rewarded video pays out half a second after it is asked for.
 constexpr const char* kHost = R"({"methods":"all","replies":[{"on":"ShowVideo","after":0.5}]})";
@@ -79,13 +82,46 @@ TEST_F(Menu, AFreshStoreShowsOnlyTheFirstLevelUnlockedAndLabelsFollowChildOrder)
   for (int i = 1; i <= kButtons; ++i) {
     rc::SceneObject* b = grid->child(i - 1);
     EXPECT_EQ(b->name(), "Level" + std::to_string(i)) << "child " << i - 1 << " renamed in child order";
-    EXPECT_EQ(b->child(0)->getComponent<rc::Text>()->text, b->name()) << "its label reads its name";
+    EXPECT_EQ(b->child(0)->getComponent<rc::Text>()->text.rfind("第" + std::to_string(i) + "关", 0), 0u)
+        << "its label reads its number";
     EXPECT_EQ(unlocked(i), i == 1) << b->name() << (i == 1 ? " is playable from the start" : " is locked");
     if (i > 1) {
       EXPECT_EQ(b->getComponent<Jov_LevelUnlock>()->PreviousLevel.get(), grid->child(i - 2)) << "linked";
     }
   }
   EXPECT_EQ(grid->child(0)->getComponent<Jov_LevelUnlock>()->PreviousLevel.get(), nullptr) << "the first has none";
+}
+
+TEST_F(Menu, TheGridPagesThroughEveryLevelOfTheSceneList) {
+  openMenu();
+  showGrid();
+  rc::SceneObject* grid = menu->LevelSelectionUI->findChild("Levels");
+  auto* pager = grid->getComponent<LevelGridPager>();
+  ASSERT_NE(pager, nullptr);
+  const auto levels = LevelList::scenes(f.world.engine());
+  ASSERT_GT(levels.size(), static_cast<size_t>(kButtons)) << "more levels than buttons";
+  const int pages = (static_cast<int>(levels.size()) + kButtons - 1) / kButtons;
+  EXPECT_EQ(pager->pageCount(), pages);
+  EXPECT_FALSE(menu->LevelSelectionUI->findChild("PrevPage")->activeSelf()) << "no page before the first";
+
+  store().setInt(levels[9], 1);       // the last level of page 1 completed ...
+  store().setInt(LevelList::starsKey(levels[9]), 2);
+  pager->Next();
+  rc::SceneObject* first = grid->child(0);
+  EXPECT_EQ(first->name(), levels[10]) << "page 2 starts with the 11th level of the scene list";
+  EXPECT_EQ(first->child(0)->getComponent<rc::Text>()->text.rfind("第11关", 0), 0u);
+  EXPECT_TRUE(unlocked(std::stoi(levels[10].substr(5)))) << "... opens the first of page 2";
+  EXPECT_FALSE(grid->child(1)->getComponent<Jov_ButtonScript>()->enabled()) << "the 12th stays locked";
+  pager->Prev();
+  EXPECT_EQ(grid->child(9)->findChild("Stars")->getComponent<rc::Text>()->text, "✓ ★★☆") << "completed, two stars";
+  EXPECT_EQ(grid->child(8)->findChild("Stars")->getComponent<rc::Text>()->text, "") << "not completed: no mark";
+
+  pager->ShowPage(pages + 5);
+  EXPECT_EQ(pager->page, pages - 1) << "clamped to the last page";
+  int shown = 0;
+  for (int i = 0; i < kButtons; ++i) shown += grid->child(static_cast<size_t>(i))->activeSelf() ? 1 : 0;
+  EXPECT_EQ(shown, static_cast<int>(levels.size()) - (pages - 1) * kButtons) << "buttons past the last level hidden";
+  EXPECT_FALSE(menu->LevelSelectionUI->findChild("NextPage")->activeSelf()) << "no page after the last";
 }
 
 TEST_F(Menu, ACompletedLevelUnlocksTheNextAtTheNextVisit) {

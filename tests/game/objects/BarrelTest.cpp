@@ -85,7 +85,7 @@ TEST_F(ObjectsBarrel, AnIntactBarrelTouchingALivingStickmansTriggerPartKillsItLi
   w.stepSeconds(1);
   EXPECT_TRUE(comp<EnemyCharacter>("Ragdoll").dead) << "the stickman died";
   EXPECT_EQ(gm().StickManCount, 0) << "and was counted";
-  EXPECT_EQ(w.log().count("46546541654165416541651651654165"), 1) << "the limp way";
+  EXPECT_EQ(w.log().count("46546541654165416541651651654165"), 0) << "no debug line of digits";
   EXPECT_TRUE(intact("Barrel")) << "the barrel did not explode";
   EXPECT_EQ(count("Boom"), 0) << "no explosion";
 }
@@ -100,7 +100,7 @@ TEST_F(ObjectsBarrel, TheBlastKillsStickmenInsideItLimpAndCountsEachOnce) {
   w.step(5);
   EXPECT_TRUE(comp<EnemyCharacter>("Ragdoll").dead) << "killed by the blast";
   EXPECT_EQ(gm().StickManCount, 0) << "counted once";
-  EXPECT_EQ(w.log().count("46546541654165416541651651654165"), 1) << "one limp death";
+  EXPECT_EQ(w.log().count("46546541654165416541651651654165"), 0) << "no debug line of digits";
 }
 
 TEST_F(ObjectsBarrel, ShootingADetonatorTwiceRepeatsTheSameBarrelsExplosion) {

@@ -7,6 +7,7 @@
 namespace objects_test {
 namespace {
 
+// The digits a limp death once wrote to the log; it must not come back.
 const char* kMarker = "46546541654165416541651651654165";
 
 // A two-part posed stickman under a "Level" object, and a kill zone parked far away.
@@ -76,7 +77,7 @@ TEST_F(ObjectsRagdoll, EveryCombinationOfKillersLowersTheCountOnce) {
     EXPECT_EQ(gm().StickManCount, 0) << "the stickman is counted exactly once";
     EXPECT_TRUE(enemy().dead) << "dead is set";
     EXPECT_EQ(childrenNamed(head(), "Blood"), c.blood) << "blood effects on the hit part";
-    EXPECT_EQ(w.log().count(kMarker), c.markers) << "the limp path's marker line";
+    EXPECT_EQ(w.log().count(kMarker), 0) << "no debug line of digits in the log";
     EXPECT_EQ(must("Ragdoll").parent() == nullptr, c.detached) << "only the bloody death detaches the root";
     for (const char* part : {"EnemyHead", "EnemyTorso"}) {
       auto& body = comp<rc::Body>(part);
@@ -118,7 +119,7 @@ TEST_F(ObjectsRagdoll, SidewaysOrDownwardSpeedOverTenKillsLimpAndRisingNeverDoes
     w.step(3);
     EXPECT_EQ(enemy().dead, c.dies) << "the speed rule";
     EXPECT_EQ(gm().StickManCount, c.dies ? 0 : 1) << "the count drops only on a kill";
-    EXPECT_EQ(w.log().count(kMarker), c.dies ? 1 : 0) << "a speed kill is a limp kill";
+    EXPECT_EQ(w.log().count(kMarker), 0) << "no debug line of digits";
     EXPECT_EQ(childrenNamed(head(), "Blood") + childrenNamed(must("EnemyTorso"), "Blood"), 0) << "no blood";
   }
 }
@@ -130,7 +131,7 @@ TEST_F(ObjectsRagdoll, ALimpStickmanKeepsFallingFastWithoutBeingCountedAgain) {
   enemy().SetMoveble();
   w.step(120);  // two seconds of free fall: far past -10 units/s
   EXPECT_LT(comp<rc::Body>("EnemyTorso").velocity().y, -15.0f) << "the parts fall under gravity";
-  EXPECT_EQ(w.log().count(kMarker), 1) << "the speed rule has no effect on a dead stickman";
+  EXPECT_TRUE(enemy().dead) << "the speed rule has no effect on a dead stickman";
   EXPECT_EQ(gm().StickManCount, 0) << "counted once";
 }
 
@@ -145,7 +146,7 @@ TEST_F(ObjectsRagdoll, TheKillZoneKillsALivingPartWithTwoBloodsAndMarksADeadOneW
   zoneOnHead();
   EXPECT_EQ(childrenNamed(head(), "Blood"), before + 1) << "a dead part entering again gets one more";
   EXPECT_EQ(gm().StickManCount, 0) << "but is not counted again";
-  EXPECT_EQ(w.log().count(kMarker), 0) << "no limp marker on this path";
+  EXPECT_EQ(w.log().count(kMarker), 0) << "no debug line of digits";
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ TEST_F(ObjectsTemplates, EveryTemplateLoadsAsACopy) {
 }
 
 TEST_F(ObjectsTemplates, ARagdollStandsPosedAndDiesIntoALimpRagdoll) {
-  // A shot's kind of death makes the parts solid: the ragdoll collapses onto the floor. A blast's kind keeps
-  // the template's trigger parts, which then fall through everything.
+  constexpr float kFloorTop = -3.5f;
+  // A shot's kind of death makes the parts solid; a blast's kind keeps the template's trigger parts, whose
+  // ground-only shells still land them. Either way the ragdoll collapses onto the floor and stays above it.
   struct Case {
     const char* name;
     bool bloody;
@@ -64,7 +65,10 @@ TEST_F(ObjectsTemplates, ARagdollStandsPosedAndDiesIntoALimpRagdoll) {
     EXPECT_EQ(gm().StickManCount, 0) << "counted once";
     float headAfter = head.placement().position().y;
     EXPECT_LT(headAfter, headBefore - 0.3f) << "the limp parts fell";
-    EXPECT_EQ(headAfter > -3.6f, c.bloody) << "solid parts land on the floor, trigger parts fall through";
+    for (const auto& part : enemy.bodypart) {
+      ASSERT_TRUE(part);
+      EXPECT_GT(part->object().placement().position().y, kFloorTop) << part->object().name() << " above the floor line";
+    }
   }
 }
 

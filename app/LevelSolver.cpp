@@ -1,0 +1,281 @@
+#include "app/LevelSolver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <unordered_set>
+
+namespace rc::app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Node {
+  std::vector<SolverShot> shots;
+  PlayResult result;  // how this sequence ended
+};
+
+struct Candidate {
+  size_t parent;
+  SolverShot shot;
+};
+
+// Worker threads, each with a world of its own made and used only on that thread (a level's UI connects to
+// the static events of the thread it loads on, so a world never changes threads). A round plays index i with
+// `sequence(i)` and keeps the lowest winning index; the coordinating thread only waits.
+class Pool {
+public:
+  Pool(int jobs, const std::string& assetDir, const std::string& level) {
+    for (int t = 0; t < jobs; ++t)
+      threads_.emplace_back([this, assetDir, level] {
+        std::unique_ptr<LevelWorld> world;
+        try {
+          world = std::make_unique<LevelWorld>(assetDir, level);
+        } catch (const std::exception& e) {
+          std::lock_guard lock(mutex_);
+          if (error_.empty()) error_ = e.what();
+        }
+        uint64_t seenRound = 0;
+        while (true) {
+          {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return quit_ || round_ != seenRound; });
+            if (quit_) return;
+            seenRound = round_;
+          }
+          if (world) work(*world);
+          std::lock_guard lock(mutex_);
+          if (++finished_ == threads_.size()) done_.notify_all();
+        }
+      });
+  }
+  ~Pool() {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+
+  // Plays `count` sequences (up to the first win in index order, or until `stop`); returns once all are done.
+  void run(size_t count, std::function<std::vector<SolverShot>(size_t)> sequence, std::function<bool()> stop,
+           std::function<bool(size_t)> rejected) {
+    std::unique_lock lock(mutex_);
+    rejected_ = std::move(rejected);
+    count_ = count;
+    sequence_ = std::move(sequence);
+    stop_ = std::move(stop);
+    results_.assign(count, PlayResult{});
+    played_.assign(count, 0);
+    next_ = 0;
+    bestWin_ = SIZE_MAX;
+    finished_ = 0;
+    ++round_;
+    wake_.notify_all();
+    done_.wait(lock, [&] { return finished_ == threads_.size(); });
+  }
+
+  size_t bestWin() const { return bestWin_.load(); }
+  bool played(size_t i) const { return played_[i] != 0; }
+  const PlayResult& result(size_t i) const { return results_[i]; }
+  std::string error() {
+    std::lock_guard lock(mutex_);
+    return error_;
+  }
+  std::atomic<long> plays{0}, shots{0};
+
+private:
+  void work(LevelWorld& world) {
+    while (true) {
+      size_t i = next_.fetch_add(1);
+      if (i >= count_ || i > bestWin_.load() || stop_()) return;
+      std::vector<SolverShot> seq = sequence_(i);
+      try {
+        results_[i] = world.play(seq);
+      } catch (const std::exception& e) {
+        std::lock_guard lock(mutex_);
+        if (error_.empty()) error_ = e.what();
+        return;
+      }
+      played_[i] = 1;
+      plays.fetch_add(1);
+      shots.fetch_add(static_cast<long>(seq.size()));
+      if (results_[i].outcome == PlayOutcome::Won && rejected_ && rejected_(i)) results_[i].outcome = PlayOutcome::Open;
+      if (results_[i].outcome == PlayOutcome::Won) {
+        size_t b = bestWin_.load();
+        while (i < b && !bestWin_.compare_exchange_weak(b, i)) {
+        }
+      }
+    }
+  }
+
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  bool quit_ = false;
+  uint64_t round_ = 0;
+  size_t finished_ = 0;
+  size_t count_ = 0;
+  std::function<std::vector<SolverShot>(size_t)> sequence_;
+  std::function<bool()> stop_;
+  std::function<bool(size_t)> rejected_;  // wins that did not hold in a fresh world: played as open
+  std::vector<PlayResult> results_;
+  std::vector<char> played_;
+  std::atomic<size_t> next_{0};
+  std::atomic<size_t> bestWin_{SIZE_MAX};
+  std::string error_;
+};
+
+}  // namespace
+
+SolveResult solveLevel(const SolveOptions& o) {
+  SolveResult out;
+  const auto started = Clock::now();
+  // This thread's own world answers the level's budget and geometry and plays the level left alone.
+  std::unique_ptr<LevelWorld> probe;
+  try {
+    probe = std::make_unique<LevelWorld>(o.assetDir, o.level);
+  } catch (const std::exception& e) {
+    out.error = e.what();
+    return out;
+  }
+  LevelWorld& main = *probe;
+  Pool pool(std::max(1, o.jobs), o.assetDir, o.level);
+  std::atomic<long>& plays = pool.plays;
+  std::atomic<long>& shots = pool.shots;
+  out.levelBudget = main.budget();
+  out.budget = o.budget < 0 ? main.budget() : std::min(o.budget, main.budget());
+
+  std::atomic<int> fewest{-1};
+  auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
+  auto limited = [&] { return plays.load() >= o.maxPlays || seconds() >= o.maxSeconds; };
+
+  // The directions tried, over the half circle in front of the gun.
+  std::vector<float> angles;
+  const float step = o.angleStep > 0.01f ? o.angleStep : 0.5f;
+  for (float a = -90 + step / 2; a < 90; a += step) angles.push_back(a);
+
+  // Depth 0: the level left alone until it rests (what a shot that reaches nothing leaves behind).
+  std::vector<Node> level{{{}, main.play({})}};
+  std::unordered_set<uint64_t> seen{level[0].result.signature};
+  auto lastReport = Clock::now();
+  auto report = [&](int depth, bool force) {
+    if (!o.progress) return;
+    if (!force && Clock::now() - lastReport < std::chrono::milliseconds(500)) return;
+    lastReport = Clock::now();
+    char line[200];
+    int f = fewest.load();
+    std::snprintf(line, sizeof line, "solve %s: %ld shots tried (%ld plays), depth %d, best so far: %s, %.1f s",
+                  o.level.c_str(), shots.load(), plays.load(), depth,
+                  out.solved ? (std::to_string(out.shots.size()) + " shot win").c_str()
+                             : (f < 0 ? std::string("nothing yet") : std::to_string(f) + " enemies left").c_str(),
+                  seconds());
+    o.progress(line);
+  };
+
+  bool stopped = false;
+  for (int depth = 1; depth <= out.budget && !level.empty() && !stopped; ++depth) {
+    std::vector<Candidate> candidates;
+    for (size_t p = 0; p < level.size(); ++p) {
+      const Node& parent = level[p];
+      const int base = parent.shots.empty() ? LevelWorld::kFirstShotFrame : parent.result.settledFrame + 2;
+      // Waiting changes nothing in a level at rest; while something moves, later releases are other shots.
+      std::vector<int> waits{0};
+      if (parent.result.restless || parent.shots.empty())
+        for (int w : o.waits)
+          if (w > 0) waits.push_back(w);
+      for (int w : waits)
+        for (float a : angles) candidates.push_back({p, {base + w, main.aimFor(a)}});
+    }
+    // Played in slices so that the progress line moves and the limits are seen.
+    std::vector<Node> nextLevel;
+    const size_t slice = std::max<size_t>(256, 128 * static_cast<size_t>(std::max(1, o.jobs)));
+    for (size_t from = 0; from < candidates.size() && !stopped; from += slice) {
+      const size_t count = std::min(slice, candidates.size() - from);
+      auto sequence = [&](size_t i) {
+        const Candidate& c = candidates[from + i];
+        std::vector<SolverShot> seq = level[c.parent].shots;
+        seq.push_back(c.shot);
+        return seq;
+      };
+      // A world that has played many levels may differ from a fresh run in the last digits of its physics
+      // (Box2D keeps its pools across loads), so a win counts only once a fresh world plays it the same way.
+      Pool& round = pool;
+      std::unordered_set<size_t> rejected;
+      bool verified = false;
+      while (true) {
+        round.run(count, sequence, limited, [&](size_t i) { return rejected.count(i) != 0; });
+        if (!round.error().empty()) {
+          out.error = round.error();
+          return out;
+        }
+        if (round.bestWin() == SIZE_MAX) break;
+        LevelWorld fresh(o.assetDir, o.level);
+        PlayResult again = fresh.play(sequence(round.bestWin()));
+        if (again.outcome == PlayOutcome::Won) {
+          verified = true;
+          out.play = again;
+          break;
+        }
+        rejected.insert(round.bestWin());
+      }
+      for (size_t i = 0; i < count; ++i) {
+        if (!round.played(i)) continue;
+        const PlayResult& r = round.result(i);
+        int f = fewest.load();
+        if (f < 0 || r.enemiesLeft < f) fewest.store(r.enemiesLeft);
+        if (r.outcome != PlayOutcome::Open) continue;
+        if (!seen.insert(r.signature).second) continue;  // met before, or reached nothing
+        Node n{sequence(i), r};
+        nextLevel.push_back(std::move(n));
+      }
+      if (verified) {
+        out.solved = true;
+        out.shots = sequence(round.bestWin());
+        stopped = true;
+        break;
+      }
+      if (limited()) stopped = true;
+      report(depth, false);
+    }
+    level = std::move(nextLevel);
+  }
+  // Not stopped by a win or a limit: every sequence within the budget was played (or pruned).
+  out.exhausted = !stopped;
+  out.plays = plays.load();
+  out.shotsSimulated = shots.load();
+  out.seconds = seconds();
+  out.fewestEnemiesLeft = fewest.load();
+  report(static_cast<int>(out.shots.size()), true);
+  return out;
+}
+
+std::string scenarioFor(const std::string& level, const SolveResult& r) {
+  using json = nlohmann::ordered_json;
+  json s = json::object();
+  s["scene"] = level;
+  // Past the panel, and past the last shot's lifetime (3 s), so the counter shows what the win spent.
+  const int lastRelease = r.shots.empty() ? 0 : r.shots.back().frame;
+  s["frames"] = std::max(r.play.endFrame + 30, lastRelease + 200);
+  json input = json::array();
+  auto rounded = [](float v) { return std::round(v * 1000) / 1000; };
+  for (const SolverShot& shot : r.shots) {
+    json at = json::array({rounded(shot.aim.x), rounded(shot.aim.y)});
+    input.push_back({{"frame", shot.frame - 2}, {"pointer", "down"}, {"world", at}});
+    input.push_back({{"frame", shot.frame}, {"pointer", "up"}, {"world", at}});
+  }
+  s["input"] = input;
+  s["watch"] = json::array({"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
+                            "#GameOverPanel.active"});
+  return s.dump(1);
+}
+
+}  // namespace rc::app

@@ -1,0 +1,57 @@
+#pragma once
+// LevelSolver: a breadth-first search over shot sequences for one level, through the real game (LevelWorld).
+//
+// Depth d holds every sequence of d shots that left the level open (enemies alive, shots left, no loss).
+// A shot is a direction from the gun (every `angleStep` degrees over the half circle in front of it) and a
+// release frame: the first frame the gun may fire (or, for later shots, the frame the level came to rest
+// after the previous one), or a wait after it from `waits` when something in the level still moves by itself
+// then (a walker, a fuse, a swinging load). Pruned: shots whose play ends the way the parent ended (a shot
+// that reached nothing), states met before (the same signature), and sequences that lost.
+//
+// Sequences of one depth are played in a fixed order and the winner is the first in that order that also wins
+// when a fresh world plays it (what `ricochet run` will see). The fewest shots do not depend on `jobs`; which
+// of several equal wins is written may (a world's physics keeps traces of the levels it played before).
+// Plays run on `jobs` threads, each with a world of its own.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/LevelWorld.h"
+
+namespace rc::app {
+
+struct SolveOptions {
+  std::string assetDir;
+  std::string level;
+  int budget = -1;                // most shots in a sequence; -1: the level's own budget
+  int jobs = 1;                   // worlds played side by side
+  float angleStep = 0.5f;         // degrees between two tried directions
+  std::vector<int> waits{0, 45, 120};  // frames waited before a release, when the level is not at rest
+  long maxPlays = 200000;         // stop after this many plays (shot sequences simulated)
+  double maxSeconds = 600;        // stop after this long
+  // Called about twice a second from the searching thread with a line of progress.
+  std::function<void(const std::string&)> progress;
+};
+
+struct SolveResult {
+  bool solved = false;
+  std::string error;              // not empty: the level could not be searched at all
+  std::vector<SolverShot> shots;  // the win with the fewest shots
+  PlayResult play;                // how the win played out
+  int budget = 0;                 // the budget searched within
+  int levelBudget = 0;            // the level's own
+  long plays = 0;                 // sequences played
+  long shotsSimulated = 0;        // shots fired over all plays
+  double seconds = 0;
+  bool exhausted = false;         // every sequence within the budget was tried (else a limit stopped it)
+  int fewestEnemiesLeft = -1;     // the closest any play came
+};
+
+SolveResult solveLevel(const SolveOptions& options);
+
+// The win as a scenario for `ricochet run` (docs/scenario-runner.md).
+std::string scenarioFor(const std::string& level, const SolveResult& result);
+
+}  // namespace rc::app

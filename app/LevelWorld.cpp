@@ -1,0 +1,199 @@
+#include "app/LevelWorld.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/ProgramSetup.h"
+#include "game/core/GameManager.h"
+#include "game/core/Jov_GameEvents.h"
+#include "game/core/Jov_InGameUI.h"
+#include "game/core/LevelSettle.h"
+#include "game/core/Jov_CannonController.h"
+#include "game/core/PlayerControl.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Body.h"
+#include "platform/render/Camera.h"
+
+namespace rc::app {
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+std::string freshSettingsDir() {
+  static std::atomic<int> n{0};
+  auto dir = std::filesystem::temp_directory_path() /
+             ("ricochet-solve-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+
+uint64_t hashText(const std::string& s) {
+  uint64_t h = 1469598103934665603ULL;
+  for (unsigned char c : s) h = (h ^ c) * 1099511628211ULL;
+  return h;
+}
+
+// What the level is made of now: every live object's name and whether it is on, bodies at a rough place
+// (half a unit), and the counts. Two plays that end on the same signature lead to the same futures.
+void sign(const SceneObject& o, uint64_t& h) {
+  if (o.pendingDestroy()) return;
+  h = mix(h, hashText(o.name()));
+  h = mix(h, o.activeSelf() ? 1 : 2);
+  if (!o.activeSelf()) return;
+  if (o.getComponent<Body>()) {
+    Vec3 p = o.placement().position();
+    h = mix(h, static_cast<uint64_t>(static_cast<int64_t>(std::lround(p.x * 2))));
+    h = mix(h, static_cast<uint64_t>(static_cast<int64_t>(std::lround(p.y * 2))));
+  }
+  for (const auto& child : o.children()) sign(*child, h);
+}
+
+}  // namespace
+
+LevelWorld::LevelWorld(const std::string& assetDir, const std::string& level) : level_(level) {
+  settingsDir_ = freshSettingsDir();
+  PlatformOptions options;
+  options.settingsPath = settingsDir_ + "/settings.db";
+  engine_ = makeEngine(assetDir, true, {1280, 720}, options);
+  if (engine_->project().sceneIndex(level) < 0) throw std::runtime_error("no scene named '" + level + "' in the scene list");
+  restart();
+  GameManager* gm = engine_->findObjectOfType<GameManager>();
+  // The standard gun, or a cannon variant: either way shots leave along the line from its pivot to the finger.
+  SceneObject* pivot = nullptr;
+  if (PlayerControl* gun = engine_->findObjectOfType<PlayerControl>()) pivot = gun->CannonDir.get();
+  if (!pivot)
+    if (auto* cannon = engine_->findObjectOfType<Jov_CannonController>()) pivot = cannon->CannonDir.get();
+  if (!gm || !pivot) throw std::runtime_error("'" + level + "' has no GameManager and gun: not a level");
+  budget_ = gm->currentShot;
+  pivot_ = pivot->placement().position().xy();
+  Camera* cam = Camera::main(*engine_);
+  if (!cam) throw std::runtime_error("'" + level + "' has no main camera");
+  Vec2 c = cam->object().placement().position().xy();
+  float halfH = cam->orthographicSize * 0.96f;
+  float halfW = halfH * 1280.0f / 720.0f;
+  viewMin_ = {c.x - halfW, c.y - halfH};
+  viewMax_ = {c.x + halfW, c.y + halfH};
+}
+
+LevelWorld::~LevelWorld() {
+  engine_.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(settingsDir_, ec);
+}
+
+void LevelWorld::restart() {
+  engine_->resetClock();
+  if (!engine_->loadSceneNow(level_)) throw std::runtime_error("the scene '" + level_ + "' did not load");
+}
+
+Vec2 LevelWorld::aimFor(float degrees) const {
+  const float r = degrees * 3.14159265358979f / 180;
+  Vec2 d{std::cos(r), std::sin(r)};
+  // The farthest point of the line inside the view: the finger's error matters least there.
+  float t = 1e9f;
+  auto limit = [&](float from, float dir, float lo, float hi) {
+    if (dir > 1e-6f) t = std::min(t, (hi - from) / dir);
+    else if (dir < -1e-6f) t = std::min(t, (lo - from) / dir);
+  };
+  limit(pivot_.x, d.x, viewMin_.x, viewMax_.x);
+  limit(pivot_.y, d.y, viewMin_.y, viewMax_.y);
+  t = std::max(0.5f, t * 0.97f);
+  // Rounded to what a scenario file keeps, so the written win is the one played.
+  auto keep = [](float v) { return std::round(v * 1000) / 1000; };
+  return {keep(pivot_.x + d.x * t), keep(pivot_.y + d.y * t)};
+}
+
+PlayResult LevelWorld::play(const std::vector<SolverShot>& shots) {
+  engine_->random().seed(0);  // as `ricochet run` does: the written scenario replays this very play
+  restart();
+  Engine& e = *engine_;
+  PlayResult r;
+  // The first outcome raised decides, as on the in-game UI.
+  PlayOutcome raised = PlayOutcome::Open;
+  int raisedFrame = 0;
+  Jov_GameEvents::OnGameComplete.connect(this, [&](const void*, const void*) {
+    if (raised == PlayOutcome::Open) raised = PlayOutcome::Won, raisedFrame = static_cast<int>(e.frameCount());
+  });
+  Jov_GameEvents::OnGameOver.connect(this, [&](const void*, const void*) {
+    if (raised == PlayOutcome::Open) raised = PlayOutcome::Lost, raisedFrame = static_cast<int>(e.frameCount());
+  });
+  struct Disconnect {
+    LevelWorld* self;
+    ~Disconnect() {
+      Jov_GameEvents::OnGameComplete.disconnect(self);
+      Jov_GameEvents::OnGameOver.disconnect(self);
+    }
+  } disconnect{this};
+
+  Input& input = e.input();
+  Camera* cam = Camera::main(e);
+  const int lastRelease = shots.empty() ? 0 : shots.back().frame;
+  size_t next = 0;
+  int restFrames = 0;
+  const int firstFrame = static_cast<int>(e.frameCount()) + 1;
+  for (int frame = 1;; ++frame) {
+    for (size_t i = next; i < shots.size(); ++i) {
+      Vec2 at = cam ? cam->worldToScreen(Vec3{shots[i].aim.x, shots[i].aim.y, 0}).xy() : shots[i].aim;
+      if (shots[i].frame - 2 == frame) input.pointerDown(at);
+      if (shots[i].frame == frame) {
+        input.pointerUp(at);
+        next = i + 1;
+      }
+    }
+    e.frame(kDt);
+    const int now = static_cast<int>(e.frameCount()) - firstFrame + 1;
+    if (raised == PlayOutcome::Lost) {
+      r.outcome = PlayOutcome::Lost;
+      r.endFrame = now;
+      break;
+    }
+    if (raised == PlayOutcome::Won) {
+      SceneObject* panel = e.findIncludingInactive("LevelCompletePanel");
+      if (panel && panel->activeInHierarchy()) {
+        SceneObject* lost = e.findIncludingInactive("GameOverPanel");
+        r.outcome = lost && lost->activeInHierarchy() ? PlayOutcome::Lost : PlayOutcome::Won;
+        r.endFrame = now;
+        break;
+      }
+      if (now - (raisedFrame - firstFrame + 1) > kPanelWaitFrames) {
+        r.outcome = PlayOutcome::Lost;  // won in the counts but the player never saw it
+        r.endFrame = now;
+        break;
+      }
+      continue;
+    }
+    if (frame < lastRelease) continue;
+    if (LevelSettle::atRest(e)) ++restFrames;
+    else restFrames = 0;
+    // Rest for a fifth of a second means nothing is on its way; the cap ends plays that never rest.
+    if (restFrames >= 12 || frame - lastRelease >= kSettleCapFrames) {
+      r.restless = restFrames < 12;
+      r.endFrame = now;
+      r.settledFrame = frame;
+      break;
+    }
+  }
+  if (GameManager* gm = e.findObjectOfType<GameManager>()) {
+    r.enemiesLeft = gm->StickManCount;
+    r.shotsLeft = gm->currentShot;
+    r.lossReason = gm->lossReason;
+  }
+  if (r.settledFrame == 0) r.settledFrame = r.endFrame;
+  // The shots left stay out: a shot that reached nothing leaves the signature its parent had.
+  uint64_t h = mix(0, static_cast<uint64_t>(r.enemiesLeft));
+  for (SceneObject* root : e.roots()) sign(*root, h);
+  r.signature = h;
+  return r;
+}
+
+}  // namespace rc::app

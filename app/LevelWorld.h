@@ -1,0 +1,73 @@
+#pragma once
+// LevelWorld: one headless engine on the shipped assets that plays a level with a given sequence of shots,
+// for the solver. Each play starts the level afresh, so one world can serve any number of plays; several
+// worlds may play at once, each on a thread of its own (an engine and the game's static events are per
+// thread). Owns its engine and a settings file of its own, removed with it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace rc {
+class Engine;
+}
+
+namespace rc::app {
+
+// One shot: the finger goes down on `aim` (world units) two frames before `frame` and lifts there at `frame`.
+struct SolverShot {
+  int frame = 0;
+  Vec2 aim;
+};
+
+enum class PlayOutcome { Open, Won, Lost };
+
+struct PlayResult {
+  PlayOutcome outcome = PlayOutcome::Open;
+  int endFrame = 0;          // Won: the frame the completion panel showed; else the frame the play stopped
+  int settledFrame = 0;      // the frame the level came to rest after the last shot (or the cap)
+  int enemiesLeft = 0;       // GameManager::StickManCount at the end
+  int shotsLeft = 0;         // GameManager::currentShot at the end
+  bool restless = false;     // something still moved when the play stopped (a walker, a swinging load)
+  uint64_t signature = 0;    // the level's state at the end (objects, their rough places, the counts)
+  std::string lossReason;
+};
+
+class LevelWorld {
+public:
+  static constexpr int kFirstShotFrame = 22;     // the gun's cooldown has passed by then
+  static constexpr int kSettleCapFrames = 360;   // at most 6 s of waiting after a shot
+  static constexpr int kPanelWaitFrames = 90;    // the completion panel shows 1 s after the win
+
+  // Throws std::runtime_error when the assets or the level cannot be used.
+  LevelWorld(const std::string& assetDir, const std::string& level);
+  ~LevelWorld();
+  LevelWorld(const LevelWorld&) = delete;
+  LevelWorld& operator=(const LevelWorld&) = delete;
+
+  // Plays the level from its start with these shots; after the last release runs until the outcome shows or
+  // the level settles (LevelSettle) or kSettleCapFrames pass.
+  PlayResult play(const std::vector<SolverShot>& shots);
+
+  int budget() const { return budget_; }  // the level's own shot budget (level data)
+  // The world's engine, as the last play left it (tests look inside).
+  Engine& engine() { return *engine_; }
+  // The gun's pivot, where every shot's line starts (world units).
+  Vec2 pivot() const { return pivot_; }
+  // The aim point seen on the shoot area for a direction (degrees from +x): far out on the line from the
+  // pivot, inside the view.
+  Vec2 aimFor(float degrees) const;
+
+private:
+  void restart();
+  std::string settingsDir_;
+  std::string level_;
+  std::unique_ptr<Engine> engine_;
+  int budget_ = 0;
+  Vec2 pivot_;
+  Vec2 viewMin_, viewMax_;
+};
+
+}  // namespace rc::app

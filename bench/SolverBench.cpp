@@ -1,0 +1,55 @@
+// The level solver: how many shots it simulates per second (one world), how the search scales with worlds on
+// threads (--jobs 1 to every core), and the wall time of the hardest shipped level on 2 worlds.
+// Targets: a speed-up of at least 0.7 x the cores; the hardest level within 30 s on 2 cores.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "app/LevelSolver.h"
+#include "app/LevelWorld.h"
+
+namespace {
+
+std::string assets() { return std::string(RICOCHET_SOURCE_DIR) + "/assets"; }
+
+// Shots simulated per second: one world plays Level3 with one shot into each of 36 directions, each play from
+// the level's start to its settling (what the search does for every candidate).
+void BM_SolverShotsPerSecond(benchmark::State& state) {
+  rc::app::LevelWorld world(assets(), "Level3");
+  int64_t shots = 0;
+  int i = 0;
+  for (auto _ : state) {
+    rc::app::PlayResult r = world.play({{rc::app::LevelWorld::kFirstShotFrame, world.aimFor(-85.0f + 5.0f * (i++ % 36))}});
+    benchmark::DoNotOptimize(r.signature);
+    ++shots;
+  }
+  state.counters["shots/s"] = benchmark::Counter(static_cast<double>(shots), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolverShotsPerSecond)->Unit(benchmark::kMillisecond);
+
+// The whole search of Level15 (the hardest of Level6..Level16: 2 shots, a walker, about 5,900 plays) with
+// `jobs` worlds. Compare the times of jobs 1 and jobs = cores for the speed-up; jobs 2 is the CI machine.
+void BM_SolveHardestLevel(benchmark::State& state) {
+  rc::app::SolveOptions o;
+  o.assetDir = assets();
+  o.level = "Level15";
+  o.jobs = static_cast<int>(state.range(0));
+  long plays = 0;
+  for (auto _ : state) {
+    rc::app::SolveResult r = rc::app::solveLevel(o);
+    if (!r.solved) state.SkipWithError("Level15 not solved");
+    plays = r.plays;
+  }
+  state.counters["plays"] = static_cast<double>(plays);
+  state.counters["plays/s"] = benchmark::Counter(static_cast<double>(plays) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolveHardestLevel)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(static_cast<int>(std::max(2u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The level solver on the shipped levels and on levels made impossible: every level in the scene list is
+// re-solved within its budget, the win it writes replays as a win in `ricochet run`, and a level without a
+// win is reported unsolved after every sequence was tried.
+//
+// CI bound: each level's re-solve may play at most 20000 shot sequences (on 2 worlds, directions every 0.5°).
+// The bound counts plays, not seconds, so the verdict does not depend on the machine; the default preset's
+// re-solve of all 22 levels plays about 40,000 sequences, some 35 s here. scripts/solve-all runs the full
+// search without the bound.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/LevelSolver.h"
+#include "app/ScenarioRunner.h"
+#include "tests/support/TestWorld.h"
+
+namespace rc::app {
+namespace {
+
+using json = nlohmann::json;
+
+std::string assets() { return rc::test::TestWorld::sourceDir() + "/assets"; }
+
+json readJson(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream text;
+  text << in.rdbuf();
+  return json::parse(text.str());
+}
+
+std::vector<std::string> shippedLevels() {
+  std::vector<std::string> out;
+  const json project = readJson(assets() + "/project.json");
+  for (const auto& s : project["scenes"]) {
+    std::string name = s["name"];
+    if (name.rfind("Level", 0) == 0) out.push_back(name);
+  }
+  return out;
+}
+
+SolveOptions ciBound(const std::string& assetDir, const std::string& level) {
+  SolveOptions o;
+  o.assetDir = assetDir;
+  o.level = level;
+  o.jobs = 2;
+  o.maxPlays = 20000;
+  o.maxSeconds = 1e9;  // no time limit: see the bound above
+  return o;
+}
+
+json replay(const std::string& scenario, const std::string& assetDir) {
+  ScenarioOutcome out = runScenario(scenario, "solver output", assetDir);
+  EXPECT_EQ(out.exitStatus, 0) << out.message;
+  return out.trace.empty() ? json::object() : json::parse(out.trace);
+}
+
+TEST(LevelSolver, EveryShippedLevelIsSolvedWithinItsBudgetAndTheWinReplays) {
+  const auto levels = shippedLevels();
+  ASSERT_GE(levels.size(), 5u);
+  for (const std::string& level : levels) {
+    SCOPED_TRACE(level);
+    // The solver searches shots; a level won by a swipe (its committed win drags the finger) is not its job.
+    std::string number = level.substr(5);
+    std::ifstream win(rc::test::TestWorld::sourceDir() + "/tests/scenarios/level" + number + "-win.json");
+    std::stringstream winText;
+    winText << win.rdbuf();
+    if (winText.str().find("\"move\"") != std::string::npos) continue;
+    SolveResult r = solveLevel(ciBound(assets(), level));
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(r.solved) << "no win within " << r.budget << " shots (" << r.plays << " plays, " << r.seconds << " s)";
+    EXPECT_LE(static_cast<int>(r.shots.size()), r.levelBudget);
+    EXPECT_GE(r.shots.size(), 1u);
+    json t = replay(scenarioFor(level, r), assets());
+    EXPECT_EQ(t["watch"]["#LevelCompletePanel.active"], true) << "the written win is a win in the game";
+    EXPECT_EQ(t["watch"]["#GameOverPanel.active"], false);
+    EXPECT_EQ(t["watch"]["GameManager.StickManCount"], 0);
+    // A portal's emitted shot spends one more when it ends, so the count may end lower than the shots taken.
+    EXPECT_LE(t["watch"]["GameManager.currentShot"].get<int>(), r.levelBudget - static_cast<int>(r.shots.size()));
+    EXPECT_GE(t["watch"]["GameManager.currentShot"].get<int>(), 0) << "never below zero: a win";
+  }
+}
+
+TEST(LevelSolver, TheFewestShotsDoNotDependOnTheNumberOfWorlds) {
+  for (const char* level : {"Level4", "Level11"}) {
+    SCOPED_TRACE(level);
+    SolveOptions one = ciBound(assets(), level);
+    one.jobs = 1;
+    SolveOptions three = one;
+    three.jobs = 3;
+    SolveResult a = solveLevel(one), b = solveLevel(three);
+    ASSERT_TRUE(a.solved && b.solved);
+    EXPECT_EQ(a.shots.size(), b.shots.size());
+  }
+}
+
+// A copy of the assets in which the scene list's Level1 is replaced by `level` (other folders shared).
+struct ImpossibleLevel : ::testing::Test {
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("ricochet-solver-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "scenes");
+    for (const char* sub : {"templates", "resources", "sprites", "sounds"})
+      std::filesystem::create_directory_symlink(std::filesystem::absolute(assets() + "/" + sub), dir / sub);
+    std::filesystem::copy_file(assets() + "/project.json", dir / "project.json");
+    for (const auto& e : std::filesystem::directory_iterator(assets() + "/scenes"))
+      std::filesystem::copy_file(e.path(), dir / "scenes" / e.path().filename());
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+
+TEST_F(ImpossibleLevel, ABudgetOfNoShotsIsReportedUnsolved) {
+  SolveOptions o = ciBound(assets(), "Level1");
+  o.budget = 0;
+  SolveResult r = solveLevel(o);
+  EXPECT_TRUE(r.error.empty()) << r.error;
+  EXPECT_FALSE(r.solved);
+  EXPECT_TRUE(r.exhausted) << "nothing to try is everything tried";
+  EXPECT_EQ(r.plays, 0);
+}
+
+TEST_F(ImpossibleLevel, AnEnemyWalledInIsReportedUnsolvedAfterEverySequence) {
+  // Level1's stickman (x 4.5, on a block whose top is at y -2) shut in a stone box.
+  json scene = readJson(dir / "scenes/Level1.json");
+  auto wall = [](const char* name, float x, float y, float w, float h) {
+    return json{{"name", name},
+                {"position", {x, y, 0}},
+                {"components", {{{"type", "BoxCollider"}, {"size", {w, h}}}}}};
+  };
+  scene["objects"].push_back(wall("VaultLeft", 3.2f, -0.9f, 0.4f, 4.4f));
+  scene["objects"].push_back(wall("VaultRight", 5.8f, -0.9f, 0.4f, 4.4f));
+  scene["objects"].push_back(wall("VaultTop", 4.5f, 1.1f, 3.0f, 0.4f));
+  std::ofstream(dir / "scenes/Level1.json") << scene.dump();
+
+  SolveOptions o = ciBound(dir.string(), "Level1");
+  o.maxPlays = 100000;
+  o.maxSeconds = 1e9;
+  SolveResult r = solveLevel(o);
+  EXPECT_TRUE(r.error.empty()) << r.error;
+  EXPECT_FALSE(r.solved) << "a win through stone: " << scenarioFor("Level1", r);
+  EXPECT_TRUE(r.exhausted) << "stopped by a limit after " << r.plays << " plays, not by running out of sequences";
+  EXPECT_GT(r.plays, 100) << "every direction was tried";
+  EXPECT_EQ(r.fewestEnemiesLeft, 1);
+}
+
+TEST(LevelSolver, AnUnknownLevelIsAnErrorNotAVerdict) {
+  SolveResult r = solveLevel(ciBound(assets(), "Level999"));
+  EXPECT_FALSE(r.solved);
+  EXPECT_NE(r.error.find("Level999"), std::string::npos) << r.error;
+}
+
+}  // namespace
+}  // namespace rc::app
