@@ -8,18 +8,26 @@
 #include "platform/physics/Body.h"
 
 bool LevelSettle::atRest(const rc::Engine& engine) {
+  // Asked every frame while a level waits to settle: visited in place, no lists built.
   if (engine.findObjectOfType<BulletScript>()) return false;
-  for (const Jov_ParentBomb* bomb : engine.findObjectsOfType<Jov_ParentBomb>())
-    if (bomb->starttime && !bomb->explode) return false;
-  for (const Rope* wire : engine.findObjectsOfType<Rope>())
-    if (wire->charging) return false;
-  for (const Jov_Bomber* bomber : engine.findObjectsOfType<Jov_Bomber>())
-    if (bomber->shoot) return false;
-  for (const rc::Body* body : engine.findObjectsOfType<rc::Body>()) {
-    if (body->type() != rc::BodyType::Dynamic || !body->isAwake()) continue;
-    if (body->object().getComponent<Jov_CharacteMove>()) continue;
+  bool busy = false;
+  engine.forEachObjectOfType<Jov_ParentBomb>([&](const Jov_ParentBomb* bomb) {
+    if (bomb->starttime && !bomb->explode) busy = true;
+  });
+  if (busy) return false;
+  engine.forEachObjectOfType<Rope>([&](const Rope* wire) {
+    if (wire->charging) busy = true;
+  });
+  if (busy) return false;
+  engine.forEachObjectOfType<Jov_Bomber>([&](const Jov_Bomber* bomber) {
+    if (bomber->shoot) busy = true;
+  });
+  if (busy) return false;
+  engine.forEachObjectOfType<rc::Body>([&](const rc::Body* body) {
+    if (busy || body->type() != rc::BodyType::Dynamic || !body->isAwake()) return;
+    if (body->object().getComponent<Jov_CharacteMove>()) return;
     rc::Vec2 v = body->velocity();
-    if (v.x * v.x + v.y * v.y > kRestSpeed * kRestSpeed) return false;
-  }
-  return true;
+    if (v.x * v.x + v.y * v.y > kRestSpeed * kRestSpeed) busy = true;
+  });
+  return !busy;
 }
