@@ -297,8 +297,13 @@ void FontLibrary::breakLines(std::string_view text, float boxWidth, int px, bool
 
 const TextLayout& FontLibrary::layout(std::string_view utf8, float boxWidth, const TextStyle& style) {
   int px = pixelSizeOf(style);
-  LayoutKey key{std::string(utf8), style.wrap ? static_cast<int>(std::floor(boxWidth)) : 0, px, style.bold,
-                style.wrap, style.lineSpacing};
+  LayoutKey& key = lookup_;
+  key.text.assign(utf8);
+  key.width = style.wrap ? static_cast<int>(std::floor(boxWidth)) : 0;
+  key.px = px;
+  key.bold = style.bold;
+  key.wrap = style.wrap;
+  key.spacing = style.lineSpacing;
   auto it = layouts_.find(key);
   if (it != layouts_.end()) return it->second;
   // Layouts of changing texts (counters) would pile up; a full cache starts over.
@@ -313,7 +318,7 @@ const TextLayout& FontLibrary::layout(std::string_view utf8, float boxWidth, con
     widest = std::max(widest, w);
   }
   out.size = {widest, out.lineHeight * static_cast<float>(out.lines.size())};
-  return layouts_.emplace(std::move(key), std::move(out)).first->second;
+  return layouts_.emplace(key, std::move(out)).first->second;
 }
 
 }  // namespace rc

@@ -72,6 +72,7 @@ private:
   bool warned_ = false;
   std::map<std::pair<int, bool>, std::unique_ptr<_TTF_Font, FontCloser>> fonts_;
   std::map<LayoutKey, TextLayout> layouts_;
+  LayoutKey lookup_{};  // reused for every lookup, so a cached layout costs no key string
 };
 
 }  // namespace rc
