@@ -4,7 +4,8 @@
 //
 // CI bound: each level's re-solve may play at most 20000 shot sequences (on 2 worlds, directions every 0.5°).
 // The bound counts plays, not seconds, so the verdict does not depend on the machine; the default preset's
-// re-solve of all 22 levels plays about 40,000 sequences, some 35 s here. scripts/solve-all runs the full
+// re-solve of every shot-won level plays about 40,000 sequences, some 35 s here; the sanitizer preset
+// skips it (about 15 minutes there). scripts/solve-all runs the full
 // search without the bound.
 #include <gtest/gtest.h>
 
@@ -60,6 +61,10 @@ json replay(const std::string& scenario, const std::string& assetDir) {
 }
 
 TEST(LevelSolver, EveryShippedLevelIsSolvedWithinItsBudgetAndTheWinReplays) {
+#ifdef RICOCHET_SANITIZED
+  GTEST_SKIP() << "the default preset re-solves every shipped level; under the sanitizers the smaller solver "
+                  "cases of this file cover the search";
+#endif
   const auto levels = shippedLevels();
   ASSERT_GE(levels.size(), 5u);
   for (const std::string& level : levels) {

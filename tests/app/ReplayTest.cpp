@@ -78,15 +78,26 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
                std::to_string(p.y) + " click 1");
   };
   ASSERT_TRUE(xdo("search --sync --name '^Ricochet$'")) << "the game's window appears: " << game.output();
-  std::this_thread::sleep_for(1500ms);
+  // The clicks wait for what the game writes to its log, not for a guessed time, so a slow machine (a
+  // sanitizer build beside other tests) clicks at the same moments of the game as a fast one.
+  auto waitFor = [&](const std::string& line) {
+    for (int i = 0; i < 600; ++i) {
+      if (game.output().find(line) != std::string::npos) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  };
+  std::this_thread::sleep_for(1000ms);
   ASSERT_TRUE(click(start));
-  std::this_thread::sleep_for(4500ms);  // the loading screen's minimum time, then "进入游戏"
+  ASSERT_TRUE(waitFor("场景名字MainMenu")) << "the menu loaded behind the loading screen: " << game.output();
+  std::this_thread::sleep_for(3500ms);  // the rest of the loading screen's minimum time, then "进入游戏"
   ASSERT_TRUE(click(close));
   std::this_thread::sleep_for(1500ms);
   ASSERT_TRUE(click(play));
   std::this_thread::sleep_for(1500ms);
   ASSERT_TRUE(click(level));
-  std::this_thread::sleep_for(3000ms);  // the fade and Level1's load, and the gun's first cooldown
+  ASSERT_TRUE(waitFor("场景名字Level1")) << "Level1 loaded: " << game.output();
+  std::this_thread::sleep_for(2000ms);  // the fade back in and the gun's first cooldown
   // The host console's strip below the game: collapsing and opening it again are presses the game never
   // sees (a shot would be spent otherwise). Open, its toggle is at (1260, 735); collapsed, the strip is the
   // window's last 28 pixels and the toggle at (1260, 803).
@@ -117,7 +128,7 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
   for (const auto& s : trace["scenes"]) reachedLevel1 = reachedLevel1 || s["name"] == "Level1";
   EXPECT_TRUE(reachedLevel1) << "the road led into Level1: " << trace["scenes"].dump();
   EXPECT_EQ(trace["watch"]["GameManager.StickManCount"], 0) << "the stickman was killed";
-  EXPECT_EQ(trace["watch"]["GameManager.currentShot"], 2) << "one shot of three spent";
+  EXPECT_EQ(trace["watch"]["GameManager.currentShot"], 1) << "one shot of two spent";
   EXPECT_EQ(trace["watch"]["#LevelCompletePanel.active"], true) << "the level was won";
 
   app::ScenarioOutcome second = run(rec.dump());

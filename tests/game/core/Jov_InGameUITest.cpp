@@ -148,10 +148,12 @@ TEST_F(InGameUi, NextLevelAfterTheLastLevelShowsTheEndingAndItsWayBackToTheGrid)
   start("Level2");
   step();
   while (!shown("LevelCompletePanel")) step();
+  int finishAds = hostCalls("ShowADOnFinish");
   click("NextLevel");
   EXPECT_EQ(e().activeSceneName(), "Level2") << "no scene load after the last level";
   EXPECT_TRUE(shown("EndingPanel")) << "the ending instead";
   EXPECT_FALSE(shown("LevelCompletePanel")) << "over the completion panel";
+  EXPECT_EQ(hostCalls("ShowADOnFinish"), finishAds + 1) << "the ending asks for the finish ad once (ShowADOnFinish)";
   click("Levels");
   EXPECT_EQ(e().activeSceneName(), "Launch") << "back the way the level-list button goes";
   EXPECT_EQ(settings().getInt("menuStatus", -7), 1) << "so the menu opens on the grid";

@@ -24,7 +24,7 @@ struct Win {
   const char* level;
   int shotsLeft;  // the budget less the shots the win spends
 };
-const Win kWins[] = {{"level1-win.json", "Level1", 2}, {"level2-win.json", "Level2", 2},
+const Win kWins[] = {{"level1-win.json", "Level1", 1}, {"level2-win.json", "Level2", 1},
                      {"level3-win.json", "Level3", 1}, {"level4-win.json", "Level4", 1},
                      {"level5-win.json", "Level5", 1}};
 
@@ -81,7 +81,7 @@ TEST(LevelScenarios, EachLevelStartsUndecidedWithItsEnemiesAndBudget) {
     int enemies;
     int shots;
   };
-  for (const Start& s : {Start{2, "Level1", 1, 3}, Start{3, "Level2", 1, 3}, Start{4, "Level3", 2, 2},
+  for (const Start& s : {Start{2, "Level1", 1, 2}, Start{3, "Level2", 1, 2}, Start{4, "Level3", 2, 2},
                          Start{5, "Level4", 1, 2}, Start{6, "Level5", 2, 2}}) {
     SCOPED_TRACE(s.name);
     // Two seconds without a touch: nothing in a level may decide it by itself (a barrel on the floor, a
@@ -153,7 +153,7 @@ TEST(LevelScenarios, NextLevelFromTheCompletionPanelOpensTheFollowingLevel) {
   EXPECT_EQ(t["scenes"][1]["name"], "Level2") << "the next build index";
   EXPECT_EQ(t["scenes"][1]["index"], 3);
   EXPECT_EQ(t["settings"].value("Level1", 0), 1) << "Level1 stored before leaving";
-  EXPECT_EQ(t["watch"]["GameManager.currentShot"], 3) << "Level2's manager, with its own budget";
+  EXPECT_EQ(t["watch"]["GameManager.currentShot"], 2) << "Level2's manager, with its own budget";
   EXPECT_EQ(t["watch"]["GameManager.StickManCount"], 1) << "and its own enemy";
 }
 

@@ -188,7 +188,7 @@ TEST(Road, RestartOnTheCompletionPanelReplaysTheLevelAndChangesNothingStored) {
   EXPECT_EQ(callsByFrame(t, "ShowADOnPlay"), (PerFrame{{22, 1}, {101 + 22, 1}})) << "each shot's release once";
   EXPECT_EQ(t["settings"]["Level1"], 1) << "the completion written again with the same value";
   EXPECT_EQ(t["watch"]["#LevelCompletePanel.active"], true) << "the replay is won again";
-  EXPECT_EQ(t["watch"]["GameManager.currentShot"], 2) << "a fresh budget of 3, one shot spent";
+  EXPECT_EQ(t["watch"]["GameManager.currentShot"], 1) << "a fresh budget of 2, one shot spent";
 }
 
 }  // namespace
