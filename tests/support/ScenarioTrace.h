@@ -59,4 +59,16 @@ inline json aimedOff(json scenario, float dx, float dy) {
   return scenario;
 }
 
+// Plays the scenario file with its aim a quarter unit off in each of four directions and hands every trace to
+// `check(trace, how)`: documented aim points must not be knife edges.
+template <class Check>
+void forEachQuarterUnitOff(const std::string& file, Check check) {
+  const float offsets[][2] = {{-0.25f, 0}, {0.25f, 0}, {0, -0.25f}, {0, 0.25f}};
+  for (const auto& d : offsets) {
+    std::string how = file + " aimed off by (" + std::to_string(d[0]) + ", " + std::to_string(d[1]) + ")";
+    SCOPED_TRACE(how);
+    check(run(aimedOff(scenarioFile(file), d[0], d[1]), how), how);
+  }
+}
+
 }  // namespace rc::test::scenario

@@ -56,15 +56,8 @@ TEST(PortalMotionLevels, EachLevelIsWonByItsDocumentedShot) {
 }
 
 TEST(PortalMotionLevels, TheWinsSurviveAQuarterUnitOfAimError) {
-  const float offsets[][2] = {{-0.25f, 0}, {0.25f, 0}, {0, -0.25f}, {0, 0.25f}};
-  for (const Win& w : kWins) {
-    for (const auto& d : offsets) {
-      std::string how = std::string(w.file) + " aimed off by (" + std::to_string(d[0]) + ", " +
-                        std::to_string(d[1]) + ")";
-      SCOPED_TRACE(how);
-      expectWon(run(aimedOff(scenarioFile(w.file), d[0], d[1]), how), w, how);
-    }
-  }
+  for (const Win& w : kWins)
+    forEachQuarterUnitOff(w.file, [&](const json& t, const std::string& how) { expectWon(t, w, how); });
 }
 
 TEST(PortalMotionLevels, EachLevelStartsUndecidedWithItsEnemyAndBudget) {

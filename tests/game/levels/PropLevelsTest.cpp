@@ -86,15 +86,8 @@ TEST(PropLevels, EachWinGoesThroughItsLevelsIdea) {
 
 // The documented aim points are not knife edges: a finger a quarter unit off still wins.
 TEST(PropLevels, TheWinsSurviveAQuarterUnitOfAimError) {
-  const float offsets[][2] = {{-0.25f, 0}, {0.25f, 0}, {0, -0.25f}, {0, 0.25f}};
-  for (const Level& l : kLevels) {
-    for (const auto& d : offsets) {
-      std::string how = std::string(l.file) + " aimed off by (" + std::to_string(d[0]) + ", " +
-                        std::to_string(d[1]) + ")";
-      SCOPED_TRACE(how);
-      expectWon(run(aimedOff(scenarioFile(l.file), d[0], d[1]), how), l, how);
-    }
-  }
+  for (const Level& l : kLevels)
+    forEachQuarterUnitOff(l.file, [&](const json& t, const std::string& how) { expectWon(t, l, how); });
 }
 
 TEST(PropLevels, EachLevelStartsUndecidedWithItsEnemyAndBudget) {
