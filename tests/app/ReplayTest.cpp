@@ -97,7 +97,7 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
   std::this_thread::sleep_for(1500ms);
   ASSERT_TRUE(click(level));
   ASSERT_TRUE(waitFor("场景名字Level1")) << "Level1 loaded: " << game.output();
-  std::this_thread::sleep_for(2000ms);  // the fade back in and the gun's first cooldown
+  std::this_thread::sleep_for(3000ms);  // the fade back in and the gun's first cooldown
   // The host console's strip below the game: collapsing and opening it again are presses the game never
   // sees (a shot would be spent otherwise). Open, its toggle is at (1260, 735); collapsed, the strip is the
   // window's last 28 pixels and the toggle at (1260, 803).
@@ -108,7 +108,9 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
   ASSERT_TRUE(xdo("mousemove " + std::to_string(aim.x) + " " + std::to_string(aim.y) + " mousedown 1"));
   std::this_thread::sleep_for(250ms);
   ASSERT_TRUE(xdo("mouseup 1"));
-  std::this_thread::sleep_for(3000ms);  // the kill, the fall and the completion panel
+  // The completion panel writes the level's completion line ("Level1" then "1") when it shows.
+  EXPECT_TRUE(waitFor("Level11")) << "the level was won in the window: " << game.output();
+  std::this_thread::sleep_for(500ms);
   game.signal(SIGTERM);
   ASSERT_TRUE(ChildProcess::exitedWith(game.wait(20s), 0)) << game.output();
   ASSERT_TRUE(fs::exists(recording)) << game.output();
