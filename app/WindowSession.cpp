@@ -137,6 +137,7 @@ int runWindowSession(const WindowSessionOptions& options) {
   std::string scene;
   if (options.replay) {
     options.replay->prepare(*engine);
+    engine->setWaitForLoads(true);  // as the recording did
     std::string why;
     scene = options.replay->startScene(*engine, why);
     if (scene.empty()) std::fprintf(stderr, "ricochet: %s\n", why.c_str());
@@ -148,6 +149,7 @@ int runWindowSession(const WindowSessionOptions& options) {
     engine->random().seed(seed);
     scene = startScene(*engine, options.scene);
     if (options.record && !scene.empty()) {
+      engine->setWaitForLoads(true);  // the replay is headless, where loads finish at a fixed frame
       options.record->begin(*engine, scene, seed);
       if (hosts) hosts->onDeliver = [&](const HostMessage& m) { options.record->message(*engine, m); };
     }

@@ -80,6 +80,10 @@ public:
   Vec2 screenSize() const { return screenSize_; }
   void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
   bool headless() const { return config_.headless; }
+  // With a window, an asynchronous load is built the frame after its worker is done, whenever that is. A
+  // session that is recorded for an exact replay asks for the headless rule instead: wait for the worker at
+  // the fixed point of the frame, so the replay meets the new scene at the same frame. Before the first load.
+  void setWaitForLoads(bool wait) { waitForLoads_ = wait; }
 
   template <class S> S& addService(std::unique_ptr<S> service) {
     S& ref = *service;
@@ -281,6 +285,7 @@ private:
   template <class F> bool guarded(const Component& c, const char* hook, F&& call);
 
   EngineConfig config_;
+  bool waitForLoads_ = false;  // see setWaitForLoads
   Project project_;
   TypeRegistry types_;
   Clock clock_;

@@ -115,7 +115,7 @@ void Engine::applySceneLoad() {
   if (pendingLoad_->async) {
     // Headless runs must not depend on how fast the worker is: wait for it here, at a fixed point of the frame.
     if (!pendingLoad_->ready) {
-      if (!config_.headless) return;
+      if (!config_.headless && !waitForLoads_) return;
       if (pendingLoad_->worker.joinable()) pendingLoad_->worker.join();
     }
     // One frame shows the finished read (progress 0.9) before the scene is built, as a real load would.
