@@ -223,7 +223,13 @@ SpriteLibrary::Entry& SpriteLibrary::entry(std::string_view name) {
       ss << in.rdbuf();
       e.bytes = ss.str();
     }
-    if (opened && !svgSize(e.bytes, w, h, largest)) {
+    const std::size_t nul = opened ? e.bytes.find('\0') : std::string::npos;
+    if (nul != std::string::npos) {
+      // The decoder reads the file as a C string, so it would see another file than the header read above.
+      Log::error("sprite: '" + path + "' holds a NUL byte at offset " + std::to_string(nul) +
+                 " (an SVG is text)");
+      e.bytes.clear();
+    } else if (opened && !svgSize(e.bytes, w, h, largest)) {
       Log::error("sprite: '" + path + "' is not an SVG with a size (an <svg> element with width and height or a viewBox)");
       e.bytes.clear();
     } else if (opened && !(largest <= kMaxDeclaredSide)) {

@@ -110,6 +110,8 @@ TEST_F(AssetLimits, ASpriteDeclaringAHugeSizeOrTooLargeAFileIsRefused) {
   put("sprites/Sneaky.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" xmlviewBox="0 5 30 2"viewBox="0 0 3000 5">)"
                             R"(<rect width="9" height="9"/></svg>)");
   put("sprites/Twice.svg", R"(<svg width="20" height="20" width="9000"/>)");
+  put("sprites/Nul.svg", std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="32" x=")") +
+                            std::string(3, '\0') + R"(" viewBox="0 0 32 32"><rect width="9" height="9"/></svg>)");
   put("sprites/Fine.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="2048" height="16"><rect width="9" height="9"/></svg>)");
   auto held = world();
   test::TestWorld& w = *held;
@@ -123,6 +125,9 @@ TEST_F(AssetLimits, ASpriteDeclaringAHugeSizeOrTooLargeAFileIsRefused) {
   EXPECT_TRUE(w.log().contains("Sneaky.svg' declares a size of 3000x5 pixels (its largest side 3000)"));
   EXPECT_EQ(sprites.size("Twice"), Vec2{});
   EXPECT_TRUE(w.log().contains("Twice.svg' declares a size of 9000x20 pixels (its largest side 9000)"));
+  EXPECT_EQ(sprites.size("Nul"), Vec2{});
+  EXPECT_EQ(sprites.rasterise("Nul", 16, 32), nullptr);
+  EXPECT_TRUE(w.log().contains("Nul.svg' holds a NUL byte at offset 66 (an SVG is text)"));
   EXPECT_EQ(sprites.size("Fat"), Vec2{});
   EXPECT_TRUE(w.log().contains("Fat.svg' is too large (307"));
   EXPECT_TRUE(w.log().contains("the limit is 262144)"));
