@@ -9,6 +9,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace rc::app {
@@ -66,16 +67,21 @@ public:
   }
 
   // Plays `count` sequences (up to the first win in index order, or until `stop`); returns once all are done.
+  // With `start` above 0 the round goes on after an earlier one of the same sequences: the plays below it
+  // are kept, not played again.
   void run(size_t count, std::function<std::vector<SolverShot>(size_t)> sequence, std::function<bool()> stop,
-           std::function<bool(size_t)> rejected) {
+           std::function<bool(size_t)> rejected, size_t start = 0) {
     std::unique_lock lock(mutex_);
     rejected_ = std::move(rejected);
     count_ = count;
     sequence_ = std::move(sequence);
     stop_ = std::move(stop);
-    results_.assign(count, PlayResult{});
-    played_.assign(count, 0);
-    next_ = 0;
+    if (start == 0 || results_.size() != count) {
+      results_.assign(count, PlayResult{});
+      played_.assign(count, 0);
+      start = 0;
+    }
+    next_ = start;
     bestWin_ = SIZE_MAX;
     finished_ = 0;
     ++round_;
@@ -86,6 +92,8 @@ public:
   size_t bestWin() const { return bestWin_.load(); }
   bool played(size_t i) const { return played_[i] != 0; }
   const PlayResult& result(size_t i) const { return results_[i]; }
+  // A win that did not hold: searched on from, as an open play.
+  void reopen(size_t i) { results_[i].outcome = PlayOutcome::Open; }
   std::string error() {
     std::lock_guard lock(mutex_);
     return error_;
@@ -181,6 +189,22 @@ SolveResult solveLevel(const SolveOptions& o) {
     o.progress(line);
   };
 
+  // Whether a win still wins, each in a fresh world as `ricochet run` plays it, with all its aims moved by the
+  // margin to the left, the right, down and up.
+  auto holdsMargin = [&](const std::vector<SolverShot>& seq) {
+    if (o.aimMargin <= 0) return true;
+    const float m = o.aimMargin;
+    const float offsets[][2] = {{-m, 0}, {m, 0}, {0, -m}, {0, m}};
+    for (const auto& d : offsets) {
+      std::vector<SolverShot> moved = seq;
+      for (SolverShot& s : moved) s.aim = {s.aim.x + d[0], s.aim.y + d[1]};
+      LevelWorld fresh(o.assetDir, o.level);
+      if (fresh.play(moved).outcome != PlayOutcome::Won) return false;
+    }
+    return true;
+  };
+  Node fragile;  // the first win of the current depth that did not hold the margin
+
   bool stopped = false;
   for (int depth = 1; depth <= out.budget && !level.empty() && !stopped; ++depth) {
     std::vector<Candidate> candidates;
@@ -208,43 +232,72 @@ SolveResult solveLevel(const SolveOptions& o) {
       };
       // A world that has played many levels may differ from a fresh run in the last digits of its physics
       // (Box2D keeps its pools across loads), so a win counts only once a fresh world plays it the same way.
+      // With an aim margin, a win must also hold with every aim moved by it in each of four directions; the
+      // first win that does not is kept in case no win of this depth holds.
       Pool& round = pool;
       std::unordered_set<size_t> rejected;
       bool verified = false;
+      size_t start = 0;
       while (true) {
-        round.run(count, sequence, limited, [&](size_t i) { return rejected.count(i) != 0; });
+        round.run(count, sequence, limited, [&](size_t i) { return rejected.count(i) != 0; }, start);
         if (!round.error().empty()) {
           out.error = round.error();
           return out;
         }
-        if (round.bestWin() == SIZE_MAX) break;
+        const size_t win = round.bestWin();
+        if (win == SIZE_MAX) break;
         LevelWorld fresh(o.assetDir, o.level);
-        PlayResult again = fresh.play(sequence(round.bestWin()));
-        if (again.outcome == PlayOutcome::Won) {
+        PlayResult again = fresh.play(sequence(win));
+        rejected.insert(win);
+        start = win + 1;
+        if (again.outcome != PlayOutcome::Won) {
+          round.reopen(win);
+          continue;
+        }
+        if (holdsMargin(sequence(win))) {
           verified = true;
           out.play = again;
           break;
         }
-        rejected.insert(round.bestWin());
+        if (fragile.shots.empty()) fragile = {sequence(win), again};
       }
+      // Of the sequences of this slice that reach the same new state, the middle one goes on: neighbouring
+      // directions that do the same form a window, and its middle leaves a finger the most room either side.
+      std::vector<std::pair<uint64_t, std::vector<size_t>>> reached;
+      std::unordered_map<uint64_t, size_t> groupOf;
       for (size_t i = 0; i < count; ++i) {
         if (!round.played(i)) continue;
         const PlayResult& r = round.result(i);
         int f = fewest.load();
         if (f < 0 || r.enemiesLeft < f) fewest.store(r.enemiesLeft);
         if (r.outcome != PlayOutcome::Open) continue;
-        if (!seen.insert(r.signature).second) continue;  // met before, or reached nothing
-        Node n{sequence(i), r};
-        nextLevel.push_back(std::move(n));
+        if (seen.count(r.signature)) continue;  // met before, or reached nothing
+        auto [it, fresh] = groupOf.try_emplace(r.signature, reached.size());
+        if (fresh) reached.push_back({r.signature, {}});
+        reached[it->second].second.push_back(i);
+      }
+      for (const auto& [signature, members] : reached) {
+        seen.insert(signature);
+        const size_t i = members[members.size() / 2];
+        nextLevel.push_back(Node{sequence(i), round.result(i)});
       }
       if (verified) {
         out.solved = true;
+        out.holdsMargin = true;
         out.shots = sequence(round.bestWin());
         stopped = true;
         break;
       }
       if (limited()) stopped = true;
       report(depth, false);
+    }
+    if (!out.solved && !fragile.shots.empty()) {
+      // No win of this depth holds the margin: the fewest shots still come first.
+      out.solved = true;
+      out.holdsMargin = false;
+      out.shots = fragile.shots;
+      out.play = fragile.result;
+      stopped = true;
     }
     level = std::move(nextLevel);
   }

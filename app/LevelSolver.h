@@ -9,7 +9,8 @@
 // that reached nothing), states met before (the same signature), and sequences that lost.
 //
 // Sequences of one depth are played in a fixed order and the winner is the first in that order that also wins
-// when a fresh world plays it (what `ricochet run` will see). The fewest shots do not depend on `jobs`; which
+// when a fresh world plays it (what `ricochet run` will see), and, with an aim margin, also wins with its aims
+// moved by that margin (a player's finger is not exact); failing that, the first win of that depth. The fewest shots do not depend on `jobs`; which
 // of several equal wins is written may (a world's physics keeps traces of the levels it played before).
 // Plays run on `jobs` threads, each with a world of its own.
 #include <atomic>
@@ -29,6 +30,9 @@ struct SolveOptions {
   int jobs = 1;                   // worlds played side by side
   float angleStep = 0.5f;         // degrees between two tried directions
   std::vector<int> waits{0, 45, 120};  // frames waited before a release, when the level is not at rest
+  // A win is preferred when it also wins with every aim moved this far (world units) left, right, down and up;
+  // 0 takes the first win. Without such a win at the fewest shots, the first win is taken all the same.
+  float aimMargin = 0;
   long maxPlays = 200000;         // stop after this many plays (shot sequences simulated)
   double maxSeconds = 600;        // stop after this long
   // Called about twice a second from the searching thread with a line of progress.
@@ -45,6 +49,7 @@ struct SolveResult {
   long plays = 0;                 // sequences played
   long shotsSimulated = 0;        // shots fired over all plays
   double seconds = 0;
+  bool holdsMargin = false;       // the win also wins with its aims moved by SolveOptions::aimMargin
   bool exhausted = false;         // every sequence within the budget was tried (else a limit stopped it)
   int fewestEnemiesLeft = -1;     // the closest any play came
 };

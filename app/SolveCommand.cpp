@@ -21,6 +21,7 @@ struct SolveArgs {
   int budget = -1;
   int jobs = 0;
   float step = 0.5f;
+  float margin = 0.25f;
   long maxPlays = 200000;
   double maxSeconds = 600;
   bool quiet = false;
@@ -37,6 +38,7 @@ int runSolve(const SolveArgs& a) {
   o.budget = a.budget;
   o.jobs = a.jobs > 0 ? a.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   o.angleStep = a.step;
+  o.aimMargin = a.margin;
   o.maxPlays = a.maxPlays;
   o.maxSeconds = a.maxSeconds;
   if (!a.waits.empty()) {
@@ -83,6 +85,11 @@ int runSolve(const SolveArgs& a) {
                "%ld shots, %.1f s\n",
                a.level.c_str(), r.shots.size(), r.levelBudget, r.play.endFrame, r.plays,
                r.shotsSimulated, r.seconds);
+  if (o.aimMargin > 0)
+    std::fprintf(stderr, r.holdsMargin ? "ricochet solve: %s: the win holds with its aims %.2f off\n"
+                                       : "ricochet solve: %s: no win of the fewest shots holds with its aims %.2f "
+                                         "off; this one does not\n",
+                 a.level.c_str(), o.aimMargin);
   return 0;
 }
 
@@ -99,6 +106,10 @@ void addSolveCommand(CLI::App& program, Action& action) {
   cmd->add_option("--assets", a->assets, "Assets folder (holds project.json)");
   cmd->add_option("--step", a->step, "Degrees between two tried directions (default 0.5)")
       ->check(CLI::Range(0.05, 30.0));
+  cmd->add_option("--margin", a->margin,
+                  "Prefer a win that also wins with its aims this far off, in world units (default 0.25; 0: the "
+                  "first win)")
+      ->check(CLI::Range(0.0, 2.0));
   cmd->add_option("--waits", a->waits, "Frames to wait before a release while the level moves (default 0,45,120)");
   cmd->add_option("--max-plays", a->maxPlays, "Stop after this many plays (default 200000)")
       ->check(CLI::Range(1L, 100000000L));

@@ -4,6 +4,7 @@
 #include "game/objects/Jov_Bomber.h"
 #include "game/objects/Jov_CharacteMove.h"
 #include "game/objects/Jov_ParentBomb.h"
+#include "game/objects/RodMovementScript.h"
 #include "game/objects/Rope.h"
 #include "platform/physics/Body.h"
 
@@ -21,6 +22,11 @@ bool LevelSettle::atRest(const rc::Engine& engine) {
   if (busy) return false;
   engine.forEachObjectOfType<Jov_Bomber>([&](const Jov_Bomber* bomber) {
     if (bomber->shoot) busy = true;
+  });
+  if (busy) return false;
+  // A rod or lift eases toward its marker by setting its position, not through its body's velocity.
+  engine.forEachObjectOfType<RodMovementScript>([&](const RodMovementScript* rod) {
+    if (rod->remaining() > kRestSpeed) busy = true;
   });
   if (busy) return false;
   engine.forEachObjectOfType<rc::Body>([&](const rc::Body* body) {

@@ -1,5 +1,7 @@
 #include "game/objects/RodMovementScript.h"
 
+#include <cmath>
+
 #include "game/core/AuthoredRefs.h"
 #include "game/objects/ObjectRules.h"
 #include "platform/core/Engine.h"
@@ -9,6 +11,14 @@ void RodMovementScript::start() {
   const char* idle = "the rod stays put";
   ready_ = authoredrefs::present(bool(startObj), *this, "RodMovementScript", "startObj", "the rest marker", idle) &&
            authoredrefs::present(bool(endObj), *this, "RodMovementScript", "endObj", "the other marker", idle);
+}
+
+float RodMovementScript::remaining() const {
+  if (!ready_) return 0;
+  const rc::SceneObject* target = endPosCheck ? endObj.get() : startObj.get();
+  if (!target) return 0;
+  const rc::Vec3 d = target->placement().position() - placement().position();
+  return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
 void RodMovementScript::update() {

@@ -16,6 +16,10 @@ public:
   rc::Ref<rc::SceneObject> endObj;    // marker of the other position
   bool endPosCheck = false;           // current target: false = startObj, true = endObj
 
+  // Units left to its current target (0 while it is not ready to move). It eases by the frame time's share of
+  // that way per frame, so its speed in units per second is about this distance.
+  float remaining() const;
+
   void start() override;
   void update() override;
   void onCollisionEnter(const rc::Contact& contact) override;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/ScenarioRunner.h"
 #include "tests/support/TestWorld.h"
@@ -35,7 +36,16 @@ inline json run(const json& scenario, const std::string& source) {
   return trace;
 }
 
-inline json runFile(const std::string& file) { return run(scenarioFile(file), file); }
+// The scenario with more values watched: a committed win written by the solver watches only the counts and
+// the panels, and a test that looks at what the win was made of names the rest.
+inline json watching(json scenario, const std::vector<std::string>& more) {
+  for (const std::string& w : more) scenario["watch"].push_back(w);
+  return scenario;
+}
+
+inline json runFile(const std::string& file, const std::vector<std::string>& watch = {}) {
+  return run(watching(scenarioFile(file), watch), file);
+}
 
 // Whether a log line of exactly `text` is in the trace.
 inline bool logged(const json& trace, const std::string& text) {
@@ -62,12 +72,12 @@ inline json aimedOff(json scenario, float dx, float dy) {
 // Plays the scenario file with its aim a quarter unit off in each of four directions and hands every trace to
 // `check(trace, how)`: documented aim points must not be knife edges.
 template <class Check>
-void forEachQuarterUnitOff(const std::string& file, Check check) {
+void forEachQuarterUnitOff(const std::string& file, Check check, const std::vector<std::string>& watch = {}) {
   const float offsets[][2] = {{-0.25f, 0}, {0.25f, 0}, {0, -0.25f}, {0, 0.25f}};
   for (const auto& d : offsets) {
     std::string how = file + " aimed off by (" + std::to_string(d[0]) + ", " + std::to_string(d[1]) + ")";
     SCOPED_TRACE(how);
-    check(run(aimedOff(scenarioFile(file), d[0], d[1]), how), how);
+    check(run(aimedOff(watching(scenarioFile(file), watch), d[0], d[1]), how), how);
   }
 }
 

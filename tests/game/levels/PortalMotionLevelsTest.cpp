@@ -31,10 +31,12 @@ const Win kWins[] = {{"level23-win.json", "Level23", "Prisoner", 1},
                      {"level25-win.json", "Level25", "Sentry", 1},
                      {"level26-win.json", "Level26", "Lookout", 1}};
 
+std::string deadFlag(const Win& w) { return std::string("#") + w.target + ".EnemyCharacter.dead"; }
+
 void expectWon(const json& t, const Win& w, const std::string& how) {
   const json& v = t["watch"];
   EXPECT_EQ(v["GameManager.StickManCount"], 0) << how << ": no enemy left";
-  EXPECT_EQ(v[std::string("#") + w.target + ".EnemyCharacter.dead"], true) << how << ": " << w.target << " killed";
+  EXPECT_EQ(v[deadFlag(w)], true) << how << ": " << w.target << " killed";
   EXPECT_EQ(v["#LevelCompletePanel.active"], true) << how << ": the completion panel shows";
   EXPECT_EQ(v["#GameOverPanel.active"], false) << how << ": and the loss panel does not";
   EXPECT_EQ(t["settings"].value(w.level, 0), 1) << how << ": the level is stored as completed";
@@ -43,21 +45,21 @@ void expectWon(const json& t, const Win& w, const std::string& how) {
 TEST(PortalMotionLevels, EachLevelIsWonByItsDocumentedShot) {
   for (const Win& w : kWins) {
     SCOPED_TRACE(w.file);
-    json t = run(scenarioFile(w.file), w.file);
+    json t = runFile(w.file, {deadFlag(w)});
     expectWon(t, w, w.file);
     EXPECT_EQ(t["watch"]["GameManager.currentShot"], w.shotsLeft) << "the win spends only its documented shots";
     EXPECT_EQ(hostCalls(t, "ShowADOnFinish"), 1) << "the finish ad is asked for once";
     EXPECT_EQ(t["scenes"].size(), 1u) << "played where it loaded";
   }
-  json l23 = run(scenarioFile("level23-win.json"), "level23-win.json");
+  json l23 = runFile("level23-win.json", {"#PortalHint.active"});
   EXPECT_EQ(l23["watch"]["#PortalHint.active"], false) << "the portal hint went at the release";
-  json l25 = run(scenarioFile("level25-win.json"), "level25-win.json");
+  json l25 = runFile("level25-win.json", {"#Shutter.position"});
   EXPECT_NEAR(l25["watch"]["#Shutter.position"][1].get<double>(), -2.1, 1e-3) << "the shutter closed after the shot";
 }
 
 TEST(PortalMotionLevels, TheWinsSurviveAQuarterUnitOfAimError) {
   for (const Win& w : kWins)
-    forEachQuarterUnitOff(w.file, [&](const json& t, const std::string& how) { expectWon(t, w, how); });
+    forEachQuarterUnitOff(w.file, [&](const json& t, const std::string& how) { expectWon(t, w, how); }, {deadFlag(w)});
 }
 
 TEST(PortalMotionLevels, EachLevelStartsUndecidedWithItsEnemyAndBudget) {

@@ -51,34 +51,39 @@ TEST(PropLevels, EachLevelIsWonByItsDocumentedShotsWithAtMostOneShotToSpare) {
 
 // What each win is made of, beyond the counter: the idea of the level did the work.
 TEST(PropLevels, EachWinGoesThroughItsLevelsIdea) {
-  const json l17 = runFile("level17-win.json")["watch"];
+  const json l17 = runFile("level17-win.json", {"#WoodPlank.Jov_WoodScript.condition", "#SteelBlock.position",
+                                                    "#SteelHookL.HingeJoint.connectedBody",
+                                                    "#SteelHookR.HingeJoint.connectedBody", "#GuardStickman.active"})["watch"];
   EXPECT_EQ(l17["#WoodPlank.Jov_WoodScript.condition"], 1) << "the shot cracked the plank once";
   EXPECT_TRUE(l17["#SteelHookL.HingeJoint.connectedBody"].is_null()) << "the hooks let the block go";
   EXPECT_TRUE(l17["#SteelHookR.HingeJoint.connectedBody"].is_null());
   EXPECT_LT(l17["#SteelBlock.position"][1].get<double>(), -2.5) << "the block fell to the floor";
   EXPECT_TRUE(l17["#GuardStickman.active"].is_null()) << "crushing the guard";
 
-  const json l18 = runFile("level18-win.json")["watch"];
+  const json l18 = runFile("level18-win.json", {"#Box.active", "#DoorPair.Jov_OpenDoors.OpenDoor", "#Prisoner.EnemyCharacter.dead"})["watch"];
   EXPECT_EQ(l18["#Box.active"], false) << "the first shot took the crate away";
   EXPECT_EQ(l18["#DoorPair.Jov_OpenDoors.OpenDoor"], true) << "the ball reached the pad and opened the doors";
   EXPECT_EQ(l18["#Prisoner.EnemyCharacter.dead"], true) << "the second shot went through the doorway";
 
-  const json l19 = runFile("level19-win.json")["watch"];
+  const json l19 = runFile("level19-win.json", {"#ElectricFieldDestroyer.active", "#IronPin1.active", "#IronPin2.active",
+                                                    "#Engineer.EnemyCharacter.dead"})["watch"];
   EXPECT_EQ(l19["#ElectricFieldDestroyer.active"], false) << "the shot through the switch cut the field";
   EXPECT_EQ(l19["#IronPin1.active"], false) << "and its pins";
   EXPECT_EQ(l19["#IronPin2.active"], false);
   EXPECT_EQ(l19["#Engineer.EnemyCharacter.dead"], true);
 
-  const json l20 = runFile("level20-win.json")["watch"];
+  const json l20 = runFile("level20-win.json", {"#Rod.RodMovementScript.endPosCheck", "#Rod.position", "#ClayBall.position",
+                                                    "#GuardStickman.active"})["watch"];
   EXPECT_EQ(l20["#Rod.RodMovementScript.endPosCheck"], true) << "the shot sent the bolt to its other marker";
   EXPECT_GT(l20["#Rod.position"][0].get<double>(), 5.5) << "clear of the hole";
   EXPECT_LT(l20["#ClayBall.position"][1].get<double>(), -2.5) << "the ball fell through onto the guard";
   EXPECT_TRUE(l20["#GuardStickman.active"].is_null()) << "and crushed him";
 
-  const json l21 = runFile("level21-win.json")["watch"];
+  const json l21 = runFile("level21-win.json", {"#Lookout.EnemyCharacter.dead"})["watch"];
   EXPECT_EQ(l21["#Lookout.EnemyCharacter.dead"], true) << "the banked shot reached the lookout";
 
-  const json l22 = runFile("level22-win.json")["watch"];
+  const json l22 = runFile("level22-win.json", {"#LiftDestroyer.RodMovementScript.endPosCheck", "#LiftDestroyer.position",
+                                                    "#Sentry.EnemyCharacter.dead"})["watch"];
   EXPECT_EQ(l22["#LiftDestroyer.RodMovementScript.endPosCheck"], true) << "the bell sent the lift up";
   EXPECT_GT(l22["#LiftDestroyer.position"][1].get<double>(), 0.5) << "the lift stands high";
   EXPECT_EQ(l22["#Sentry.EnemyCharacter.dead"], true) << "the shot from up there cleared the wall";

@@ -61,7 +61,9 @@ TEST(WireStringLevels, EachIsWonByItsDocumentedShot) {
     EXPECT_EQ(hostCalls(t, "ShowADOnFinish"), 1) << "the finish ad is asked for once";
   }
   // What the wins are made of.
-  json l27 = run(scenarioFile("level27-win.json"), "level27");
+  json l27 = runFile("level27-win.json", {"#WireSwitchDestroyer.WireSwitch.thrown", "#RoofWire.Rope.chargePercent",
+                                           "#BarrelWire.Rope.chargePercent", "#RoofPort.WireSwitch.delivered",
+                                           "#GuardA.EnemyCharacter.dead", "#GuardB.EnemyCharacter.dead"});
   const json& v27 = l27["watch"];
   EXPECT_EQ(v27["#WireSwitchDestroyer.WireSwitch.thrown"], true) << "the shot threw the switch";
   EXPECT_GE(v27["#RoofWire.Rope.chargePercent"].get<double>(), 1.0) << "the charge ran the roof wire";
@@ -69,7 +71,8 @@ TEST(WireStringLevels, EachIsWonByItsDocumentedShot) {
   EXPECT_EQ(v27["#RoofPort.WireSwitch.delivered"], true) << "which set the barrel off";
   EXPECT_EQ(v27["#GuardA.EnemyCharacter.dead"], true) << "the blast killed both guards";
   EXPECT_EQ(v27["#GuardB.EnemyCharacter.dead"], true) << "the blast killed both guards";
-  json l28 = run(scenarioFile("level28-win.json"), "level28");
+  json l28 = runFile("level28-win.json", {"#StickmanLeft.active", "#StickmanRight.active", "#Weight.position",
+                                           "#HookButtonDestroyer.position"});
   const json& v28 = l28["watch"];
   EXPECT_TRUE(v28["#StickmanLeft.active"].is_null()) << "the weight crushed the left stickman";
   EXPECT_TRUE(v28["#StickmanRight.active"].is_null()) << "and the right one";
