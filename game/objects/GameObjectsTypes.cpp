@@ -15,6 +15,7 @@
 #include "game/objects/Jov_StickManObstacle.h"
 #include "game/objects/Jov_inputExplosive.h"
 #include "game/objects/KillerObj.h"
+#include "game/objects/ShotSwitch.h"
 #include "game/objects/newexplosion.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/Body.h"
@@ -82,4 +83,10 @@ void registerGameObjectsTypes(rc::TypeRegistry& types) {
       .field("spawnPt", &Jov_Bomber::spawnPt)
       .field("shoot", &Jov_Bomber::shoot)
       .message("Drop", &Jov_Bomber::Drop);
+  types.component<ShotSwitch>("ShotSwitch")
+      .field("target", &ShotSwitch::target)
+      .field("method", &ShotSwitch::method)
+      .field("once", &ShotSwitch::once)
+      .field("hits", &ShotSwitch::hits)
+      .message("Hit", &ShotSwitch::Hit);
 }
