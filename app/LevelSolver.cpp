@@ -221,6 +221,10 @@ SolveResult solveLevel(const SolveOptions& o) {
     }
     // Played in slices so that the progress line moves and the limits are seen.
     std::vector<Node> nextLevel;
+    // Of the sequences of this depth that reach the same new state, the middle one goes on: neighbouring
+    // directions that do the same form a window, and its middle leaves a finger the most room either side.
+    std::vector<std::vector<Node>> reached;  // by first appearance
+    std::unordered_map<uint64_t, size_t> groupOf;
     const size_t slice = std::max<size_t>(256, 128 * static_cast<size_t>(std::max(1, o.jobs)));
     for (size_t from = 0; from < candidates.size() && !stopped; from += slice) {
       const size_t count = std::min(slice, candidates.size() - from);
@@ -261,10 +265,6 @@ SolveResult solveLevel(const SolveOptions& o) {
         }
         if (fragile.shots.empty()) fragile = {sequence(win), again};
       }
-      // Of the sequences of this slice that reach the same new state, the middle one goes on: neighbouring
-      // directions that do the same form a window, and its middle leaves a finger the most room either side.
-      std::vector<std::pair<uint64_t, std::vector<size_t>>> reached;
-      std::unordered_map<uint64_t, size_t> groupOf;
       for (size_t i = 0; i < count; ++i) {
         if (!round.played(i)) continue;
         const PlayResult& r = round.result(i);
@@ -273,13 +273,8 @@ SolveResult solveLevel(const SolveOptions& o) {
         if (r.outcome != PlayOutcome::Open) continue;
         if (seen.count(r.signature)) continue;  // met before, or reached nothing
         auto [it, fresh] = groupOf.try_emplace(r.signature, reached.size());
-        if (fresh) reached.push_back({r.signature, {}});
-        reached[it->second].second.push_back(i);
-      }
-      for (const auto& [signature, members] : reached) {
-        seen.insert(signature);
-        const size_t i = members[members.size() / 2];
-        nextLevel.push_back(Node{sequence(i), round.result(i)});
+        if (fresh) reached.push_back({});
+        reached[it->second].push_back(Node{sequence(i), r});
       }
       if (verified) {
         out.solved = true;
@@ -290,6 +285,17 @@ SolveResult solveLevel(const SolveOptions& o) {
       }
       if (limited()) stopped = true;
       report(depth, false);
+    }
+    // With an aim margin, the quarter points of the window go on as well: the middle of a window of first
+    // shots need not be where the next shot's window is widest.
+    for (std::vector<Node>& members : reached) {
+      seen.insert(members.front().result.signature);
+      const size_t n = members.size();
+      std::vector<size_t> picks{n / 2};
+      if (o.aimMargin > 0)
+        for (size_t i : {n / 4, (3 * n) / 4})
+          if (std::find(picks.begin(), picks.end(), i) == picks.end()) picks.push_back(i);
+      for (size_t i : picks) nextLevel.push_back(std::move(members[i]));
     }
     if (!out.solved && !fragile.shots.empty()) {
       // No win of this depth holds the margin: the fewest shots still come first.

@@ -153,6 +153,35 @@ TEST_F(ImpossibleLevel, AnEnemyWalledInIsReportedUnsolvedAfterEverySequence) {
   EXPECT_EQ(r.fewestEnemiesLeft, 1);
 }
 
+// With an aim margin the written win holds when every aim is moved by it, as the level tests play the wins;
+// a margin no win can hold still gives the fewest shots, said to be fragile.
+TEST(LevelSolver, AnAimMarginGivesAWinThatHoldsAQuarterUnitOffOrSaysItFoundNone) {
+  for (const char* level : {"Level23", "Level19"}) {
+    SCOPED_TRACE(level);
+    SolveOptions o = ciBound(assets(), level);
+    o.aimMargin = 0.25f;
+    SolveResult r = solveLevel(o);
+    ASSERT_TRUE(r.solved);
+    EXPECT_TRUE(r.holdsMargin);
+    const json win = json::parse(scenarioFor(level, r));
+    const float offsets[][2] = {{-0.25f, 0}, {0.25f, 0}, {0, -0.25f}, {0, 0.25f}};
+    for (const auto& d : offsets) {
+      json moved = win;
+      for (auto& e : moved["input"])
+        e["world"] = {e["world"][0].get<float>() + d[0], e["world"][1].get<float>() + d[1]};
+      json t = replay(moved.dump(), assets());
+      EXPECT_EQ(t["watch"]["#LevelCompletePanel.active"], true) << "aimed off by " << d[0] << ", " << d[1];
+    }
+  }
+  SolveOptions wide = ciBound(assets(), "Level23");
+  wide.aimMargin = 3;  // the blue portal is 1.0 wide: no shot into it survives three units of error
+  SolveResult r = solveLevel(wide);
+  ASSERT_TRUE(r.solved) << "the fewest shots still come first";
+  EXPECT_FALSE(r.holdsMargin);
+  EXPECT_EQ(r.shots.size(), 1u);
+  EXPECT_EQ(replay(scenarioFor("Level23", r), assets())["watch"]["#LevelCompletePanel.active"], true);
+}
+
 TEST(LevelSolver, AnUnknownLevelIsAnErrorNotAVerdict) {
   SolveResult r = solveLevel(ciBound(assets(), "Level999"));
   EXPECT_FALSE(r.solved);
