@@ -69,6 +69,12 @@ void BulletScript::onCollisionEnter(const rc::Contact& contact) {
   rc::SceneObject* c = contact.object;      // the other collider's object
   rc::SceneObject* o = contact.bodyObject;  // the object of its body (or the collider's own without one)
   if (!c || !o) return;
+  // The trail bends where the shot met the surface, not at the next frame's corner cut.
+  if (ShotTrail* line = trail.get(); line && contact.pointCount > 0) {
+    const rc::CircleCollider* own = circle();
+    const rc::Vec2 centre = contact.points[0] + contact.normal * (own ? own->radius() : 0.0f);
+    line->bend({centre.x, centre.y, 0});
+  }
   if (nameContains(c, "ExpButt"))
     if (auto* button = o->getComponent<Expbutt>()) button->Explode();
   if (nameContains(c, "Box")) {

@@ -15,27 +15,31 @@ OutcomeMoment& OutcomeMoment::play(rc::Engine& e, Kind kind) {
   m.kind_ = kind;
   m.startedAt_ = e.clock().time();
   m.playing_ = true;
-  m.alpha_ = kind == Kind::Won ? kWinAlpha : 0.0f;
   m.cover_ = &o.addComponent<rc::SpriteRenderer>();
   m.cover_->sprite = rc::Sprite(kind == Kind::Won ? "ScreenFlash" : "Vignette");
   m.cover_->sortingOrder = kSortingOrder;
-  m.cover_->color = rc::Color{1, 1, 1, m.alpha_};
+  m.cover_->color = rc::Color{1, 1, 1, 0};
+  m.cover_->setEnabled(false);
   m.fitToView();
 
-  rc::AudioSource& sound = o.addComponent<rc::AudioSource>();
-  sound.clip = rc::AudioClip(kind == Kind::Won ? "Win" : "Lose");
+  m.sound_ = &o.addComponent<rc::AudioSource>();
+  m.sound_->clip = rc::AudioClip(kind == Kind::Won ? "Win" : "Lose");
   const rc::SettingsStore* store = e.service<rc::SettingsStore>();
-  sound.mute = store && store->getInt("music") == 1;
-  sound.play();
-
-  if (kind == Kind::Won)
-    if (rc::SceneObject* burst = e.findTemplate(kWinBurst)) {
-      const rc::Camera* cam = rc::Camera::main(e);
-      const rc::Vec2 min = cam ? cam->viewMin() : rc::Vec2{};
-      const rc::Vec2 size = cam ? cam->viewSize() : rc::Vec2{};
-      e.copy(*burst, {min.x + size.x / 2, min.y + size.y * 0.3f, 0}, rc::Quat::identity());
-    }
+  m.sound_->mute = store && store->getInt("music") == 1;
+  if (kind == Kind::Lost) m.sound_->play();
   return m;
+}
+
+void OutcomeMoment::celebrate() {
+  celebrated_ = true;
+  if (sound_) sound_->play();
+  rc::Engine& e = engine();
+  if (rc::SceneObject* burst = e.findTemplate(kWinBurst)) {
+    const rc::Camera* cam = rc::Camera::main(e);
+    const rc::Vec2 min = cam ? cam->viewMin() : rc::Vec2{};
+    const rc::Vec2 size = cam ? cam->viewSize() : rc::Vec2{};
+    e.copy(*burst, {min.x + size.x / 2, min.y + size.y * 0.3f, 0}, rc::Quat::identity());
+  }
 }
 
 void OutcomeMoment::fitToView() {
@@ -51,7 +55,9 @@ void OutcomeMoment::lateUpdate() {
   if (!playing_) return;
   const double t = engine().clock().time() - startedAt_;
   if (kind_ == Kind::Won) {
-    const double f = std::clamp(t / kWinTime, 0.0, 1.0);
+    if (t < kWinDelay) return;
+    if (!celebrated_) celebrate();
+    const double f = std::clamp((t - kWinDelay) / kWinTime, 0.0, 1.0);
     alpha_ = static_cast<float>(kWinAlpha * (1 - f) * (1 - f));
     playing_ = f < 1;
   } else if (t < kLossRise) {

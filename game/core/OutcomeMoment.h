@@ -2,9 +2,10 @@
 // OutcomeMoment: what the player sees and hears the moment a level is decided. Visual and sound only: it
 // reads the camera and the "music" setting and changes nothing else.
 //
-//   - Won: a white flash over the level that fades in kWinTime, the WinBurst template (stars and confetti)
-//     copied low in the middle of the view, and the Win sound. The completion panel still comes when
-//     Jov_InGameUI shows it (kCompleteDelay after the win), over the end of the burst.
+//   - Won: kWinDelay after the win (so the last kill's own flash reads first), a white flash over the level
+//     that fades in kWinTime, the WinBurst template (stars and confetti) copied low in the middle of the view,
+//     and the Win sound. The completion panel still comes when Jov_InGameUI shows it (kCompleteDelay after
+//     the win), over the end of the burst.
 //   - Lost: a red vignette around the level's edges that flares and fades over kLossTime, with the Lose sound.
 //     The loss panel still comes at once, inside the vignette.
 //
@@ -25,8 +26,9 @@ class OutcomeMoment : public rc::Component {
 public:
   enum class Kind { Won, Lost };
 
+  static constexpr double kWinDelay = 0.15;  // seconds of game time from the win to the flash
   static constexpr double kWinTime = 0.35;   // seconds of game time, the flash from full to nothing
-  static constexpr float kWinAlpha = 0.7f;   // the flash's opacity at its start
+  static constexpr float kWinAlpha = 0.55f;  // the flash's opacity at its start
   static constexpr double kLossRise = 0.1;   // seconds of game time to the vignette's full strength
   static constexpr double kLossTime = 0.9;   // seconds of game time, the whole vignette
   static constexpr float kLossAlpha = 1.0f;  // the vignette's opacity at its height
@@ -42,14 +44,19 @@ public:
   float coverAlpha() const { return alpha_; }
   // Whether the cover is still changing.
   bool playing() const { return playing_; }
+  // Whether the win's burst and sound have started (after kWinDelay).
+  bool celebrated() const { return celebrated_; }
 
   void lateUpdate() override;
 
 private:
   void fitToView();
+  void celebrate();
   Kind kind_ = Kind::Won;
   double startedAt_ = 0;
   float alpha_ = 0;
   bool playing_ = false;
+  bool celebrated_ = false;               // the win's burst and sound have started
   rc::SpriteRenderer* cover_ = nullptr;  // on this object; owned by it
+  rc::AudioSource* sound_ = nullptr;     // on this object; owned by it
 };

@@ -37,6 +37,10 @@ void ShotTrail::record(rc::Vec3 at, double now) {
   points_.push_back({at, now});
 }
 
+void ShotTrail::bend(rc::Vec3 at) {
+  if (endedAt_ < 0) record(at, engine().clock().time());
+}
+
 void ShotTrail::lateUpdate() {
   rc::Engine& e = engine();
   const double now = e.clock().time();

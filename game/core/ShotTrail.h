@@ -4,8 +4,9 @@
 //
 // BulletScript makes one for each projectile when it is enabled (ShotTrail::follow). The trail lives on an
 // object of its own at the scene's root, not on the projectile, so that it outlives it: while the shot flies
-// the trail samples the shot's position once a frame (lateUpdate, after physics and every update), so the
-// line bends where the shot bounced, and keeps the last `length` seconds of path; once the shot is gone
+// the trail samples the shot's position once a frame (lateUpdate, after physics and every update) and takes
+// the shot's centre at each bounce (bend, from BulletScript's collision hook), so the line bends exactly
+// where the shot bounced, and keeps the last `length` seconds of path; once the shot is gone
 // (destroyed, or switched off) the line stays where it is and fades out over `fadeTime`, then the trail
 // destroys its own object. A step longer than kJump in one frame is a jump (a portal, code moving the shot),
 // not a flight: the path before it is dropped, so no line joins the two places.
@@ -36,6 +37,10 @@ public:
 
   // Makes a trail object at the scene's root that follows `shot` from now on. Allowed inside a frame.
   static ShotTrail& follow(rc::SceneObject& shot);
+
+  // A point the shot passed between two frames: where it bounced (its centre at the impact). Ignored once the
+  // shot has ended.
+  void bend(rc::Vec3 at);
 
   // The line's points, oldest first (world units).
   int pointCount() const { return static_cast<int>(points_.size()); }
