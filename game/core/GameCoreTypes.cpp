@@ -115,6 +115,7 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("gameManager", &Jov_InGameUI::gameManager)
       .field("HudUI", &Jov_InGameUI::HudUI)
       .field("GameOverUi", &Jov_InGameUI::GameOverUi)
+      .field("LossVignette", &Jov_InGameUI::LossVignette)
       .field("GameCompleteUI", &Jov_InGameUI::GameCompleteUI)
       .field("LaserCountText", &Jov_InGameUI::LaserCountText)
       .field("LossReasonText", &Jov_InGameUI::LossReasonText)

@@ -171,7 +171,7 @@ void Jov_InGameUI::OnGameComplete(const void*, const void*) {
 
 void Jov_InGameUI::OnGameOver(const void*, const void*) {
   if (outcome_ == Outcome::Won) return;
-  if (outcome_ == Outcome::Open) OutcomeMoment::play(engine(), OutcomeMoment::Kind::Lost);
+  if (outcome_ == Outcome::Open) OutcomeMoment::play(engine(), OutcomeMoment::Kind::Lost, LossVignette.get());
   outcome_ = Outcome::Lost;
   if (rc::Text* reason = LossReasonText.get()) {
     GameManager* gm = gameManager ? gameManager.get() : engine().findObjectOfType<GameManager>();

@@ -34,6 +34,7 @@ public:
   rc::Ref<rc::SceneObject> EndingUI;    // shown by NextLevel after the last level, instead of the grid
   rc::Ref<rc::Text> TitleText;          // the HUD's "第N关 名字"
   rc::Ref<rc::Text> IdeaText;           // the HUD's line on the level's new idea (GameManager::levelHint)
+  rc::Ref<rc::Image> LossVignette;      // on the loss panel: the loss moment's red edge (OutcomeMoment)
 
   static constexpr double kCompleteDelay = 1;  // seconds of game time from a win to the panel
 

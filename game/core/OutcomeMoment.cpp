@@ -8,19 +8,25 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Image.h"
 
-OutcomeMoment& OutcomeMoment::play(rc::Engine& e, Kind kind) {
+OutcomeMoment& OutcomeMoment::play(rc::Engine& e, Kind kind, rc::Image* overlay) {
   rc::SceneObject& o = e.createObject(kind == Kind::Won ? "WinMoment" : "LossMoment");
   OutcomeMoment& m = o.addComponent<OutcomeMoment>();
   m.kind_ = kind;
   m.startedAt_ = e.clock().time();
   m.playing_ = true;
-  m.cover_ = &o.addComponent<rc::SpriteRenderer>();
-  m.cover_->sprite = rc::Sprite(kind == Kind::Won ? "ScreenFlash" : "Vignette");
-  m.cover_->sortingOrder = kSortingOrder;
-  m.cover_->color = rc::Color{1, 1, 1, 0};
-  m.cover_->setEnabled(false);
-  m.fitToView();
+  m.overlay_ = overlay;
+  if (overlay) {
+    overlay->color.a = 0;
+  } else {
+    m.cover_ = &o.addComponent<rc::SpriteRenderer>();
+    m.cover_->sprite = rc::Sprite(kind == Kind::Won ? "ScreenFlash" : "Vignette");
+    m.cover_->sortingOrder = kSortingOrder;
+    m.cover_->color = rc::Color{1, 1, 1, 0};
+    m.cover_->setEnabled(false);
+    m.fitToView();
+  }
 
   m.sound_ = &o.addComponent<rc::AudioSource>();
   m.sound_->clip = rc::AudioClip(kind == Kind::Won ? "Win" : "Lose");
@@ -38,7 +44,7 @@ void OutcomeMoment::celebrate() {
     const rc::Camera* cam = rc::Camera::main(e);
     const rc::Vec2 min = cam ? cam->viewMin() : rc::Vec2{};
     const rc::Vec2 size = cam ? cam->viewSize() : rc::Vec2{};
-    e.copy(*burst, {min.x + size.x / 2, min.y + size.y * 0.3f, 0}, rc::Quat::identity());
+    e.copy(*burst, {min.x + size.x / 2, min.y + size.y * 0.05f, 0}, rc::Quat::identity());
   }
 }
 
@@ -67,6 +73,7 @@ void OutcomeMoment::lateUpdate() {
     alpha_ = static_cast<float>(kLossRest + (kLossAlpha - kLossRest) * (1 - f));
     playing_ = f < 1;
   }
+  if (rc::Image* image = overlay_.get()) image->color.a = alpha_;
   fitToView();
   if (cover_) {
     cover_->color.a = alpha_;

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Image.h"
 #include "tests/game/core/CoreFixture.h"
 
 namespace rc::test {
@@ -94,13 +95,19 @@ TEST_F(Moment, ALossFlaresARedVignetteWithTheLossPanelAndALaterWinChangesNothing
   OutcomeMoment* loss = moment("LossMoment");
   ASSERT_NE(loss, nullptr) << "the loss's moment starts with the loss";
   EXPECT_TRUE(shown("GameOverPanel")) << "the loss panel still comes at once, the same frame";
-  EXPECT_EQ(loss->getComponent<SpriteRenderer>()->sprite.name(), "Vignette");
+  const SceneObject* vignetteObject = e().find("Vignette");
+  ASSERT_NE(vignetteObject, nullptr) << "the loss panel's vignette is shown with it";
+  const Image* vignette = vignetteObject->getComponent<Image>();
+  EXPECT_EQ(vignette->sprite, "$Vignette");
+  EXPECT_FALSE(vignette->raycastTarget) << "it never takes a press meant for the panel";
+  EXPECT_EQ(loss->getComponent<SpriteRenderer>(), nullptr) << "drawn on the panel, not in the world";
   EXPECT_EQ(loss->getComponent<AudioSource>()->clip.name(), "Lose");
   EXPECT_TRUE(loss->getComponent<AudioSource>()->isPlaying());
   float peak = 0;
   while (loss->playing()) {
     step();
     peak = std::max(peak, loss->coverAlpha());
+    EXPECT_FLOAT_EQ(vignette->color.a, loss->coverAlpha()) << "the image shows the moment's opacity";
   }
   EXPECT_FLOAT_EQ(peak, OutcomeMoment::kLossAlpha) << "it flares";
   EXPECT_FLOAT_EQ(loss->coverAlpha(), OutcomeMoment::kLossRest) << "and keeps a faint edge behind the panel";
