@@ -11,7 +11,8 @@
 // destroys its own object. A step longer than kJump in one frame is a jump (a portal, code moving the shot),
 // not a flight: the path before it is dropped, so no line joins the two places.
 //
-// The points live in a buffer reserved for kCapacity points when the trail is made; a frame never allocates.
+// The points live in buffers reserved for kCapacity points when the trail is made, so following and fading
+// never allocate in them (the line's own drawing buffers grow only while the line is getting longer).
 // Times are game time (a frozen game freezes the trail). Main thread only.
 #include <vector>
 
