@@ -30,6 +30,7 @@ OutcomeMoment& OutcomeMoment::play(rc::Engine& e, Kind kind, rc::Image* overlay)
 
   m.sound_ = &o.addComponent<rc::AudioSource>();
   m.sound_->clip = rc::AudioClip(kind == Kind::Won ? "Win" : "Lose");
+  m.sound_->volume = kVolume;
   const rc::SettingsStore* store = e.service<rc::SettingsStore>();
   m.sound_->mute = store && store->getInt("music") == 1;
   if (kind == Kind::Lost) m.sound_->play();

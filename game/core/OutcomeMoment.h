@@ -39,6 +39,7 @@ public:
   static constexpr float kLossRest = 0.35f;  // ... and what it keeps behind the loss panel at the end
   static constexpr int kSortingOrder = 50;   // over everything in the level (the UI is drawn after it)
   static constexpr const char* kWinBurst = "WinBurst";  // template copied on a win
+  static constexpr float kVolume = 0.8f;     // the Win and Lose clips' volume, as the sound mix assumes
 
   // Makes the moment's object and starts it now. `overlay`: a UI image to show the cover on instead of the
   // world (its colour's alpha is driven; the rest of it is the image's own).

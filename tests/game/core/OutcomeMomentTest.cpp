@@ -57,6 +57,7 @@ TEST_F(Moment, AWinFlashesBurstsAndSoundsWhileThePanelStillComesOneSecondAfterTh
   const AudioSource* sound = win->getComponent<AudioSource>();
   ASSERT_NE(sound, nullptr);
   EXPECT_EQ(sound->clip.name(), "Win");
+  EXPECT_FLOAT_EQ(sound->volume, 0.8f) << "at the volume the sound mix assumes";
   EXPECT_TRUE(sound->isPlaying());
   EXPECT_GT(win->coverAlpha(), 0.3f) << "the screen flashes";
   const SpriteRenderer* cover = win->getComponent<SpriteRenderer>();
