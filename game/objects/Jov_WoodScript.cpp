@@ -6,7 +6,7 @@
 #include "platform/physics/Contact.h"
 #include "platform/render/SpriteRenderer.h"
 
-rc::Ref<Jov_WoodScript> Jov_WoodScript::wood_ref;
+thread_local rc::Ref<Jov_WoodScript> Jov_WoodScript::wood_ref;
 
 void Jov_WoodScript::start() {
   condition = 0;

@@ -2,7 +2,7 @@
 
 #include "platform/physics/Body.h"
 
-rc::Ref<SteelDropScript> SteelDropScript::steelDrop_ref;
+thread_local rc::Ref<SteelDropScript> SteelDropScript::steelDrop_ref;
 
 void SteelDropScript::start() { steelDrop_ref = this; }
 
