@@ -57,7 +57,7 @@ public:
   // The gun's pivot, where every shot's line starts (world units).
   Vec2 pivot() const { return pivot_; }
   // The aim point seen on the shoot area for a direction (degrees from +x): far out on the line from the
-  // pivot, inside the view.
+  // pivot, inside the view, and off the HUD's buttons (a press there would press the button too).
   Vec2 aimFor(float degrees) const;
 
 private:

@@ -18,6 +18,8 @@
 
 #include "app/LevelSolver.h"
 #include "app/ScenarioRunner.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/support/TestWorld.h"
 
 namespace rc::app {
@@ -180,6 +182,25 @@ TEST(LevelSolver, AnAimMarginGivesAWinThatHoldsAQuarterUnitOffOrSaysItFoundNone)
   EXPECT_FALSE(r.holdsMargin);
   EXPECT_EQ(r.shots.size(), 1u);
   EXPECT_EQ(replay(scenarioFor("Level23", r), assets())["watch"]["#LevelCompletePanel.active"], true);
+}
+
+// An aim point on the HUD's sound or restart button would press it along with the shot (a win found that way
+// left the music off and the panel's buttons deaf): no direction's aim point lies on a button.
+TEST(LevelSolver, NoAimPointLiesOnAButtonOfTheHud) {
+  LevelWorld world(assets(), "Level31");
+  world.play({});
+  Engine& e = world.engine();
+  const UiSystem* ui = e.service<UiSystem>();
+  const Camera* cam = Camera::main(e);
+  ASSERT_TRUE(ui && cam);
+  const SceneObject* open = ui->targetAt(cam->worldToScreen(Vec3{0, 0, 0}).xy());
+  int onTheTopEdge = 0;
+  for (float a = -89.75f; a < 90; a += 0.5f) {
+    Vec2 p = world.aimFor(a);
+    EXPECT_EQ(ui->targetAt(cam->worldToScreen(Vec3{p.x, p.y, 0}).xy()), open) << a << " degrees: " << p.x << ", " << p.y;
+    onTheTopEdge += p.y > 4.5f;
+  }
+  EXPECT_GT(onTheTopEdge, 0) << "away from the buttons the aim still goes far out";
 }
 
 TEST(LevelSolver, AnUnknownLevelIsAnErrorNotAVerdict) {
