@@ -273,21 +273,40 @@ Vec2 SpriteLibrary::size(std::string_view name) {
   return e.ok ? e.size : Vec2{};
 }
 
-SDL_Surface* SpriteLibrary::rasterise(std::string_view name, int width, int height) {
+const std::string* SpriteLibrary::source(std::string_view name) {
   Entry& e = entry(name);
-  if (!e.ok) return nullptr;
+  return e.ok ? &e.bytes : nullptr;
+}
+
+void SpriteLibrary::markBroken(std::string_view name, const std::string& why) {
+  Entry& e = entry(name);
+  if (!e.ok) return;
+  // Its header was read without decoding it; a file that fails here is reported once and then missing.
+  Log::error("sprite: '" + folder_ + std::string(name) + ".svg' is not a readable SVG: " + why);
+  e.ok = false;
+  e.bytes.clear();
+}
+
+SDL_Surface* SpriteLibrary::rasteriseSource(const std::string& svg, int width, int height, std::string& error) {
   width = width < 1 ? 1 : (width > kMaxRasterSide ? kMaxRasterSide : width);
   height = height < 1 ? 1 : (height > kMaxRasterSide ? kMaxRasterSide : height);
-  SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
-  if (!rw) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  if (!rw) {
+    error = SDL_GetError();
+    return nullptr;
+  }
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
   SDL_RWclose(rw);
-  if (!s) {
-    // Its header was read without decoding it; a file that fails here is reported once and then missing.
-    Log::error("sprite: '" + folder_ + std::string(name) + ".svg' is not a readable SVG: " + IMG_GetError());
-    e.ok = false;
-    e.bytes.clear();
-  }
+  if (!s) error = IMG_GetError();
+  return s;
+}
+
+SDL_Surface* SpriteLibrary::rasterise(std::string_view name, int width, int height) {
+  const std::string* svg = source(name);
+  if (!svg) return nullptr;
+  std::string error;
+  SDL_Surface* s = rasteriseSource(*svg, width, height, error);
+  if (!s) markBroken(name, error);
   return s;
 }
 
