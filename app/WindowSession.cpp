@@ -138,13 +138,13 @@ int runWindowSession(const WindowSessionOptions& options) {
     return 1;
   }
   startStage("window");
-  auto windowRenderer = makeWindowRenderer(win.window, renderAssetsFor(*engine));
+  // The renderer in two steps: its SDL part (a GL context where there is a GL driver: the slowest part of the
+  // start on a virtual display) is made while worker threads rasterise the sprites the scene's world shows.
+  std::unique_ptr<Renderer> windowRenderer = prepareWindowRenderer(win.window, renderAssetsFor(*engine));
   if (!graphics || !windowRenderer) {
     std::fprintf(stderr, "ricochet: no renderer for the window\n");
     return 1;
   }
-  graphics->useRenderer(std::move(windowRenderer));
-  engine->setScreenSize(graphics->renderer().size());
   std::string scene;
   if (options.replay) {
     options.replay->prepare(*engine);
@@ -162,9 +162,16 @@ int runWindowSession(const WindowSessionOptions& options) {
       if (hosts) hosts->onDeliver = [&](const HostMessage& m) { options.record->message(*engine, m); };
     }
   }
-  startStage("renderer");
   if (scene.empty() || !engine->loadSceneNow(scene)) return 1;
   startStage("scene");
+  graphics->prefetchWorld(*engine, *windowRenderer);
+  if (!startWindowRenderer(*windowRenderer)) {
+    std::fprintf(stderr, "ricochet: no renderer for the window\n");
+    return 1;
+  }
+  graphics->useRenderer(std::move(windowRenderer));
+  engine->setScreenSize(graphics->renderer().size());
+  startStage("renderer");
 
   // Vsync paces the loop where the renderer has it; otherwise wait out the display's frame ourselves.
   SDL_DisplayMode mode;

@@ -36,20 +36,31 @@ constexpr Color kBarOuter{0.07f, 0.08f, 0.12f, 1};
 constexpr Color kBarEdge{0.95f, 0.77f, 0.31f, 0.55f};
 
 std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, const RenderAssets& assets) {
+  std::unique_ptr<SdlRenderer> r = forWindowDetached(window, assets);
+  if (!r->attachWindow()) return nullptr;
+  return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindowDetached(SDL_Window* window, const RenderAssets& assets) {
   std::unique_ptr<SdlRenderer> r(new SdlRenderer(assets));
   r->window_ = window;
-  r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!r->renderer_) {
-    // No GPU (a virtual display): SDL's software renderer on the window surface, still vsync-paced by SDL.
-    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (!r->renderer_) {
-    Log::error(std::string("render: no renderer for the window: ") + SDL_GetError());
-    return nullptr;
-  }
-  SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
-  r->outputHeight_ = r->size().y;
   return r;
+}
+
+bool SdlRenderer::attachWindow() {
+  if (renderer_) return true;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) {
+    // No GPU (a virtual display): SDL's software renderer on the window surface, still vsync-paced by SDL.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    Log::error(std::string("render: no renderer for the window: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  outputHeight_ = size().y;
+  return true;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::forSurface(int width, int height, const RenderAssets& assets) {
@@ -212,6 +223,8 @@ void SdlRenderer::endFrame() {
     recorded_.replay(*this);
     replaying_ = false;
     recorded_.clear();
+  } else if (!waiting_.empty()) {
+    rasteriseWaiting();  // prefetched sprites this frame did not draw: cached for the frames that will
   }
   if (!clips_.empty()) {
     Log::warning("render: " + std::to_string(clips_.size()) + " clip rectangle(s) still pushed at the end of the frame");
@@ -322,6 +335,23 @@ void SdlRenderer::rasteriseWaiting() {
   waiting_.clear();
 }
 
+bool SdlRenderer::startRaster(std::string_view name, int w, int h) {
+  if (cachedSprite(name, w)) return true;
+  for (const Waiting& s : waiting_)
+    if (s.w == w && s.name == name) return true;
+  const std::string* svg = spritesLib_.source(name);
+  if (!svg) return false;
+  waiting_.push_back({std::string(name), w, h});
+  raster_.add(svg, w, h);
+  return true;
+}
+
+void SdlRenderer::prefetchSprite(std::string_view sprite, float pixelWidth, float pixelHeight) {
+  int w = 0, h = 0;
+  if (!batching_ || pixelWidth <= 0 || pixelHeight <= 0 || !rasterSize(sprite, pixelWidth, pixelHeight, w, h)) return;
+  startRaster(sprite, w, h);
+}
+
 void SdlRenderer::drawSprite(const SpriteDraw& d) {
   if (d.dest.w == 0 || d.dest.h == 0 || d.tint.a <= 0) return;
   float w = std::fabs(d.dest.w), h = std::fabs(d.dest.h);
@@ -334,15 +364,7 @@ void SdlRenderer::drawSprite(const SpriteDraw& d) {
       recording_ = true;
       ++recordedFrames_;
     }
-    bool known = cachedSprite(d.sprite, rw) != nullptr;
-    for (const Waiting& s : waiting_)
-      if (!known && s.w == rw && s.name == d.sprite) known = true;
-    if (!known) {
-      const std::string* svg = spritesLib_.source(d.sprite);
-      if (!svg) return;  // broken since its size was read: nothing to wait for, nothing to draw
-      waiting_.push_back({std::string(d.sprite), rw, rh});
-      raster_.add(svg, rw, rh);
-    }
+    if (!startRaster(d.sprite, rw, rh)) return;  // broken since its size was read: nothing to draw
     recorded_.sprite(d);
     return;
   }

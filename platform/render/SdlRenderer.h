@@ -37,6 +37,11 @@ class SdlRenderer : public Renderer {
 public:
   // On a window: the renderer draws on it; the window must outlive this.
   static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window, const RenderAssets& assets);
+  // The same in two steps: the renderer's own parts now (fonts, sprites, the sprite workers: prefetchSprite
+  // works at once), SDL's renderer on the window at attachWindow() (with a GL driver, the slow part). Nothing
+  // but prefetchSprite, spriteSize and measureText may be called before attachWindow succeeded.
+  static std::unique_ptr<SdlRenderer> forWindowDetached(SDL_Window* window, const RenderAssets& assets);
+  bool attachWindow();
   // Into an owned width × height surface with SDL's software renderer.
   static std::unique_ptr<SdlRenderer> forSurface(int width, int height, const RenderAssets& assets);
   ~SdlRenderer() override;
@@ -58,6 +63,7 @@ public:
   TextLayout measureText(std::string_view utf8, float boxWidth, const TextStyle& style) override;
   Vec2 spriteSize(std::string_view sprite) override;
   bool savePng(const std::string& path) override;
+  void prefetchSprite(std::string_view sprite, float pixelWidth, float pixelHeight) override;
 
   // Cache sizes, for benchmarks and tests.
   size_t spriteTextureCount() const { return sprites_.size(); }
@@ -69,6 +75,8 @@ public:
   // How many frames were drawn in two steps, and how many sprites were rasterised in batches, so far.
   uint64_t recordedFrames() const { return recordedFrames_; }
   uint64_t batchedSprites() const { return batchedSprites_; }
+  // Sprites being rasterised for the frame (or prefetched), not yet uploaded.
+  size_t waitingSprites() const { return waiting_.size(); }
   FontLibrary& fonts() { return fonts_; }
   // The raster width used for a sprite drawn `pixels` wide (sizes are bucketed so that small changes of
   // scale reuse one texture).
@@ -89,6 +97,8 @@ private:
   Texture* spriteTexture(std::string_view name, int w, int h);
   // Rasterises the sprites the recording frame asked for and puts them in the cache.
   void rasteriseWaiting();
+  // Starts rasterising a sprite that has no texture and is not waiting yet; false for a broken one.
+  bool startRaster(std::string_view name, int w, int h);
   Texture* textTexture(const std::string& line, int px, bool bold);
   void applyClip();
   void trimCaches();
