@@ -73,7 +73,7 @@ TEST(SpriteBatchRasterTest, EveryShippedSpriteComesOutAsWhenRasterisedAlone) {
       std::string error;
       Surface s(SpriteLibrary::rasteriseSource(svg, width, 4096, error));
       ASSERT_TRUE(s) << error;
-      batch.add(&svg, s->w, s->h);
+      batch.add(&svg, width, 4096);  // the same request
       alone.push_back(std::move(s));
     }
   }
