@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/render/SpriteLibrary.h"
 
@@ -43,12 +44,20 @@ void SpriteBatchRaster::work() {
   }
 }
 
+int SpriteBatchRaster::runWorker(void* self) {
+  static_cast<SpriteBatchRaster*>(self)->work();
+  return 0;
+}
+
 void SpriteBatchRaster::add(const std::string* svg, int width, int height) {
   std::lock_guard lock(mutex_);
   jobs_.push_back(Job{svg, width, height, nullptr, {}});
   if (active_ < maxThreads_) {
-    ++active_;
-    workers_.emplace_back([this] { work(); });
+    // Without a thread the job waits for finish(), which takes what is left.
+    if (SDL_Thread* t = SDL_CreateThread(&SpriteBatchRaster::runWorker, "sprite raster", this)) {
+      ++active_;
+      workers_.push_back(t);
+    }
   }
 }
 
@@ -58,7 +67,7 @@ std::deque<SpriteBatchRaster::Job>& SpriteBatchRaster::finish() {
     job->result = job->svg ? SpriteLibrary::rasteriseSource(*job->svg, job->width, job->height, job->error) : nullptr;
     if (!job->svg) job->error = "no source";
   }
-  for (std::thread& t : workers_) t.join();
+  for (SDL_Thread* t : workers_) SDL_WaitThread(t, nullptr);
   workers_.clear();
   return jobs_;
 }

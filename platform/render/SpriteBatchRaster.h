@@ -8,10 +8,10 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 struct SDL_Surface;
+struct SDL_Thread;
 
 namespace rc {
 
@@ -43,6 +43,7 @@ public:
 
 private:
   void work();
+  static int runWorker(void* self);
   bool take(Job*& job);
 
   const int maxThreads_;
@@ -50,7 +51,9 @@ private:
   std::deque<Job> jobs_;  // a deque: adding keeps the jobs the workers hold where they are
   size_t next_ = 0;       // the first job no one has taken
   int active_ = 0;        // workers still looking for jobs
-  std::vector<std::thread> workers_;
+  // SDL's threads, not std::thread: SDL keeps per-thread state (its error text) that it frees only when one of
+  // its own threads ends.
+  std::vector<SDL_Thread*> workers_;
 };
 
 }  // namespace rc

@@ -21,9 +21,23 @@ namespace rc {
 
 namespace {
 
+// Where the <svg> element opens, past comments (the decoder does not see an element inside one, and decoding a
+// file whose only <svg> is commented out leaks the decoder's image), or npos.
+size_t svgElement(const std::string& text) {
+  for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+    if (text.compare(at, 4, "<!--") == 0) {
+      at = text.find("-->", at + 4);
+      if (at == std::string::npos) return std::string::npos;
+      continue;
+    }
+    if (text.compare(at, 4, "<svg") == 0) return at;
+  }
+  return std::string::npos;
+}
+
 // The <svg> element's opening tag, or "" when there is none.
 std::string svgTag(const std::string& text) {
-  size_t start = text.find("<svg");
+  size_t start = svgElement(text);
   if (start == std::string::npos) return {};
   size_t end = text.find('>', start);
   if (end == std::string::npos) return {};
@@ -128,7 +142,7 @@ double svgLength(const char* text) {
 // attributes declares, however often they are repeated: what the cap is checked against, since the parser may
 // take any of them.
 bool svgSize(const std::string& text, double& width, double& height, double& largest) {
-  size_t start = text.find("<svg");
+  size_t start = svgElement(text);
   if (start == std::string::npos) return false;
   size_t end = text.find('>', start);
   if (end == std::string::npos) return false;

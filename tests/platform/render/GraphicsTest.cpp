@@ -242,7 +242,7 @@ TEST(GraphicsPrefetchTest, TheFirstFrameFindsThePrefetchedSpritesAtTheSizeItDraw
       ASSERT_TRUE(near(a.at(x, y), b.at(x, y).r, b.at(x, y).g, b.at(x, y).b, 0)) << x << "," << y;
 }
 
-TEST(GraphicsPrefetchTest, AHintedSpriteThatDoesNotDecodeIsReportedOnceAndNotDrawn) {
+TEST(GraphicsPrefetchTest, ABrokenHintedSpriteIsReportedOnceAndNotDrawn) {
   RenderWorld rw;
   std::ofstream(rw.world().tempDir() / "sprites" / "Hollow.svg") << R"(<!-- <svg width="64" height="64"> --><nothing/>)";
   auto log = std::make_shared<MemoryLogSink>();
@@ -253,7 +253,7 @@ TEST(GraphicsPrefetchTest, AHintedSpriteThatDoesNotDecodeIsReportedOnceAndNotDra
   rw.world().step();
   rw.world().step();
   Log::removeSink(log);
-  EXPECT_EQ(log->count("Hollow.svg' is not a readable SVG"), 1) << "reported once, by path";
+  EXPECT_EQ(log->count("Hollow.svg' is not an SVG with a size"), 1) << "reported once, by path";
   EXPECT_EQ(renderer.spriteTextureCount(), 0u);
   EXPECT_EQ(rw.shot().inkBounds({0, 0, 0, 255}).w, 0) << "nothing drawn for it";
 }

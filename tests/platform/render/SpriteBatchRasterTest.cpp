@@ -97,7 +97,8 @@ protected:
     makeSpriteFolder(dir_);
     std::ofstream(dir_ / "sprites" / "Scene.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300">)" + kScene;
-    // The header reads well (a size is there) but the decoder finds no drawing: it fails only when drawn.
+    // Its only <svg> element is in a comment: no size, so it is refused when first asked for (the decoder
+    // would see no element, and leak).
     std::ofstream(dir_ / "sprites" / "Hollow.svg") << R"(<!-- <svg width="64" height="64"> --><nothing/>)";
     log_ = std::make_shared<MemoryLogSink>();
     Log::addSink(log_);
@@ -176,14 +177,14 @@ TEST_F(BatchedFrameTest, TheFirstFrameShowsWhatADrawByDrawFrameShows) {
   EXPECT_EQ(largestDifference(a.get(), again.get()), 0) << "the cached textures are the batched ones";
 }
 
-TEST_F(BatchedFrameTest, ASpriteThatDoesNotDecodeIsReportedOnceAndTheRestIsDrawn) {
+TEST_F(BatchedFrameTest, ABrokenSpriteInABatchedFrameIsReportedOnceAndTheRestIsDrawn) {
   auto batched = make(), plain = make();
   ASSERT_TRUE(batched && plain);
-  EXPECT_TRUE(batched->hasSprite("Hollow")) << "its header gives a size, so it is only found out when drawn";
   drawFrame(*batched, true);
   drawFrame(*batched, true);
-  EXPECT_EQ(log_->count("Hollow.svg' is not a readable SVG"), 1) << "reported once, by path";
-  EXPECT_FALSE(batched->hasSprite("Hollow")) << "and missing from then on";
+  EXPECT_EQ(log_->count("Hollow.svg' is not an SVG with a size"), 1) << "reported once, by path";
+  EXPECT_FALSE(batched->hasSprite("Hollow")) << "and missing";
+  EXPECT_EQ(batched->batchedSprites(), 3u) << "the others were rasterised in the batch";
   drawFrame(*plain, false);
   Surface a(pixels(*batched, "with.png")), b(pixels(*plain, "without.png"));
   EXPECT_EQ(largestDifference(a.get(), b.get()), 0) << "the frame is the same as without the broken sprite";
