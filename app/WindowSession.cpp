@@ -102,17 +102,7 @@ int runWindowSession(const WindowSessionOptions& options) {
     std::fprintf(stderr, "ricochet: no video: %s\n", SDL_GetError());
     return 1;
   }
-  WindowHandle win;
-  // A phone's window is its whole screen (SDL's Android backend sizes it); touches arrive as the left mouse
-  // button, which SDL synthesises from the first finger.
-  Uint32 flags = SDL_WINDOW_SHOWN | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
-  win.window = SDL_CreateWindow("Ricochet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
-  if (!win.window) {
-    std::fprintf(stderr, "ricochet: no window: %s\n", SDL_GetError());
-    return 1;
-  }
-  startStage("window");
-
+  WindowHandle win;  // made below; declared first so that it outlives the engine whose renderer draws on it
   std::unique_ptr<Engine> engine;
   try {
     PlatformOptions platform;
@@ -126,14 +116,35 @@ int runWindowSession(const WindowSessionOptions& options) {
   }
   startStage("engine");
   Graphics* graphics = engine->service<Graphics>();
-  auto windowRenderer = makeWindowRenderer(win.window, renderAssetsFor(*engine));
+  auto* hosts = engine->service<HostService>();
+  if (!options.replay && hosts && options.makeHost) {
+    if (std::unique_ptr<Host> host = options.makeHost()) hosts->setHost(std::move(host));
+    // The desktop host's console strip is made now rather than at the first frame, so that the window has
+    // room for it from the start and the first frame is drawn at the game's full size (drawn smaller, every
+    // sprite of it was rasterised again at the second frame).
+    if (auto* simulated = dynamic_cast<SimulatedHost*>(&hosts->host())) simulated->openConsole(*engine);
+  }
+  const int stripHeight = graphics && graphics->strip() && !options.fullscreen
+                              ? static_cast<int>(graphics->strip()->stripHeight())
+                              : 0;
+
+  // A phone's window is its whole screen (SDL's Android backend sizes it); touches arrive as the left mouse
+  // button, which SDL synthesises from the first finger.
+  Uint32 flags = SDL_WINDOW_SHOWN | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
+  win.window = SDL_CreateWindow("Ricochet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720 + stripHeight,
+                                flags);
+  if (!win.window) {
+    std::fprintf(stderr, "ricochet: no window: %s\n", SDL_GetError());
+    return 1;
+  }
+  startStage("window");
+  // The renderer in two steps: its SDL part (a GL context where there is a GL driver: the slowest part of the
+  // start on a virtual display) is made while worker threads rasterise the sprites the scene's world shows.
+  std::unique_ptr<Renderer> windowRenderer = prepareWindowRenderer(win.window, renderAssetsFor(*engine));
   if (!graphics || !windowRenderer) {
     std::fprintf(stderr, "ricochet: no renderer for the window\n");
     return 1;
   }
-  graphics->useRenderer(std::move(windowRenderer));
-  engine->setScreenSize(graphics->renderer().size());
-  auto* hosts = engine->service<HostService>();
   std::string scene;
   if (options.replay) {
     options.replay->prepare(*engine);
@@ -142,9 +153,6 @@ int runWindowSession(const WindowSessionOptions& options) {
     scene = options.replay->startScene(*engine, why);
     if (scene.empty()) std::fprintf(stderr, "ricochet: %s\n", why.c_str());
   } else {
-    if (hosts && options.makeHost) {
-      if (std::unique_ptr<Host> host = options.makeHost()) hosts->setHost(std::move(host));
-    }
     uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     engine->random().seed(seed);
     scene = startScene(*engine, options.scene);
@@ -154,9 +162,16 @@ int runWindowSession(const WindowSessionOptions& options) {
       if (hosts) hosts->onDeliver = [&](const HostMessage& m) { options.record->message(*engine, m); };
     }
   }
-  startStage("renderer");
   if (scene.empty() || !engine->loadSceneNow(scene)) return 1;
   startStage("scene");
+  graphics->prefetchWorld(*engine, *windowRenderer);
+  if (!startWindowRenderer(*windowRenderer)) {
+    std::fprintf(stderr, "ricochet: no renderer for the window\n");
+    return 1;
+  }
+  graphics->useRenderer(std::move(windowRenderer));
+  engine->setScreenSize(graphics->renderer().size());
+  startStage("renderer");
 
   // Vsync paces the loop where the renderer has it; otherwise wait out the display's frame ourselves.
   SDL_DisplayMode mode;
@@ -195,7 +210,7 @@ int runWindowSession(const WindowSessionOptions& options) {
     else input.pointerMove(at);
     if (record) record->pointer(*engine, kind, at);
   };
-  bool grown = false;
+  bool grown = stripHeight > 0;  // made with room for the strip it has
   bool running = true;
   while (running && !stopRequested.load()) {
     SDL_Event e;

@@ -222,15 +222,18 @@ void SimulatedHost::schedule(const SimulatedReply& reply, const std::vector<std:
   scheduled_.push_back({at + reply.after, order_++, expand(reply.object), expand(reply.method), expand(reply.value)});
 }
 
-void SimulatedHost::pump(Engine& engine) {
-  if (!consoleDecided_) {
-    consoleDecided_ = true;
-    if (config_.console.value_or(!engine.headless())) {
-      console_ = std::make_unique<HostConsole>();
-      for (const HostCall& c : calls_) showOnConsole(c);
-      if (auto* graphics = engine.service<Graphics>()) graphics->setStrip(console_.get());
-    }
+void SimulatedHost::openConsole(Engine& engine) {
+  if (consoleDecided_) return;
+  consoleDecided_ = true;
+  if (config_.console.value_or(!engine.headless())) {
+    console_ = std::make_unique<HostConsole>();
+    for (const HostCall& c : calls_) showOnConsole(c);
+    if (auto* graphics = engine.service<Graphics>()) graphics->setStrip(console_.get());
   }
+}
+
+void SimulatedHost::pump(Engine& engine) {
+  openConsole(engine);
   if (!inbox_ || scheduled_.empty()) return;
   double t = engine.clock().realTime();
   std::vector<Scheduled> due;

@@ -91,6 +91,10 @@ public:
   HostResult call(std::string_view method, std::vector<std::string> args) override;
   void connect(Engine& engine, const std::shared_ptr<HostInbox>& inbox) override;
   void pump(Engine& engine) override;
+  // Decides now whether the console strip is shown (on a window, unless configured otherwise) and hands it to
+  // the engine's Graphics, instead of at the first pump: a window can then be made with room for it, so the
+  // first frame is drawn at the size every later frame has. Idempotent; main thread.
+  void openConsole(Engine& engine);
 
   const SimulatedHostConfig& config() const { return config_; }
   const std::vector<HostCall>& calls() const { return calls_; }

@@ -1,6 +1,7 @@
 #include "platform/render/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Placement.h"
@@ -40,7 +41,43 @@ void Graphics::animate(Engine& engine) {
   });
 }
 
-void Graphics::drawWorld(Engine& engine, const Camera* camera) {
+namespace {
+
+// Takes the world's sprite draws as prefetch hints for another renderer; draws nothing.
+class PrefetchOnly : public Renderer {
+public:
+  PrefetchOnly(Renderer& target, Vec2 size) : target_(target), size_(size) {}
+  Vec2 size() const override { return size_; }
+  void beginFrame(Color) override {}
+  void endFrame() override {}
+  void fillRect(const Rect&, Color, float) override {}
+  void drawSprite(const SpriteDraw& d) override { target_.prefetchSprite(d.sprite, std::fabs(d.dest.w), std::fabs(d.dest.h)); }
+  void drawPolyline(std::span<const Vec2>, float, std::span<const Color>) override {}
+  void drawText(std::string_view, const Rect&, const TextStyle&) override {}
+  void pushClip(const Rect&) override {}
+  void popClip() override {}
+  TextLayout measureText(std::string_view utf8, float boxWidth, const TextStyle& style) override {
+    return target_.measureText(utf8, boxWidth, style);
+  }
+  Vec2 spriteSize(std::string_view sprite) override { return target_.spriteSize(sprite); }
+
+private:
+  Renderer& target_;
+  Vec2 size_;
+};
+
+}  // namespace
+
+void Graphics::prefetchWorld(Engine& engine, Renderer& target) {
+  PrefetchOnly hints(target, engine.screenSize());
+  const int drawn = lastDrawCount_;
+  drawWorldOn(engine, Camera::main(engine), hints);
+  lastDrawCount_ = drawn;
+}
+
+void Graphics::drawWorld(Engine& engine, const Camera* camera) { drawWorldOn(engine, camera, *renderer_); }
+
+void Graphics::drawWorldOn(Engine& engine, const Camera* camera, Renderer& renderer) {
   lastDrawCount_ = 0;
   if (!camera) return;
   std::vector<Item>& items = items_;
@@ -63,9 +100,9 @@ void Graphics::drawWorld(Engine& engine, const Camera* camera) {
   });
   for (const Item& it : items) {
     switch (it.kind) {
-      case 0: static_cast<SpriteRenderer*>(it.c)->draw(*renderer_, *camera); break;
-      case 1: static_cast<PolylineDrawer*>(it.c)->draw(*renderer_, *camera); break;
-      default: static_cast<ParticleEffect*>(it.c)->draw(*renderer_, *camera); break;
+      case 0: static_cast<SpriteRenderer*>(it.c)->draw(renderer, *camera); break;
+      case 1: static_cast<PolylineDrawer*>(it.c)->draw(renderer, *camera); break;
+      default: static_cast<ParticleEffect*>(it.c)->draw(renderer, *camera); break;
     }
   }
   lastDrawCount_ = static_cast<int>(items.size());

@@ -46,6 +46,10 @@ public:
 
   // Draws only the world part onto the current frame (used by draw; exposed for tools and benchmarks).
   void drawWorld(Engine& engine, const Camera* camera);
+  // Tells `target` (Renderer::prefetchSprite) every sprite the world would draw now through the main camera,
+  // at its size on screen, and draws nothing: before the first frame, so that a renderer still being made
+  // can rasterise the scene's sprites meanwhile. Needs no frame; changes nothing in the world.
+  void prefetchWorld(Engine& engine, Renderer& target);
   int lastDrawCount() const { return lastDrawCount_; }  // world items drawn in the last draw
 
 private:
@@ -54,6 +58,7 @@ private:
     int order;
     Overlay draw;
   };
+  void drawWorldOn(Engine& engine, const Camera* camera, Renderer& renderer);
   struct Item {  // one world draw, sorted by order, then depth, then creation
     int order;
     float z;

@@ -20,6 +20,15 @@ std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window, const RenderAss
   return SdlRenderer::forWindow(window, assets);
 }
 
+std::unique_ptr<Renderer> prepareWindowRenderer(SDL_Window* window, const RenderAssets& assets) {
+  return SdlRenderer::forWindowDetached(window, assets);
+}
+
+bool startWindowRenderer(Renderer& prepared) {
+  auto* sdl = dynamic_cast<SdlRenderer*>(&prepared);
+  return sdl && sdl->attachWindow();
+}
+
 std::unique_ptr<Renderer> makeSurfaceRenderer(int width, int height, const RenderAssets& assets) {
   return SdlRenderer::forSurface(width, height, assets);
 }

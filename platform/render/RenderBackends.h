@@ -29,6 +29,12 @@ RenderAssets renderAssetsFor(Engine& engine);
 // SDL's accelerated renderer (vsync) on an existing window; the window must outlive the renderer.
 // Returns null with a log line if SDL cannot make one.
 std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window, const RenderAssets& assets);
+// The same in two steps, so that other work overlaps the slow part: prepareWindowRenderer makes the renderer's
+// own parts (it takes Renderer::prefetchSprite hints at once: e.g. Graphics::prefetchWorld, so the scene's
+// sprites are rasterised meanwhile); startWindowRenderer, given what prepareWindowRenderer made, makes SDL's
+// renderer on the window (a GL context, where there is a GL driver). False, with a log line, as null above.
+std::unique_ptr<Renderer> prepareWindowRenderer(SDL_Window* window, const RenderAssets& assets);
+bool startWindowRenderer(Renderer& prepared);
 // SDL's software renderer into a width × height surface; savePng writes it.
 std::unique_ptr<Renderer> makeSurfaceRenderer(int width, int height, const RenderAssets& assets);
 // Draws nothing; measures text with the real fonts.

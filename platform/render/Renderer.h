@@ -119,6 +119,11 @@ public:
   virtual Vec2 spriteSize(std::string_view sprite) = 0;
   // Whether the sprite exists in assets/sprites/.
   bool hasSprite(std::string_view sprite) { Vec2 s = spriteSize(sprite); return s.x > 0 && s.y > 0; }
+  // A hint, outside or inside a frame: `sprite` is about to be drawn pixelWidth × pixelHeight. A renderer that
+  // rasterises sprites may start on it now (the SDL renderers do, on worker threads); nothing is drawn.
+  virtual void prefetchSprite(std::string_view sprite, float pixelWidth, float pixelHeight) {
+    (void)sprite, (void)pixelWidth, (void)pixelHeight;
+  }
   // Writes what was drawn last (after endFrame) to a PNG file. Only the surface renderer can; the others
   // return false. Logs the reason on failure.
   virtual bool savePng(const std::string& path) { (void)path; return false; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/render/RenderBackends.h"
@@ -35,20 +36,31 @@ constexpr Color kBarOuter{0.07f, 0.08f, 0.12f, 1};
 constexpr Color kBarEdge{0.95f, 0.77f, 0.31f, 0.55f};
 
 std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, const RenderAssets& assets) {
+  std::unique_ptr<SdlRenderer> r = forWindowDetached(window, assets);
+  if (!r->attachWindow()) return nullptr;
+  return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindowDetached(SDL_Window* window, const RenderAssets& assets) {
   std::unique_ptr<SdlRenderer> r(new SdlRenderer(assets));
   r->window_ = window;
-  r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!r->renderer_) {
-    // No GPU (a virtual display): SDL's software renderer on the window surface, still vsync-paced by SDL.
-    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (!r->renderer_) {
-    Log::error(std::string("render: no renderer for the window: ") + SDL_GetError());
-    return nullptr;
-  }
-  SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
-  r->outputHeight_ = r->size().y;
   return r;
+}
+
+bool SdlRenderer::attachWindow() {
+  if (renderer_) return true;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) {
+    // No GPU (a virtual display): SDL's software renderer on the window surface, still vsync-paced by SDL.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    Log::error(std::string("render: no renderer for the window: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  outputHeight_ = size().y;
+  return true;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::forSurface(int width, int height, const RenderAssets& assets) {
@@ -118,6 +130,10 @@ Rect SdlRenderer::stripArea() const {
 }
 
 void SdlRenderer::beginStrip() {
+  if (recording_) {
+    recorded_.beginStrip();
+    return;
+  }
   Rect strip = stripArea();
   if (strip.w <= 0 || strip.h <= 0) return;
   clips_.clear();
@@ -128,6 +144,10 @@ void SdlRenderer::beginStrip() {
 }
 
 void SdlRenderer::endStrip() {
+  if (recording_) {
+    recorded_.endStrip();
+    return;
+  }
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_Rect vp{static_cast<int>(area_.x), static_cast<int>(area_.y), static_cast<int>(area_.w), static_cast<int>(area_.h)};
@@ -168,6 +188,13 @@ void SdlRenderer::drawBars(const Rect& area, Vec2 output) {
 
 void SdlRenderer::beginFrame(Color background) {
   ++frame_;
+  if (recording_) {
+    // A frame that never ended (its draw threw): what it recorded is not drawn.
+    recording_ = false;
+    recorded_.clear();
+    raster_.clear();
+    waiting_.clear();
+  }
   Vec2 output = outputSize();
   Rect area = letterbox(output);
   area_ = area;
@@ -189,6 +216,16 @@ void SdlRenderer::beginFrame(Color background) {
 }
 
 void SdlRenderer::endFrame() {
+  if (recording_) {
+    recording_ = false;
+    rasteriseWaiting();
+    replaying_ = true;
+    recorded_.replay(*this);
+    replaying_ = false;
+    recorded_.clear();
+  } else if (!waiting_.empty()) {
+    rasteriseWaiting();  // prefetched sprites this frame did not draw: cached for the frames that will
+  }
   if (!clips_.empty()) {
     Log::warning("render: " + std::to_string(clips_.size()) + " clip rectangle(s) still pushed at the end of the frame");
     clips_.clear();
@@ -199,6 +236,10 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::fillRect(const Rect& rect, Color color, float rotation) {
+  if (recording_) {
+    recorded_.fillRect(rect, color, rotation);
+    return;
+  }
   if (rect.w <= 0 || rect.h <= 0 || color.a <= 0) return;
   SDL_Color c = toSdl(color);
   if (rotation == 0) {
@@ -241,18 +282,25 @@ bool SdlRenderer::upload(SDL_Surface* surface, Texture& out) {
   return true;
 }
 
-SdlRenderer::Texture* SdlRenderer::spriteTexture(std::string_view name, float pixelWidth, float pixelHeight) {
+bool SdlRenderer::rasterSize(std::string_view name, float pixelWidth, float pixelHeight, int& w, int& h) {
   Vec2 natural = spritesLib_.size(name);
-  if (natural.x <= 0 || natural.y <= 0) return nullptr;
+  if (natural.x <= 0 || natural.y <= 0) return false;
   // Rasterise so that the larger stretch fits: the texture is then only ever scaled down.
   float scale = std::max(pixelWidth / natural.x, pixelHeight / natural.y);
-  int w = std::min(rasterWidth(natural.x * scale), 4096);
+  w = std::min(rasterWidth(natural.x * scale), 4096);
+  h = std::max(1, static_cast<int>(std::ceil(w * natural.y / natural.x)));
+  return true;
+}
+
+SdlRenderer::Texture* SdlRenderer::cachedSprite(std::string_view name, int w) {
   auto it = sprites_.find(std::pair<std::string_view, int>(name, w));
-  if (it != sprites_.end()) {
-    it->second.lastUsed = frame_;
-    return &it->second;
-  }
-  int h = std::max(1, static_cast<int>(std::ceil(w * natural.y / natural.x)));
+  if (it == sprites_.end()) return nullptr;
+  it->second.lastUsed = frame_;
+  return &it->second;
+}
+
+SdlRenderer::Texture* SdlRenderer::spriteTexture(std::string_view name, int w, int h) {
+  if (Texture* t = cachedSprite(name, w)) return t;
   SDL_Surface* s = spritesLib_.rasterise(name, w, h);
   if (!s) return nullptr;
   Texture t;
@@ -264,10 +312,63 @@ SdlRenderer::Texture* SdlRenderer::spriteTexture(std::string_view name, float pi
   return &sprites_.emplace(std::make_pair(std::string(name), w), t).first->second;
 }
 
+void SdlRenderer::rasteriseWaiting() {
+  std::deque<SpriteBatchRaster::Job>& jobs = raster_.finish();
+  for (size_t i = 0; i < jobs.size() && i < waiting_.size(); ++i) {
+    const Waiting& s = waiting_[i];
+    SpriteBatchRaster::Job& job = jobs[i];
+    if (!job.result) {
+      if (job.svg) spritesLib_.markBroken(s.name, job.error);
+      continue;
+    }
+    Texture t;
+    SDL_Surface* surface = std::exchange(job.result, nullptr);
+    if (!upload(surface, t)) {
+      Log::error("sprite: no texture for '" + s.name + "': " + SDL_GetError());
+      continue;
+    }
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    sprites_.emplace(std::make_pair(s.name, s.w), t);
+    ++batchedSprites_;
+  }
+  raster_.clear();
+  waiting_.clear();
+}
+
+bool SdlRenderer::startRaster(std::string_view name, int w, int h) {
+  if (cachedSprite(name, w)) return true;
+  for (const Waiting& s : waiting_)
+    if (s.w == w && s.name == name) return true;
+  const std::string* svg = spritesLib_.source(name);
+  if (!svg) return false;
+  waiting_.push_back({std::string(name), w, h});
+  raster_.add(svg, w, h);
+  return true;
+}
+
+void SdlRenderer::prefetchSprite(std::string_view sprite, float pixelWidth, float pixelHeight) {
+  int w = 0, h = 0;
+  if (!batching_ || pixelWidth <= 0 || pixelHeight <= 0 || !rasterSize(sprite, pixelWidth, pixelHeight, w, h)) return;
+  startRaster(sprite, w, h);
+}
+
 void SdlRenderer::drawSprite(const SpriteDraw& d) {
   if (d.dest.w == 0 || d.dest.h == 0 || d.tint.a <= 0) return;
   float w = std::fabs(d.dest.w), h = std::fabs(d.dest.h);
-  Texture* t = spriteTexture(d.sprite, w, h);
+  int rw = 0, rh = 0;
+  if (!rasterSize(d.sprite, w, h, rw, rh)) return;
+  Texture* t = recording_ ? nullptr : cachedSprite(d.sprite, rw);
+  if (!t && batching_ && !replaying_) {
+    // Not rasterised yet: from here on the frame is recorded, and this sprite waits with the others for its end.
+    if (!recording_) {
+      recording_ = true;
+      ++recordedFrames_;
+    }
+    if (!startRaster(d.sprite, rw, rh)) return;  // broken since its size was read: nothing to draw
+    recorded_.sprite(d);
+    return;
+  }
+  if (!t) t = spriteTexture(d.sprite, rw, rh);
   if (!t) return;
   SDL_Color c = toSdl(d.tint);
   SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
@@ -285,6 +386,10 @@ void SdlRenderer::drawSprite(const SpriteDraw& d) {
 }
 
 void SdlRenderer::drawPolyline(std::span<const Vec2> points, float width, std::span<const Color> colors) {
+  if (recording_) {
+    recorded_.polyline(points, width, colors);
+    return;
+  }
   size_t n = points.size();
   if (n < 2 || width <= 0 || colors.empty()) return;
   auto colorAt = [&](size_t i) { return toSdl(colors.size() == n ? colors[i] : colors[0]); };
@@ -342,6 +447,10 @@ TextLayout SdlRenderer::measureText(std::string_view utf8, float boxWidth, const
 }
 
 void SdlRenderer::drawText(std::string_view utf8, const Rect& box, const TextStyle& style) {
+  if (recording_) {
+    recorded_.text(utf8, box, style);
+    return;
+  }
   if (utf8.empty() || (style.color.a <= 0 && (!style.outline || style.outlineColor.a <= 0))) return;
   const TextLayout& lay = fonts_.layout(utf8, box.w, style);
   if (lay.lines.empty() || lay.lineHeight <= 0) return;
@@ -392,6 +501,10 @@ void SdlRenderer::applyClip() {
 }
 
 void SdlRenderer::pushClip(const Rect& rect) {
+  if (recording_) {
+    recorded_.pushClip(rect);
+    return;
+  }
   Rect r = rect;
   if (!clips_.empty()) {
     const Rect& o = clips_.back();
@@ -404,6 +517,10 @@ void SdlRenderer::pushClip(const Rect& rect) {
 }
 
 void SdlRenderer::popClip() {
+  if (recording_) {
+    recorded_.popClip();
+    return;
+  }
   if (clips_.empty()) {
     Log::warning("render: popClip without a pushed clip rectangle");
     return;

@@ -5,14 +5,22 @@
 //
 // Caches: sprite textures by (name, rasterised width) and text-line textures by (text, pixel size, weight).
 // Entries unused for a while are dropped once a cache grows past its soft limit.
+//
+// A frame that draws sprites not rasterised yet (the first frame of a scene) is drawn in two steps: from the
+// first such sprite on, its draws are recorded while each missing sprite is rasterised on a worker thread
+// (SpriteBatchRaster) from the moment it is met; at endFrame the renderer waits for them, uploads them and
+// replays the recorded draws in order before the present. A frame whose sprites are all cached draws straight
+// through, as before.
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/DrawRecording.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteBatchRaster.h"
 #include "platform/render/SpriteLibrary.h"
 
 struct SDL_Renderer;
@@ -29,6 +37,11 @@ class SdlRenderer : public Renderer {
 public:
   // On a window: the renderer draws on it; the window must outlive this.
   static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window, const RenderAssets& assets);
+  // The same in two steps: the renderer's own parts now (fonts, sprites, the sprite workers: prefetchSprite
+  // works at once), SDL's renderer on the window at attachWindow() (with a GL driver, the slow part). Nothing
+  // but prefetchSprite, spriteSize and measureText may be called before attachWindow succeeded.
+  static std::unique_ptr<SdlRenderer> forWindowDetached(SDL_Window* window, const RenderAssets& assets);
+  bool attachWindow();
   // Into an owned width × height surface with SDL's software renderer.
   static std::unique_ptr<SdlRenderer> forSurface(int width, int height, const RenderAssets& assets);
   ~SdlRenderer() override;
@@ -50,11 +63,20 @@ public:
   TextLayout measureText(std::string_view utf8, float boxWidth, const TextStyle& style) override;
   Vec2 spriteSize(std::string_view sprite) override;
   bool savePng(const std::string& path) override;
+  void prefetchSprite(std::string_view sprite, float pixelWidth, float pixelHeight) override;
 
   // Cache sizes, for benchmarks and tests.
   size_t spriteTextureCount() const { return sprites_.size(); }
   size_t textTextureCount() const { return texts_.size(); }
   void clearCaches();
+  // Whether missing sprites wait for the end of the frame to be rasterised together (the default), or are
+  // rasterised at their draw, one after the other. For tests and benchmarks that compare the two.
+  void setBatchRasterising(bool on) { batching_ = on; }
+  // How many frames were drawn in two steps, and how many sprites were rasterised in batches, so far.
+  uint64_t recordedFrames() const { return recordedFrames_; }
+  uint64_t batchedSprites() const { return batchedSprites_; }
+  // Sprites being rasterised for the frame (or prefetched), not yet uploaded.
+  size_t waitingSprites() const { return waiting_.size(); }
   FontLibrary& fonts() { return fonts_; }
   // The raster width used for a sprite drawn `pixels` wide (sizes are bucketed so that small changes of
   // scale reuse one texture).
@@ -69,7 +91,14 @@ private:
   };
   // Turns a surface into a blending texture, taking the surface (freed either way). False when SDL refuses.
   bool upload(SDL_Surface* surface, Texture& out);
-  Texture* spriteTexture(std::string_view name, float pixelWidth, float pixelHeight);
+  // The raster size of a sprite drawn pixelWidth × pixelHeight; false for a missing or broken sprite.
+  bool rasterSize(std::string_view name, float pixelWidth, float pixelHeight, int& w, int& h);
+  Texture* cachedSprite(std::string_view name, int w);
+  Texture* spriteTexture(std::string_view name, int w, int h);
+  // Rasterises the sprites the recording frame asked for and puts them in the cache.
+  void rasteriseWaiting();
+  // Starts rasterising a sprite that has no texture and is not waiting yet; false for a broken one.
+  bool startRaster(std::string_view name, int w, int h);
   Texture* textTexture(const std::string& line, int px, bool bold);
   void applyClip();
   void trimCaches();
@@ -104,6 +133,19 @@ private:
   std::vector<SDL_Vertex> polylineVertices_;
   std::vector<int> polylineIndices_;
   std::string textKey_;
+  // The two-step frame: its draws so far and the sprites it waits for.
+  struct Waiting {
+    std::string name;
+    int w = 0, h = 0;
+  };
+  bool batching_ = true;
+  bool recording_ = false;
+  bool replaying_ = false;
+  DrawRecording recorded_;
+  std::vector<Waiting> waiting_;  // in the order of raster_'s jobs
+  SpriteBatchRaster raster_;
+  uint64_t recordedFrames_ = 0;
+  uint64_t batchedSprites_ = 0;
 };
 
 }  // namespace rc

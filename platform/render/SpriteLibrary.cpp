@@ -21,9 +21,23 @@ namespace rc {
 
 namespace {
 
+// Where the <svg> element opens, past comments (the decoder does not see an element inside one, and decoding a
+// file whose only <svg> is commented out leaks the decoder's image), or npos.
+size_t svgElement(const std::string& text) {
+  for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+    if (text.compare(at, 4, "<!--") == 0) {
+      at = text.find("-->", at + 4);
+      if (at == std::string::npos) return std::string::npos;
+      continue;
+    }
+    if (text.compare(at, 4, "<svg") == 0) return at;
+  }
+  return std::string::npos;
+}
+
 // The <svg> element's opening tag, or "" when there is none.
 std::string svgTag(const std::string& text) {
-  size_t start = text.find("<svg");
+  size_t start = svgElement(text);
   if (start == std::string::npos) return {};
   size_t end = text.find('>', start);
   if (end == std::string::npos) return {};
@@ -128,7 +142,7 @@ double svgLength(const char* text) {
 // attributes declares, however often they are repeated: what the cap is checked against, since the parser may
 // take any of them.
 bool svgSize(const std::string& text, double& width, double& height, double& largest) {
-  size_t start = text.find("<svg");
+  size_t start = svgElement(text);
   if (start == std::string::npos) return false;
   size_t end = text.find('>', start);
   if (end == std::string::npos) return false;
@@ -273,21 +287,40 @@ Vec2 SpriteLibrary::size(std::string_view name) {
   return e.ok ? e.size : Vec2{};
 }
 
-SDL_Surface* SpriteLibrary::rasterise(std::string_view name, int width, int height) {
+const std::string* SpriteLibrary::source(std::string_view name) {
   Entry& e = entry(name);
-  if (!e.ok) return nullptr;
+  return e.ok ? &e.bytes : nullptr;
+}
+
+void SpriteLibrary::markBroken(std::string_view name, const std::string& why) {
+  Entry& e = entry(name);
+  if (!e.ok) return;
+  // Its header was read without decoding it; a file that fails here is reported once and then missing.
+  Log::error("sprite: '" + folder_ + std::string(name) + ".svg' is not a readable SVG: " + why);
+  e.ok = false;
+  e.bytes.clear();
+}
+
+SDL_Surface* SpriteLibrary::rasteriseSource(const std::string& svg, int width, int height, std::string& error) {
   width = width < 1 ? 1 : (width > kMaxRasterSide ? kMaxRasterSide : width);
   height = height < 1 ? 1 : (height > kMaxRasterSide ? kMaxRasterSide : height);
-  SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
-  if (!rw) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  if (!rw) {
+    error = SDL_GetError();
+    return nullptr;
+  }
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
   SDL_RWclose(rw);
-  if (!s) {
-    // Its header was read without decoding it; a file that fails here is reported once and then missing.
-    Log::error("sprite: '" + folder_ + std::string(name) + ".svg' is not a readable SVG: " + IMG_GetError());
-    e.ok = false;
-    e.bytes.clear();
-  }
+  if (!s) error = IMG_GetError();
+  return s;
+}
+
+SDL_Surface* SpriteLibrary::rasterise(std::string_view name, int width, int height) {
+  const std::string* svg = source(name);
+  if (!svg) return nullptr;
+  std::string error;
+  SDL_Surface* s = rasteriseSource(*svg, width, height, error);
+  if (!s) markBroken(name, error);
   return s;
 }
 

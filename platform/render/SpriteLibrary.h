@@ -29,6 +29,15 @@ public:
   // The caller owns the surface (SDL_FreeSurface).
   SDL_Surface* rasterise(std::string_view name, int width, int height);
 
+  // The file's text for a sprite that is not known to be broken, else null. The text stays where it is for
+  // the library's life (or until markBroken), so a worker thread may rasterise it with rasteriseSource while the
+  // main thread waits.
+  const std::string* source(std::string_view name);
+  // A sprite whose source did not rasterise: logged once with `why`, missing from then on.
+  void markBroken(std::string_view name, const std::string& why);
+  // Rasterises an SVG text at width × height (each clamped to 1..4096). Null on failure, with the decoder's
+  // message in `error`. Any thread; touches no library state.
+  static SDL_Surface* rasteriseSource(const std::string& svg, int width, int height, std::string& error);
   // Whether a name may be used to build a path inside the sprite folder.
   static bool validName(std::string_view name);
   const std::string& folder() const { return folder_; }

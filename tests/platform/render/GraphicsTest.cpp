@@ -2,10 +2,14 @@
 // sprite swaps, polylines with their gradients, particles and their clean-up, animators, overlays.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/core/Placement.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/core/Log.h"
 #include "platform/render/PolylineDrawer.h"
+#include "platform/render/SdlRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/platform/render/RenderFixture.h"
 
@@ -202,6 +206,56 @@ TEST(GraphicsTest, BadSpriteNamesInSceneFilesAreLoadErrors) {
   EXPECT_THROW(rw.world().load(scene(R"({"name":"S","components":[{"type":"PolylineDrawer","gradient":{"mode":"Smooth"}}]})")),
                LoadError)
       << "an unknown gradient mode is refused at load";
+}
+
+}  // namespace
+}  // namespace rc::test
+
+namespace rc::test {
+namespace {
+
+// Before the first frame the world's sprites are handed to the renderer as prefetch hints (the window's renderer
+// rasterises them while its GL context is made): the first frame must find them at the size it draws them, show
+// the same picture as without the hints, and a hinted sprite that does not decode is still reported once.
+TEST(GraphicsPrefetchTest, TheFirstFrameFindsThePrefetchedSpritesAtTheSizeItDraws) {
+  const std::string objects = R"(
+      {"name":"A","position":[-2,0,0],"rotation":[0,0,20],"components":[{"type":"SpriteRenderer","sprite":"Halves","size":[4,2]}]},
+      {"name":"B","position":[3,1,0],"components":[{"type":"SpriteRenderer","sprite":"TopGreen","size":[3,3]}]},
+      {"name":"Off","position":[40,0,0],"components":[{"type":"SpriteRenderer","sprite":"White","size":[1,1]}]})";
+  RenderWorld hinted, plain;
+  hinted.world().load(scene(objects));
+  plain.world().load(scene(objects));
+  auto& renderer = static_cast<SdlRenderer&>(hinted.graphics().renderer());
+  hinted.graphics().prefetchWorld(hinted.world().engine(), renderer);
+  EXPECT_EQ(renderer.waitingSprites(), 2u) << "both sprites on screen are being rasterised already, the one off it not";
+  EXPECT_EQ(renderer.spriteTextureCount(), 0u) << "hints draw nothing and upload nothing";
+  EXPECT_EQ(hinted.graphics().lastDrawCount(), 0) << "and are not counted as a draw";
+  hinted.world().step();
+  plain.world().step();
+  EXPECT_EQ(renderer.waitingSprites(), 0u);
+  EXPECT_EQ(renderer.batchedSprites(), 2u) << "the two sprites on screen, each rasterised once";
+  EXPECT_EQ(renderer.spriteTextureCount(), 2u) << "the first frame drew them at the hinted sizes: no other raster";
+  PngPixels a = hinted.shot("hinted.png"), b = plain.shot("plain.png");
+  ASSERT_TRUE(a.ok() && b.ok());
+  for (int y = 0; y < 240; y += 3)
+    for (int x = 0; x < 320; x += 3)
+      ASSERT_TRUE(near(a.at(x, y), b.at(x, y).r, b.at(x, y).g, b.at(x, y).b, 0)) << x << "," << y;
+}
+
+TEST(GraphicsPrefetchTest, ABrokenHintedSpriteIsReportedOnceAndNotDrawn) {
+  RenderWorld rw;
+  std::ofstream(rw.world().tempDir() / "sprites" / "Hollow.svg") << R"(<!-- <svg width="64" height="64"> --><nothing/>)";
+  auto log = std::make_shared<MemoryLogSink>();
+  Log::addSink(log);
+  rw.world().load(scene(R"({"name":"H","components":[{"type":"SpriteRenderer","sprite":"Hollow","size":[2,2]}]})"));
+  auto& renderer = static_cast<SdlRenderer&>(rw.graphics().renderer());
+  rw.graphics().prefetchWorld(rw.world().engine(), renderer);
+  rw.world().step();
+  rw.world().step();
+  Log::removeSink(log);
+  EXPECT_EQ(log->count("Hollow.svg' is not an SVG with a size"), 1) << "reported once, by path";
+  EXPECT_EQ(renderer.spriteTextureCount(), 0u);
+  EXPECT_EQ(rw.shot().inkBounds({0, 0, 0, 255}).w, 0) << "nothing drawn for it";
 }
 
 }  // namespace
