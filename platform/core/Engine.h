@@ -155,12 +155,13 @@ public:
   // --- finding (skips inactive objects and objects being destroyed) ---
   template <class T> T* findObjectOfType(FindScope scope = FindScope::All) const {
     T* found = nullptr;
-    forEachIndexed(typeid(T), scope, [&](Component* c, bool isT) { return (found = cast<T>(c, isT)) != nullptr; });
+    forEachIndexed(typeid(T), isA<T>, scope,
+                   [&](Component* c, bool isT) { return (found = cast<T>(c, isT)) != nullptr; });
     return found;
   }
   template <class T> std::vector<T*> findObjectsOfType(FindScope scope = FindScope::All) const {
     std::vector<T*> out;
-    forEachIndexed(typeid(T), scope, [&](Component* c, bool isT) {
+    forEachIndexed(typeid(T), isA<T>, scope, [&](Component* c, bool isT) {
       if (auto* t = cast<T>(c, isT)) out.push_back(t);
       return false;
     });
@@ -169,7 +170,7 @@ public:
   // Calls visit(T*) for each component findObjectsOfType would list, in the same order, without building a
   // list: what per-frame passes use. Components made during the visit are not visited (they join next time).
   template <class T, class F> void forEachObjectOfType(F&& visit, FindScope scope = FindScope::All) const {
-    forEachIndexed(typeid(T), scope, [&](Component* c, bool isT) {
+    forEachIndexed(typeid(T), isA<T>, scope, [&](Component* c, bool isT) {
       if (auto* t = cast<T>(c, isT)) visit(t);
       return false;
     });
@@ -249,8 +250,16 @@ private:
   // Visits the indexed live components of `type` on active objects (loaded scenes first, then survivors
   // with FindScope::All) until `visit` returns true. The flag says the component is known to be of `type`
   // (it came from that type's index, whose types are checked bases at registration); otherwise (an
-  // unindexed type, scanned across every component) the visitor must check.
-  void forEachIndexed(std::type_index type, FindScope scope, FunctionRef<bool(Component*, bool)> visit) const;
+  // unindexed type, scanned across every component) the visitor must check. `is` tells whether a component
+  // is of `type` (a checked cast): an unindexed type found on no live component is remembered as absent
+  // until the next component joins, so that asking each frame for a type the level does not have (a settle
+  // check looking for bombers on a level without any) costs a lookup, not a scan of every component.
+  void forEachIndexed(std::type_index type, bool (*is)(const Component*), FindScope scope,
+                      FunctionRef<bool(Component*, bool)> visit) const;
+  template <class T> static bool isA(const Component* c) {
+    if constexpr (std::is_same_v<T, Component>) return true;
+    else return dynamic_cast<const T*>(c) != nullptr;
+  }
   template <class T> static T* cast(Component* c, bool isT) {
     if constexpr (std::is_same_v<T, Component>) return c;
     else return isT ? static_cast<T*>(c) : dynamic_cast<T*>(c);  // a checked cast only where it can fail
@@ -307,6 +316,9 @@ private:
   std::vector<Component*> startQueue_;
   // Per type (and registered base type): live components in creation order.
   std::unordered_map<std::type_index, std::vector<Component*>> index_;
+  // Unindexed types that no live component has (see forEachIndexed); cleared when a component joins. A
+  // vector whose storage is kept, so that filling it again after a spawn does not allocate.
+  mutable std::vector<std::type_index> absentTypes_;
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<std::unique_ptr<DelayedCall>> delayed_;

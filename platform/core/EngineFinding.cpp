@@ -23,7 +23,8 @@ bool Engine::findable(const Component& c) const {
   return !c.destroyed_ && c.object_->live_ && !c.object_->pendingDestroy_ && c.object_->activeInHierarchy();
 }
 
-void Engine::forEachIndexed(std::type_index type, FindScope scope, FunctionRef<bool(Component*, bool)> visit) const {
+void Engine::forEachIndexed(std::type_index type, bool (*is)(const Component*), FindScope scope,
+                            FunctionRef<bool(Component*, bool)> visit) const {
   // By index, with the length taken first: a visitor may create components (they join the lists and are left
   // for the next visit), and no list is copied.
   auto visitList = [&](const std::vector<Component*>& list, bool survivors, bool isType) {
@@ -36,7 +37,16 @@ void Engine::forEachIndexed(std::type_index type, FindScope scope, FunctionRef<b
   };
   auto it = index_.find(type);
   if (it == index_.end()) {
-    // A type nobody indexed under (an unregistered base class): fall back to a scan of every component.
+    // A type nobody indexed under (an unregistered base class, or a registered type of which nothing is
+    // live): fall back to a scan of every component, unless an earlier scan since the last join found none.
+    if (is) {
+      if (std::find(absentTypes_.begin(), absentTypes_.end(), type) != absentTypes_.end()) return;
+      auto has = [&](const std::vector<Component*>& list) { return std::any_of(list.begin(), list.end(), is); };
+      if (!has(components_) && !has(incoming_)) {
+        absentTypes_.push_back(type);
+        return;
+      }
+    }
     for (bool survivors : {false, true}) {
       if (survivors && scope == FindScope::LoadedScenes) break;
       if (visitList(components_, survivors, false) || visitList(incoming_, survivors, false)) return;
@@ -98,7 +108,7 @@ SceneObject* Engine::findIncludingInactive(std::string_view name) const {
 Component* Engine::findObjectOfType(std::type_index type, FindScope scope) const {
   if (!index_.count(type)) return nullptr;  // never indexed: nothing of that type was ever live
   Component* found = nullptr;
-  forEachIndexed(type, scope, [&](Component* c, bool) {
+  forEachIndexed(type, nullptr, scope, [&](Component* c, bool) {
     found = c;
     return true;
   });

@@ -46,6 +46,7 @@ void Engine::number(Component& c) {
 void Engine::joinLive(Component& c) {
   for (auto t : types_.chain(std::type_index(typeid(c)))) index_[t].push_back(&c);
   incoming_.push_back(&c);
+  absentTypes_.clear();  // it may be of a type remembered as absent
 }
 
 void Engine::componentAttached(Component& c) {

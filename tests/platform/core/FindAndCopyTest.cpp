@@ -74,6 +74,45 @@ TEST_F(FindAndCopy, VisitingByTypeMatchesTheListsAndSkipsWhatTheVisitorAdds) {
   EXPECT_EQ(a.getComponents<Probe>().size(), 4u);
 }
 
+// Types no live component is indexed under: one never registered, and a registered one of which nothing is
+// live but which an unregistered subclass can still be. Asking for them each frame is remembered as "none"
+// (so it costs no scan); a component that joins afterwards, even in the same frame, is found all the same.
+class UnlistedComponent : public Component {};
+class UnlistedEarlyProbe : public EarlyProbe {};
+class SpawnAndLook : public Component {
+public:
+  UnlistedEarlyProbe* made = nullptr;
+  std::vector<EarlyProbe*> seen;
+  void update() override {
+    if (made) return;
+    made = &engine().createObject("Sub").addComponent<UnlistedEarlyProbe>();
+    engine().forEachObjectOfType<EarlyProbe>([&](EarlyProbe* p) { seen.push_back(p); });
+  }
+};
+
+TEST_F(FindAndCopy, TypesFoundNowhereAreFoundOnceSomethingOfThemJoins) {
+  w.load(R"({"objects":[{"name":"A","components":[{"type":"Probe","label":"a"}]}]})");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(w->findObjectOfType<UnlistedComponent>(), nullptr);
+    EXPECT_EQ(w->findObjectOfType<EarlyProbe>(), nullptr);
+    w.step();
+  }
+  auto& plain = w->createObject("Plain").addComponent<UnlistedComponent>();
+  EXPECT_EQ(w->findObjectOfType<UnlistedComponent>(), &plain) << "joined outside a frame, found at once";
+  EXPECT_EQ(w->findObjectOfType<EarlyProbe>(), nullptr) << "still none of that one";
+  w.step();
+  auto& spawner = w->createObject("Spawner").addComponent<SpawnAndLook>();
+  w.step(2);
+  ASSERT_NE(spawner.made, nullptr);
+  EXPECT_EQ(spawner.seen, std::vector<EarlyProbe*>{spawner.made})
+      << "an unregistered subclass of a registered type, made mid-frame";
+  EXPECT_EQ(w->findObjectsOfType<Probe>().size(), 1u) << "indexed under its registered chain only";
+  w->destroy(*w->find("Sub"));
+  w.step();
+  EXPECT_EQ(w->findObjectOfType<EarlyProbe>(), nullptr) << "gone again once destroyed";
+  EXPECT_EQ(w->findObjectOfType<UnlistedComponent>(), &plain);
+}
+
 TEST_F(FindAndCopy, ACopyCarriesTheTemplateNameAndItsInnerReferencesPointIntoTheCopy) {
   SceneObject& t = w->addTemplate("Gun");
   SceneObject& muzzle = w->createObject("Muzzle", &t);
