@@ -258,11 +258,11 @@ private:
                       FunctionRef<bool(Component*, bool)> visit) const;
   template <class T> static bool isA(const Component* c) {
     if constexpr (std::is_same_v<T, Component>) return true;
-    else return dynamic_cast<const T*>(c) != nullptr;
+    else return c->castAs<T>() != nullptr;
   }
   template <class T> static T* cast(Component* c, bool isT) {
     if constexpr (std::is_same_v<T, Component>) return c;
-    else return isT ? static_cast<T*>(c) : dynamic_cast<T*>(c);  // a checked cast only where it can fail
+    else return isT ? static_cast<T*>(c) : c->castAs<T>();  // a checked cast only where it can fail
   }
   bool findable(const Component& c) const;
   bool builtOffline(const SceneObject& object) const;  // in a built scene that was never brought live

@@ -1,6 +1,8 @@
 // Finding by type, name and tag; weak references; templates and copies.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/platform/core/Probe.h"
 #include "tests/support/TestWorld.h"
 
@@ -111,6 +113,33 @@ TEST_F(FindAndCopy, TypesFoundNowhereAreFoundOnceSomethingOfThemJoins) {
   w.step();
   EXPECT_EQ(w->findObjectOfType<EarlyProbe>(), nullptr) << "gone again once destroyed";
   EXPECT_EQ(w->findObjectOfType<UnlistedComponent>(), &plain);
+}
+
+// The remembered checked cast gives what dynamic_cast gives, asked in any order and for more types than it
+// remembers at once (so that answers are evicted and asked again), on two components of different types.
+TEST_F(FindAndCopy, RememberedCastsAnswerAsACheckedCastDoes) {
+  auto& o = w->createObject("O");
+  Component* early = &o.addComponent<EarlyProbe>();
+  Component* plain = &o.addComponent<UnlistedComponent>();
+  struct Case {
+    Component* c;
+    bool probe, earlyProbe, unlisted, unlistedEarly, spawner;
+  };
+  const Case cases[] = {{early, true, true, false, false, false}, {plain, false, false, true, false, false}};
+  for (int round = 0; round < 3; ++round)
+    for (const Case& k : cases) {
+      SCOPED_TRACE(round);
+      EXPECT_EQ(k.c->castAs<Probe>(), dynamic_cast<Probe*>(k.c));
+      EXPECT_EQ(k.c->castAs<EarlyProbe>() != nullptr, k.earlyProbe);
+      EXPECT_EQ(k.c->castAs<UnlistedComponent>() != nullptr, k.unlisted);
+      EXPECT_EQ(k.c->castAs<UnlistedEarlyProbe>() != nullptr, k.unlistedEarly);
+      EXPECT_EQ(k.c->castAs<SpawnAndLook>() != nullptr, k.spawner);
+      EXPECT_EQ(k.c->castAs<Probe>() != nullptr, k.probe) << "after the others pushed it out";
+      EXPECT_EQ(std::as_const(*k.c).castAs<Component>(), k.c);
+    }
+  EXPECT_EQ(o.getComponent<Probe>(), early);
+  EXPECT_EQ(o.getComponent<UnlistedComponent>(), plain);
+  EXPECT_EQ(o.getComponents<Component>().size(), 2u);
 }
 
 TEST_F(FindAndCopy, ACopyCarriesTheTemplateNameAndItsInnerReferencesPointIntoTheCopy) {
