@@ -32,6 +32,11 @@ class Collider;
 struct Contact;
 struct PointerEvent;
 
+// Which of the per-frame hooks a component type overrides (bits), worked out when the type is registered, so
+// that a pass visits only the components with something to do in it. A type the registry does not know is
+// taken to override all three.
+enum FrameHooks : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+
 class Component {
 public:
   Component() = default;
@@ -126,6 +131,7 @@ private:
   bool destroyed_ = false;
   bool queuedForStart_ = false;
   int executionOrder_ = 0;
+  uint8_t frameHooks_ = kAllFrameHooks;
   uint64_t sequence_ = 0;
   Lifetime lifetime_;
   struct CastSlot {

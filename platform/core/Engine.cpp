@@ -51,6 +51,7 @@ Engine::~Engine() {
   persistent_.reset();
   components_.clear();
   incoming_.clear();
+  for (auto& list : hookLists_) list.clear();
   startQueue_.clear();
   index_.clear();
   templates_.clear();

@@ -268,7 +268,8 @@ private:
   bool builtOffline(const SceneObject& object) const;  // in a built scene that was never brought live
   void runPendingStarts();
   void mergeIncoming();
-  template <class F> void pass(const char* hook, F&& call);
+  template <class F> void pass(int hookList, const char* hook, F&& call);
+  void rebuildHookLists();  // after components_ changes
   void resumeRoutine(RoutineEntry& entry);
   void runRoutines();
   void runDelayedCalls();
@@ -313,6 +314,8 @@ private:
   // merge. Destroyed ones are flagged and dropped at the end of the frame.
   std::vector<Component*> components_;
   std::vector<Component*> incoming_;
+  // components_ filtered by the frame hook their type overrides: [0] fixedUpdate, [1] update, [2] lateUpdate.
+  std::vector<Component*> hookLists_[3];
   std::vector<Component*> startQueue_;
   // Per type (and registered base type): live components in creation order.
   std::unordered_map<std::type_index, std::vector<Component*>> index_;
