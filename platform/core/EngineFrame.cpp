@@ -51,6 +51,9 @@ using namespace engine_detail;
 //     callbacks. Deleting last means nothing processed this frame finds a half-removed object.
 // 11. Services' endFrame: the settings store commits what was set during the frame.
 //
+// The fixedUpdate, update and lateUpdate passes (4, 5, 7) walk only the components whose type overrides the
+// hook, in pass order (Engine::pass; the lists are rebuilt in mergeIncoming and compactLists): a component
+// that does not override one has Component's empty default there, so leaving it out changes nothing.
 // New components join the passes at the next pass boundary; destroyed ones are skipped at once and removed
 // in step 10. Every call into game code is guarded (HookGuard); a step that still throws is logged and the
 // frame goes on with the next step.
