@@ -14,6 +14,7 @@
 #include "game/core/LevelSettle.h"
 #include "game/core/Jov_CannonController.h"
 #include "game/core/PlayerControl.h"
+#include "game/core/ShotTrail.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
 #include "platform/render/Camera.h"
@@ -47,6 +48,8 @@ uint64_t hashText(const std::string& s) {
 // (half a unit), and the counts. Two plays that end on the same signature lead to the same futures.
 void sign(const SceneObject& o, uint64_t& h) {
   if (o.pendingDestroy()) return;
+  // A fading shot trail is only a picture: a shot that reached nothing must leave the signature unchanged.
+  if (o.getComponent<ShotTrail>()) return;
   h = mix(h, hashText(o.name()));
   h = mix(h, o.activeSelf() ? 1 : 2);
   if (!o.activeSelf()) return;

@@ -1,6 +1,6 @@
 # Shared by scripts/play and scripts/test: the Debian packages the build and the tests need, installed when
-# missing (clang and its libFuzzer runtime for the fuzz preset, python3 for scripts/fuzz's seeds). Sourced,
-# not run.
+# missing (clang and its libFuzzer runtime for the fuzz preset, python3 for scripts/fuzz's seeds and
+# scripts/make-sounds, sox to listen to and inspect the sounds: `sox FILE -n stats`). Sourced, not run.
 RICOCHET_PACKAGES=(
   cmake g++ make pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
@@ -10,6 +10,7 @@ RICOCHET_PACKAGES=(
   openjdk-17-jdk-headless
   xvfb xauth xdotool
   clang libclang-rt-dev
+  sox
 )
 
 ricochet_missing_packages() {

@@ -5,6 +5,7 @@
 
 #include "game/core/Butt.h"
 #include "game/core/GameManager.h"
+#include "game/core/ShotTrail.h"
 #include "game/core/SoundController.h"
 #include "game/objects/EnemyCharacter.h"
 #include "game/objects/Expbutt.h"
@@ -21,7 +22,11 @@ using rc::nameContains;
 
 rc::CircleCollider* BulletScript::circle() const { return getComponent<rc::CircleCollider>(); }
 
-void BulletScript::onEnable() { gameManager = engine().findObjectOfType<GameManager>(); }
+void BulletScript::onEnable() {
+  gameManager = engine().findObjectOfType<GameManager>();
+  // A fresh line each time the shot comes on; the one it left before (if any) fades where it ended.
+  if (!trail || trail->fading()) trail = &ShotTrail::follow(object());
+}
 
 void BulletScript::update() {
   rc::Engine& e = engine();
@@ -48,8 +53,13 @@ void BulletScript::update() {
     if (SoundController* sc = e.findObjectOfType<SoundController>())
       if (rc::AudioSource* s = sc->StickmanhitSound.get()) s->play();
     if (rc::SceneObject* root = h->parent())
-      if (auto* enemy = root->getComponent<EnemyCharacter>())
+      if (auto* enemy = root->getComponent<EnemyCharacter>()) {
+        const bool kills = !enemy->dead;
         enemy->Dead(hit.point, rc::Quat::euler({hit.normal.x, hit.normal.y, 0}), h->placement());
+        // Sparks where the shot struck, on the kill only (the shot flies on through the ragdoll).
+        if (kills)
+          if (rc::SceneObject* spark = e.findTemplate(kHitSpark)) e.copy(*spark, {hit.point.x, hit.point.y, 0}, rc::Quat::identity());
+      }
   }
   if (nameContains(h, "Destroy")) e.destroy(object());
 }
@@ -59,6 +69,12 @@ void BulletScript::onCollisionEnter(const rc::Contact& contact) {
   rc::SceneObject* c = contact.object;      // the other collider's object
   rc::SceneObject* o = contact.bodyObject;  // the object of its body (or the collider's own without one)
   if (!c || !o) return;
+  // The trail bends where the shot met the surface, not at the next frame's corner cut.
+  if (ShotTrail* line = trail.get(); line && contact.pointCount > 0) {
+    const rc::CircleCollider* own = circle();
+    const rc::Vec2 centre = contact.points[0] + contact.normal * (own ? own->radius() : 0.0f);
+    line->bend({centre.x, centre.y, 0});
+  }
   if (nameContains(c, "ExpButt"))
     if (auto* button = o->getComponent<Expbutt>()) button->Explode();
   if (nameContains(c, "Box")) {

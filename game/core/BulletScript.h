@@ -6,10 +6,12 @@
 // Every frame: ages by the frame time and is destroyed once older than deactivateTime; probes a circle of
 // radius 0.5 at its position against the layers in `msk` (keep the projectile's own layer out of it): an
 // "Enemy" part makes its collider a trigger (it flies through), plays the hit sound and kills that stickman
-// (EnemyCharacter::Dead on the part's parent); a "Destroy" object ends it; nothing found makes it solid again.
+// (EnemyCharacter::Dead on the part's parent; a kill also copies the HitSpark template to the hit point); a
+// "Destroy" object ends it; nothing found makes it solid again.
 // On a collision: "ExpButt" sets off the detonator, "Box" removes the box with an effect and ends the
 // projectile, "Explosive" ends it and sets off the barrel, a "Destroyer" body ends it, "Button" releases a Butt.
 // However it ends — also when the level is left — its destruction lowers GameManager::currentShot by one.
+// When enabled it starts a ShotTrail (an object of its own, which outlives the projectile and fades out).
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -17,6 +19,7 @@ namespace rc {
 class CircleCollider;
 }
 class GameManager;
+class ShotTrail;
 
 class BulletScript : public rc::Component {
 public:
@@ -24,8 +27,10 @@ public:
   rc::Ref<GameManager> gameManager;  // found by type each time the projectile is enabled
   float currenttime = 0;             // age: the sum of frame times since the copy was made, seconds
   int msk = 0;                       // layer mask of the overlap probe (bit i = layer i)
+  rc::Ref<ShotTrail> trail;          // the line this shot leaves, made when it is enabled (not a file field)
 
   static constexpr float kProbeRadius = 0.5f;
+  static constexpr const char* kHitSpark = "HitSpark";  // template copied where a shot kills (visual only)
 
   void onEnable() override;
   void update() override;

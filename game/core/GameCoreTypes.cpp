@@ -15,6 +15,7 @@
 #include "game/core/Jov_LevelData.h"
 #include "game/core/Jov_ReboundScript.h"
 #include "game/core/PlayerControl.h"
+#include "game/core/ShotTrail.h"
 #include "game/core/SoundController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Asset.h"
@@ -101,6 +102,12 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("gameManager", &BulletScript::gameManager)
       .field("currenttime", &BulletScript::currenttime)
       .field("msk", &BulletScript::msk);
+  types.component<ShotTrail>("ShotTrail")
+      .field("target", &ShotTrail::target)
+      .field("length", &ShotTrail::length)
+      .field("fadeTime", &ShotTrail::fadeTime)
+      .field("width", &ShotTrail::width)
+      .field("color", &ShotTrail::color);
   types.component<Jov_ReboundScript>("Jov_ReboundScript").field("Poolname", &Jov_ReboundScript::Poolname);
   types.component<Butt>("Butt").field("obj", &Butt::obj).message("MoveObject", &Butt::MoveObject);
 
@@ -108,6 +115,7 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("gameManager", &Jov_InGameUI::gameManager)
       .field("HudUI", &Jov_InGameUI::HudUI)
       .field("GameOverUi", &Jov_InGameUI::GameOverUi)
+      .field("LossVignette", &Jov_InGameUI::LossVignette)
       .field("GameCompleteUI", &Jov_InGameUI::GameCompleteUI)
       .field("LaserCountText", &Jov_InGameUI::LaserCountText)
       .field("LossReasonText", &Jov_InGameUI::LossReasonText)

@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Jov_GameEvents.h"
 #include "game/core/LevelList.h"
+#include "game/core/OutcomeMoment.h"
 #include "game/core/SoundController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
@@ -163,12 +164,14 @@ void Jov_InGameUI::SoundOff() {
 // its friend during the completion delay) and a loss is never overturned by a late kill.
 void Jov_InGameUI::OnGameComplete(const void*, const void*) {
   if (outcome_ == Outcome::Lost) return;
+  if (outcome_ == Outcome::Open) OutcomeMoment::play(engine(), OutcomeMoment::Kind::Won);
   outcome_ = Outcome::Won;
   startRoutine(ShowLevelComplete());
 }
 
 void Jov_InGameUI::OnGameOver(const void*, const void*) {
   if (outcome_ == Outcome::Won) return;
+  if (outcome_ == Outcome::Open) OutcomeMoment::play(engine(), OutcomeMoment::Kind::Lost, LossVignette.get());
   outcome_ = Outcome::Lost;
   if (rc::Text* reason = LossReasonText.get()) {
     GameManager* gm = gameManager ? gameManager.get() : engine().findObjectOfType<GameManager>();

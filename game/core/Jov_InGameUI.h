@@ -2,7 +2,8 @@
 // Jov_InGameUI: the in-game UI's controller, on the root of the UI copy that GameManager makes. It shows the
 // shot counter, listens to Jov_GameEvents (connected while enabled) and switches between the HUD, the loss
 // panel (at once) and the completion panel (1 s of game time after a win), and offers the operations that
-// leave the level.
+// leave the level. The first outcome also starts its OutcomeMoment (the win's flash and burst, the loss's
+// vignette, with their sounds); the panels' timing does not depend on it.
 //
 // Buttons: each Button under the UI whose object is named after an operation — "Restart", "NextLevel",
 // "HomeButton", "Levels", "SoundOn", "SoundOff", and "FireButton" for Shoot — is bound to that operation when
@@ -33,6 +34,7 @@ public:
   rc::Ref<rc::SceneObject> EndingUI;    // shown by NextLevel after the last level, instead of the grid
   rc::Ref<rc::Text> TitleText;          // the HUD's "第N关 名字"
   rc::Ref<rc::Text> IdeaText;           // the HUD's line on the level's new idea (GameManager::levelHint)
+  rc::Ref<rc::Image> LossVignette;      // on the loss panel: the loss moment's red edge (OutcomeMoment)
 
   static constexpr double kCompleteDelay = 1;  // seconds of game time from a win to the panel
 

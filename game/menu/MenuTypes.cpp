@@ -2,6 +2,8 @@
 
 #include "game/menu/BackKey.h"
 #include "game/menu/ButtonAction.h"
+#include "game/menu/ClickSound.h"
+#include "platform/audio/AudioSource.h"
 #include "game/menu/Jov_ButtonScript.h"
 #include "game/menu/Jov_LevelUnlock.h"
 #include "game/menu/Jov_Levels.h"
@@ -16,6 +18,7 @@
 
 void registerMenuTypes(rc::TypeRegistry& types) {
   types.component<BackKey>("BackKey");
+  types.component<ClickSound>("ClickSound").field("source", &ClickSound::source);
   types.component<MainMenu>("MainMenu")
       .field("MenuUI", &MainMenu::MenuUI)
       .field("LevelSelectionUI", &MainMenu::LevelSelectionUI)

@@ -1,6 +1,7 @@
 #include "game/objects/EnemyCharacter.h"
 
 #include "game/core/GameManager.h"
+#include "game/objects/HitFlash.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Body.h"
@@ -30,6 +31,7 @@ void EnemyCharacter::Dead(rc::Vec2 pos, rc::Quat rot, rc::SceneObject& hitobj) {
     gm->StickManCount -= 1;
   }
   object().setParent(nullptr, true);
+  HitFlash::flash(object());
   for (const auto& part : bodypart) {
     rc::Body* body = part.get();
     if (!body) continue;
@@ -45,6 +47,7 @@ void EnemyCharacter::SetMoveble() {
   if (!gm) gm = engine().findObjectOfType<GameManager>();
   if (gm) gm->StickManCount -= 1;
   dead = true;
+  HitFlash::flash(object());
   for (const auto& part : bodypart) {
     rc::Body* body = part.get();
     if (!body) continue;

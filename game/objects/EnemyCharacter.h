@@ -5,6 +5,8 @@
 // colliders as authored); death, by either path, lets them go under physics on layer 13 for the rest of the
 // level. The stickman lowers GameManager::StickManCount exactly once, whatever kills it and how often.
 //
+// Either death also flashes the stickman's sprites (HitFlash), visual only.
+//
 // Callers: the projectile (Dead), KillerObj (Dead and its own blood), the barrel blast (SetMoveble), and this
 // component's own speed rule (SetMoveble). Main thread only; safe from contact callbacks.
 #include <vector>

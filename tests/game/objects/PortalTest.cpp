@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/core/BulletScript.h"
+#include "game/core/ShotTrail.h"
 #include "game/objects/Jov_InPortal.h"
 #include "game/objects/Jov_OutPortal.h"
 #include "platform/physics/CircleCollider.h"
@@ -101,6 +102,24 @@ TEST_F(Portals, AShotEmergesFromThePartnersLaunchPointTurnedLikeThePartnerEither
     EXPECT_NEAR(v.x, c.direction.x * 150 / kPortalMass, 0.5f) << "impulse 150 along the launch point's right axis";
     EXPECT_NEAR(v.y, c.direction.y * 150 / kPortalMass, 0.5f);
     EXPECT_NEAR(out->placement().rotation().zDegrees(), c.turnedBy, 0.01f) << "turned like the firing portal";
+  }
+}
+
+TEST_F(Portals, EachSideOfAPortalJumpHasItsOwnTrailAndNoLineJoinsTheTwoPortals) {
+  pair();
+  fire({-3, 0, 0}, {30, 0});
+  ASSERT_NE(stepUntil("PortalLaser"), nullptr);
+  w.step(3);
+  const auto trails = w->findObjectsOfType<ShotTrail>();
+  ASSERT_EQ(trails.size(), 2u) << "the shot that entered (fading) and the one that left";
+  for (const ShotTrail* t : trails) {
+    ASSERT_GE(t->pointCount(), 2);
+    const bool entering = t->fading();
+    for (int i = 0; i < t->pointCount(); ++i) {
+      const rc::Vec3 p = t->point(i);
+      if (entering) EXPECT_LT(p.y, 1.0f) << "the entering shot's line stays at the in portal (point " << i << ")";
+      else EXPECT_GT(p.y, 4.0f) << "the new shot's line starts at the out portal (point " << i << ")";
+    }
   }
 }
 
