@@ -254,8 +254,10 @@ private:
   // is of `type` (a checked cast): an unindexed type found on no live component is remembered as absent
   // until the next component joins, so that asking each frame for a type the level does not have (a settle
   // check looking for bombers on a level without any) costs a lookup, not a scan of every component.
-  void forEachIndexed(std::type_index type, bool (*is)(const Component*), FindScope scope,
+  void forEachIndexed(const std::type_info& type, bool (*is)(const Component*), FindScope scope,
                       FunctionRef<bool(Component*, bool)> visit) const;
+  bool visitList(const std::vector<Component*>& list, bool survivors, bool isType,
+                 FunctionRef<bool(Component*, bool)> visit) const;
   template <class T> static bool isA(const Component* c) {
     if constexpr (std::is_same_v<T, Component>) return true;
     else return c->castAs<T>() != nullptr;
@@ -319,9 +321,15 @@ private:
   std::vector<Component*> startQueue_;
   // Per type (and registered base type): live components in creation order.
   std::unordered_map<std::type_index, std::vector<Component*>> index_;
-  // Unindexed types that no live component has (see forEachIndexed); cleared when a component joins. A
-  // vector whose storage is kept, so that filling it again after a spawn does not allocate.
-  mutable std::vector<std::type_index> absentTypes_;
+  // The types finding by type was asked for since the last join, by the address of their type id: the
+  // index's list for each, or null for a type no live component has (see forEachIndexed). Cleared when a
+  // component joins (a list may be new, an absent type present) and when the index is cleared; a vector
+  // whose storage is kept, so that filling it again after a spawn does not allocate.
+  struct Lookup {
+    const std::type_info* type;
+    const std::vector<Component*>* list;
+  };
+  mutable std::vector<Lookup> lookups_;
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<std::unique_ptr<DelayedCall>> delayed_;

@@ -113,6 +113,12 @@ TEST_F(FindAndCopy, TypesFoundNowhereAreFoundOnceSomethingOfThemJoins) {
   w.step();
   EXPECT_EQ(w->findObjectOfType<EarlyProbe>(), nullptr) << "gone again once destroyed";
   EXPECT_EQ(w->findObjectOfType<UnlistedComponent>(), &plain);
+  w.step();
+  auto& registered = w->createObject("Late").addComponent<EarlyProbe>();
+  EXPECT_EQ(w->findObjectOfType<EarlyProbe>(), &registered) << "its first indexed one, after frames of none";
+  std::vector<Probe*> probes;
+  w->forEachObjectOfType<Probe>([&](Probe* p) { probes.push_back(p); });
+  EXPECT_EQ(probes.size(), 2u) << "and under its registered base";
 }
 
 // The remembered checked cast gives what dynamic_cast gives, asked in any order and for more types than it
