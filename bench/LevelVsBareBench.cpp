@@ -127,6 +127,10 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state, std::string level, bool a
         timeGame();
       }
     }
+    // Bodies still awake after the paired frames, in each world: the copy cannot carry Box2D's sleep timers
+    // (no call sets them), so this shows whether the two still simulate the same bodies.
+    const int gameAwake = rc::bench::BareScene::awakeBodies(physics->box2dWorld());
+    const int bareAwake = bare.scene.awakeBodies();
     // The split, in frames of their own with the engine's frame timing on.
     engine.setFrameTiming(true);
     std::vector<double> inbound, fixedSteps, physicsStep, update, late, animate, draw, end;
@@ -154,6 +158,8 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state, std::string level, bool a
     state.counters["ratio_p95"] = bareP95 > 0 ? gameP95 / bareP95 : 0;
     state.counters["bodies"] = physics->bodyCount();
     state.counters["joints_not_copied"] = skippedJoints;
+    state.counters["awake_game"] = gameAwake;
+    state.counters["awake_bare"] = bareAwake;
     state.counters["split_inbound_us"] = quantile(inbound, 0.5);
     state.counters["split_fixed_us"] = quantile(fixedSteps, 0.5);
     state.counters["split_physics_step_us"] = quantile(physicsStep, 0.5);

@@ -97,6 +97,12 @@ void BareScene::buildCircles() {
 void BareScene::step(float dt) { world_->Step(dt, velocityIterations_, positionIterations_); }
 int BareScene::bodyCount() const { return world_->GetBodyCount(); }
 int BareScene::jointCount() const { return world_->GetJointCount(); }
+int BareScene::awakeBodies(const b2World& world) {
+  int n = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() != b2_staticBody && b->IsAwake()) ++n;
+  return n;
+}
 
 int BareScene::copyFrom(const b2World& source) {
   world_->SetGravity(source.GetGravity());

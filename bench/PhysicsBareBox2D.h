@@ -33,6 +33,9 @@ public:
   void step(float dt);
   int bodyCount() const;
   int jointCount() const;
+  // Bodies of `world` (this scene's, or another's) that are awake and not static.
+  static int awakeBodies(const b2World& world);
+  int awakeBodies() const { return awakeBodies(*world_); }
   void setIterations(int velocity, int position) {
     velocityIterations_ = velocity;
     positionIterations_ = position;

@@ -11,8 +11,12 @@
 //   onDestroy  once, at the end of the frame in which its object or itself was destroyed
 //   reset      the level editor's set-up operation; never called by the frame loop
 // Hooks are never called on a destroyed component.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +31,11 @@ class Placement;
 class Collider;
 struct Contact;
 struct PointerEvent;
+
+// Which of the per-frame hooks a component type overrides (bits), worked out when the type is registered, so
+// that a pass visits only the components with something to do in it. A type the registry does not know is
+// taken to override all three.
+enum FrameHooks : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
 
 class Component {
 public:
@@ -82,6 +91,25 @@ public:
   void cancelInvoke(std::string_view name = {});  // empty name: every delayed call of this component
   bool isInvoking(std::string_view name = {}) const;
 
+  // A checked cast (null when this is not a T), remembered: a component's type never changes, so the last
+  // few types asked of it are answered by comparing type ids instead of a dynamic_cast, which compares type
+  // names along the class tree (the UI asks every component of its tree each frame whether it is a layout
+  // rectangle, a graphic or a widget). Main thread, or the one thread that builds the component.
+  template <class T> T* castAs() {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, Component>) return this;
+    else {
+      const std::type_info* type = &typeid(U);
+      for (const CastSlot& slot : castCache_)
+        if (slot.type == type) return static_cast<U*>(slot.result);
+      U* cast = dynamic_cast<U*>(this);
+      castCache_[nextCastSlot_] = {type, cast};
+      nextCastSlot_ = static_cast<uint8_t>((nextCastSlot_ + 1) % castCache_.size());
+      return cast;
+    }
+  }
+  template <class T> const T* castAs() const { return const_cast<Component*>(this)->castAs<T>(); }
+
   // --- shortcuts to the object ---
   template <class T> T* getComponent() const;
   template <class T> T* getComponentInChildren(bool includeInactive = false) const;
@@ -103,8 +131,15 @@ private:
   bool destroyed_ = false;
   bool queuedForStart_ = false;
   int executionOrder_ = 0;
+  uint8_t frameHooks_ = kAllFrameHooks;
   uint64_t sequence_ = 0;
   Lifetime lifetime_;
+  struct CastSlot {
+    const std::type_info* type = nullptr;
+    void* result = nullptr;  // the cast's result as a U*, or null for "not a U"
+  };
+  std::array<CastSlot, 4> castCache_{};
+  uint8_t nextCastSlot_ = 0;
 };
 
 }  // namespace rc

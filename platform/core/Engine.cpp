@@ -51,8 +51,10 @@ Engine::~Engine() {
   persistent_.reset();
   components_.clear();
   incoming_.clear();
+  for (auto& list : hookLists_) list.clear();
   startQueue_.clear();
   index_.clear();
+  lookups_.clear();
   templates_.clear();
   while (!services_.empty()) services_.pop_back();
   std::erase(liveEngines(), this);

@@ -155,12 +155,13 @@ public:
   // --- finding (skips inactive objects and objects being destroyed) ---
   template <class T> T* findObjectOfType(FindScope scope = FindScope::All) const {
     T* found = nullptr;
-    forEachIndexed(typeid(T), scope, [&](Component* c, bool isT) { return (found = cast<T>(c, isT)) != nullptr; });
+    forEachIndexed(typeid(T), isA<T>, scope,
+                   [&](Component* c, bool isT) { return (found = cast<T>(c, isT)) != nullptr; });
     return found;
   }
   template <class T> std::vector<T*> findObjectsOfType(FindScope scope = FindScope::All) const {
     std::vector<T*> out;
-    forEachIndexed(typeid(T), scope, [&](Component* c, bool isT) {
+    forEachIndexed(typeid(T), isA<T>, scope, [&](Component* c, bool isT) {
       if (auto* t = cast<T>(c, isT)) out.push_back(t);
       return false;
     });
@@ -169,7 +170,7 @@ public:
   // Calls visit(T*) for each component findObjectsOfType would list, in the same order, without building a
   // list: what per-frame passes use. Components made during the visit are not visited (they join next time).
   template <class T, class F> void forEachObjectOfType(F&& visit, FindScope scope = FindScope::All) const {
-    forEachIndexed(typeid(T), scope, [&](Component* c, bool isT) {
+    forEachIndexed(typeid(T), isA<T>, scope, [&](Component* c, bool isT) {
       if (auto* t = cast<T>(c, isT)) visit(t);
       return false;
     });
@@ -249,17 +250,28 @@ private:
   // Visits the indexed live components of `type` on active objects (loaded scenes first, then survivors
   // with FindScope::All) until `visit` returns true. The flag says the component is known to be of `type`
   // (it came from that type's index, whose types are checked bases at registration); otherwise (an
-  // unindexed type, scanned across every component) the visitor must check.
-  void forEachIndexed(std::type_index type, FindScope scope, FunctionRef<bool(Component*, bool)> visit) const;
+  // unindexed type, scanned across every component) the visitor must check. `is` tells whether a component
+  // is of `type` (a checked cast): an unindexed type found on no live component is remembered as absent
+  // until the next component joins, so that asking each frame for a type the level does not have (a settle
+  // check looking for bombers on a level without any) costs a lookup, not a scan of every component.
+  void forEachIndexed(const std::type_info& type, bool (*is)(const Component*), FindScope scope,
+                      FunctionRef<bool(Component*, bool)> visit) const;
+  bool visitList(const std::vector<Component*>& list, bool survivors, bool isType,
+                 FunctionRef<bool(Component*, bool)> visit) const;
+  template <class T> static bool isA(const Component* c) {
+    if constexpr (std::is_same_v<T, Component>) return true;
+    else return c->castAs<T>() != nullptr;
+  }
   template <class T> static T* cast(Component* c, bool isT) {
     if constexpr (std::is_same_v<T, Component>) return c;
-    else return isT ? static_cast<T*>(c) : dynamic_cast<T*>(c);  // a checked cast only where it can fail
+    else return isT ? static_cast<T*>(c) : c->castAs<T>();  // a checked cast only where it can fail
   }
   bool findable(const Component& c) const;
   bool builtOffline(const SceneObject& object) const;  // in a built scene that was never brought live
   void runPendingStarts();
   void mergeIncoming();
-  template <class F> void pass(const char* hook, F&& call);
+  template <class F> void pass(int hookList, const char* hook, F&& call);
+  void rebuildHookLists();  // after components_ changes
   void resumeRoutine(RoutineEntry& entry);
   void runRoutines();
   void runDelayedCalls();
@@ -304,9 +316,20 @@ private:
   // merge. Destroyed ones are flagged and dropped at the end of the frame.
   std::vector<Component*> components_;
   std::vector<Component*> incoming_;
+  // components_ filtered by the frame hook their type overrides: [0] fixedUpdate, [1] update, [2] lateUpdate.
+  std::vector<Component*> hookLists_[3];
   std::vector<Component*> startQueue_;
   // Per type (and registered base type): live components in creation order.
   std::unordered_map<std::type_index, std::vector<Component*>> index_;
+  // The types finding by type was asked for since the last join, by the address of their type id: the
+  // index's list for each, or null for a type no live component has (see forEachIndexed). Cleared when a
+  // component joins (a list may be new, an absent type present) and when the index is cleared; a vector
+  // whose storage is kept, so that filling it again after a spawn does not allocate.
+  struct Lookup {
+    const std::type_info* type;
+    const std::vector<Component*>* list;
+  };
+  mutable std::vector<Lookup> lookups_;
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<std::unique_ptr<DelayedCall>> delayed_;

@@ -23,28 +23,54 @@ bool Engine::findable(const Component& c) const {
   return !c.destroyed_ && c.object_->live_ && !c.object_->pendingDestroy_ && c.object_->activeInHierarchy();
 }
 
-void Engine::forEachIndexed(std::type_index type, FindScope scope, FunctionRef<bool(Component*, bool)> visit) const {
+bool Engine::visitList(const std::vector<Component*>& list, bool survivors, bool isType,
+                       FunctionRef<bool(Component*, bool)> visit) const {
   // By index, with the length taken first: a visitor may create components (they join the lists and are left
   // for the next visit), and no list is copied.
-  auto visitList = [&](const std::vector<Component*>& list, bool survivors, bool isType) {
-    const size_t n = list.size();
-    for (size_t i = 0; i < n && i < list.size(); ++i) {
-      Component* c = list[i];
-      if (findable(*c) && isPersistent(c->object()) == survivors && visit(c, isType)) return true;
+  const size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (findable(*c) && isPersistent(c->object()) == survivors && visit(c, isType)) return true;
+  }
+  return false;
+}
+
+void Engine::forEachIndexed(const std::type_info& type, bool (*is)(const Component*), FindScope scope,
+                            FunctionRef<bool(Component*, bool)> visit) const {
+  // The type's list, found by the type id's address among those asked since the last join (comparing
+  // std::type_index hashes and compares type names); a miss goes to the index.
+  const std::vector<Component*>* list = nullptr;
+  bool absent = false, known = false;
+  for (const Lookup& l : lookups_)
+    if (l.type == &type) {
+      list = l.list;
+      absent = !list;
+      known = true;
+      break;
     }
-    return false;
-  };
-  auto it = index_.find(type);
-  if (it == index_.end()) {
-    // A type nobody indexed under (an unregistered base class): fall back to a scan of every component.
+  if (!known) {
+    auto it = index_.find(std::type_index(type));
+    if (it != index_.end()) {
+      list = &it->second;
+      lookups_.push_back({&type, list});
+    } else {
+      // A type nobody indexed under (an unregistered base class, or a registered type of which nothing is
+      // live): absent when no live component is one (remembered until the next join), else scanned for.
+      auto has = [&](const std::vector<Component*>& all) { return std::any_of(all.begin(), all.end(), is); };
+      absent = !has(components_) && !has(incoming_);
+      if (absent) lookups_.push_back({&type, nullptr});
+    }
+  }
+  if (absent) return;
+  if (!list) {
     for (bool survivors : {false, true}) {
       if (survivors && scope == FindScope::LoadedScenes) break;
-      if (visitList(components_, survivors, false) || visitList(incoming_, survivors, false)) return;
+      if (visitList(components_, survivors, false, visit) || visitList(incoming_, survivors, false, visit)) return;
     }
     return;
   }
-  if (visitList(it->second, false, true) || scope == FindScope::LoadedScenes) return;
-  visitList(it->second, true, true);
+  if (visitList(*list, false, true, visit) || scope == FindScope::LoadedScenes) return;
+  visitList(*list, true, true, visit);
 }
 
 std::vector<SceneObject*> Engine::roots(FindScope scope) const {
@@ -96,12 +122,14 @@ SceneObject* Engine::findIncludingInactive(std::string_view name) const {
 }
 
 Component* Engine::findObjectOfType(std::type_index type, FindScope scope) const {
-  if (!index_.count(type)) return nullptr;  // never indexed: nothing of that type was ever live
+  auto it = index_.find(type);
+  if (it == index_.end()) return nullptr;  // never indexed: nothing of that type was ever live
   Component* found = nullptr;
-  forEachIndexed(type, scope, [&](Component* c, bool) {
+  auto first = [&](Component* c, bool) {
     found = c;
     return true;
-  });
+  };
+  if (!visitList(it->second, false, true, first) && scope == FindScope::All) visitList(it->second, true, true, first);
   return found;
 }
 

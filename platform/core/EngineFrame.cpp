@@ -51,6 +51,9 @@ using namespace engine_detail;
 //     callbacks. Deleting last means nothing processed this frame finds a half-removed object.
 // 11. Services' endFrame: the settings store commits what was set during the frame.
 //
+// The fixedUpdate, update and lateUpdate passes (4, 5, 7) walk only the components whose type overrides the
+// hook, in pass order (Engine::pass; the lists are rebuilt in mergeIncoming and compactLists): a component
+// that does not override one has Component's empty default there, so leaving it out changes nothing.
 // New components join the passes at the next pass boundary; destroyed ones are skipped at once and removed
 // in step 10. Every call into game code is guarded (HookGuard); a step that still throws is logged and the
 // frame goes on with the next step.
@@ -110,7 +113,7 @@ void Engine::frame(float realDelta) {
       ++steps;
       clock_.inFixedStep_ = true;
       runPendingStarts();
-      pass("fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+      pass(0, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
       for (auto& s : services_) s->fixedStep(*this, static_cast<float>(fixed));
       clock_.inFixedStep_ = false;
     }
@@ -120,12 +123,12 @@ void Engine::frame(float realDelta) {
   mark(&FrameTimes::fixedSteps);
 
   runPendingStarts();                                                      // 5
-  pass("update", [](Component& c) { c.update(); });
+  pass(1, "update", [](Component& c) { c.update(); });
   mark(&FrameTimes::update);
   step("frame step: routines", [&] { runRoutines(); });                   // 6
   step("frame step: delayed calls", [&] { runDelayedCalls(); });
   runPendingStarts();                                                      // 7
-  pass("lateUpdate", [](Component& c) { c.lateUpdate(); });
+  pass(2, "lateUpdate", [](Component& c) { c.lateUpdate(); });
   mark(&FrameTimes::late);
   step("frame step: animate", [&] {                                        // 8
     for (auto& s : services_) s->animate(*this);
@@ -147,11 +150,15 @@ void Engine::frame(float realDelta) {
 }
 
 template <class F>
-void Engine::pass(const char* hook, F&& call) {
+void Engine::pass(int hookList, const char* hook, F&& call) {
   mergeIncoming();
-  const size_t n = components_.size();  // components made during the pass join the next one
+  // Only the components whose type overrides the hook, in pass order: calling the others would run
+  // Component's empty default. The list changes only in mergeIncoming and compactLists, never during a pass
+  // (components made during the pass wait in incoming_ and join the next one).
+  const std::vector<Component*>& list = hookLists_[hookList];
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (!c->started_ || !c->isActiveAndEnabled()) continue;
     guarded(*c, hook, [&] { call(*c); });
   }
@@ -167,6 +174,16 @@ void Engine::mergeIncoming() {
              std::back_inserter(merged), passOrder);
   components_ = std::move(merged);
   incoming_.clear();
+  rebuildHookLists();
+}
+
+void Engine::rebuildHookLists() {
+  for (int h = 0; h < 3; ++h) {
+    std::vector<Component*>& list = hookLists_[h];
+    list.clear();  // keeps its storage: a frame that merges nothing new allocates nothing here
+    for (Component* c : components_)
+      if (c->frameHooks_ & (1 << h)) list.push_back(c);
+  }
 }
 
 void Engine::runPendingStarts() {

@@ -40,12 +40,16 @@ void Engine::disableComponent(Component& c) {
 
 void Engine::number(Component& c) {
   c.sequence_ = ++sequenceCounter_;
-  if (const TypeInfo* t = types_.typeOf(c)) c.executionOrder_ = t->executionOrder;
+  if (const TypeInfo* t = types_.typeOf(c)) {
+    c.executionOrder_ = t->executionOrder;
+    c.frameHooks_ = t->frameHooks;
+  }
 }
 
 void Engine::joinLive(Component& c) {
   for (auto t : types_.chain(std::type_index(typeid(c)))) index_[t].push_back(&c);
   incoming_.push_back(&c);
+  lookups_.clear();  // its type may have no list yet, or be remembered as absent
 }
 
 void Engine::componentAttached(Component& c) {
@@ -215,6 +219,7 @@ void Engine::compactLists() {
   std::erase_if(components_, dead);
   std::erase_if(incoming_, dead);
   std::erase_if(startQueue_, dead);
+  rebuildHookLists();
   for (auto& r : routines_)
     if (r->owner && r->owner->destroyed_) r->stopped = true;
   std::erase_if(routines_, [](const auto& r) { return r->stopped && !r->running; });

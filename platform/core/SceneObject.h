@@ -74,14 +74,14 @@ public:
   template <class T> T* getComponent() const {
     for (auto& c : components_)
       if (!c->destroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = c->template castAs<T>()) return t;
     return nullptr;
   }
   template <class T> std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->destroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = c->template castAs<T>()) out.push_back(t);
     return out;
   }
   // Calls visit(T*) for each component of type T that getComponents would list, in the same order, without
@@ -90,7 +90,7 @@ public:
     const size_t n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i)
       if (Component* c = components_[i].get(); !c->destroyed())
-        if (auto* t = dynamic_cast<T*>(c)) visit(t);
+        if (auto* t = c->template castAs<T>()) visit(t);
   }
   template <class T> T* getComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;

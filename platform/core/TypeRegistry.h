@@ -272,6 +272,7 @@ public:
   std::type_index id = typeid(void);
   bool isAsset = false;
   int executionOrder = 0;
+  uint8_t frameHooks = kAllFrameHooks;  // the FrameHooks the component type overrides
   std::vector<FieldInfo> fields;
   std::vector<MessageInfo> messages;
   std::vector<std::type_index> bases;  // registered base types, nearest first
@@ -367,6 +368,11 @@ public:
     static_assert(std::is_base_of_v<Component, T> && std::is_base_of_v<Base, T>);
     TypeInfo& info = add(std::move(name), typeid(T));
     info.isAsset = false;
+    // &T::update names Component::update exactly when no class between Component and T overrides it.
+    info.frameHooks = static_cast<uint8_t>(
+        (std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()> ? 0 : kFixedUpdateHook) |
+        (std::is_same_v<decltype(&T::update), void (Component::*)()> ? 0 : kUpdateHook) |
+        (std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()> ? 0 : kLateUpdateHook));
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     info.self = [](Component& c) -> void* { return static_cast<T*>(&c); };

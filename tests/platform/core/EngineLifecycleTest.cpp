@@ -1,6 +1,8 @@
 // The lifecycle and the one frame order, shown by probes that record their calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/platform/core/Probe.h"
 #include "tests/support/TestWorld.h"
 
@@ -173,6 +175,51 @@ TEST_F(Lifecycle, ComponentsMadeDuringAPassJoinTheNextOne) {
   // boundary, before its first callback.
   EXPECT_EQ(takeFrame(),
             (V{"s.start", "s.update", "probe.awake", "probe.onEnable", "n.start", "s.lateUpdate", "n.lateUpdate"}));
+}
+
+// A pass visits only the components whose type overrides its hook; wherever the override sits (the type
+// itself, a class between it and Component that was never registered, or a type never registered at all) it
+// is called, in pass order with the rest, and a type that overrides nothing is in no pass's list.
+class OnlyLate : public Component {
+public:
+  void lateUpdate() override { journal().push_back("late.lateUpdate"); }
+};
+class UpdatesUnregistered : public Component {
+public:
+  std::string label;
+  void fixedUpdate() override { journal().push_back(label + ".fixedUpdate"); }
+  void update() override { journal().push_back(label + ".update"); }
+};
+class ViaMiddle : public UpdatesUnregistered {};
+class Idle : public Component {};
+
+TEST_F(Lifecycle, PassesReachEveryOverrideWhereverItIsDeclared) {
+  w->types().component<OnlyLate>("OnlyLate");
+  w->types().component<ViaMiddle>("ViaMiddle");
+  w->types().component<Idle>("Idle");
+  EXPECT_EQ(w->types().find("OnlyLate")->frameHooks, kLateUpdateHook);
+  EXPECT_EQ(w->types().find("ViaMiddle")->frameHooks, kFixedUpdateHook | kUpdateHook);
+  EXPECT_EQ(w->types().find("Idle")->frameHooks, 0);
+  EXPECT_EQ(w->types().find("Probe")->frameHooks, kAllFrameHooks);
+  EXPECT_EQ(w->types().find("EarlyProbe")->frameHooks, kAllFrameHooks) << "inherited from a registered base";
+  w.load(R"({"objects":[
+    {"name":"L","components":[{"type":"OnlyLate"},{"type":"Idle"}]},
+    {"name":"M","components":[{"type":"ViaMiddle"}]},
+    {"name":"P","components":[{"type":"Probe","label":"p"}]}]})");
+  static_cast<ViaMiddle*>(w->find("M")->components()[0].get())->label = "m";
+  w->createObject("U").addComponent<UpdatesUnregistered>().label = "u";
+  take();
+  w.step(2);
+  EXPECT_EQ(take(), (V{"p.start", "m.update", "p.update", "u.update", "late.lateUpdate", "p.lateUpdate",
+                       "m.fixedUpdate", "p.fixedUpdate", "u.fixedUpdate", "m.update", "p.update", "u.update",
+                       "late.lateUpdate", "p.lateUpdate"}));
+  w->destroy(*w->find("M"));
+  w.step();
+  take();
+  w.step(2);
+  const V after = take();
+  EXPECT_EQ(std::count(after.begin(), after.end(), "m.update"), 0) << "a destroyed one leaves the lists";
+  EXPECT_EQ(std::count(after.begin(), after.end(), "u.update"), 2);
 }
 
 TEST_F(Lifecycle, TimeScaleZeroFreezesGameTimeWaitsButNotRealTimeWaits) {

@@ -1,6 +1,8 @@
 // Finding by type, name and tag; weak references; templates and copies.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/platform/core/Probe.h"
 #include "tests/support/TestWorld.h"
 
@@ -72,6 +74,78 @@ TEST_F(FindAndCopy, VisitingByTypeMatchesTheListsAndSkipsWhatTheVisitorAdds) {
   });
   EXPECT_EQ(labels, (std::vector<std::string>{"a1", "a2"}));
   EXPECT_EQ(a.getComponents<Probe>().size(), 4u);
+}
+
+// Types no live component is indexed under: one never registered, and a registered one of which nothing is
+// live but which an unregistered subclass can still be. Asking for them each frame is remembered as "none"
+// (so it costs no scan); a component that joins afterwards, even in the same frame, is found all the same.
+class UnlistedComponent : public Component {};
+class UnlistedEarlyProbe : public EarlyProbe {};
+class SpawnAndLook : public Component {
+public:
+  UnlistedEarlyProbe* made = nullptr;
+  std::vector<EarlyProbe*> seen;
+  void update() override {
+    if (made) return;
+    made = &engine().createObject("Sub").addComponent<UnlistedEarlyProbe>();
+    engine().forEachObjectOfType<EarlyProbe>([&](EarlyProbe* p) { seen.push_back(p); });
+  }
+};
+
+TEST_F(FindAndCopy, TypesFoundNowhereAreFoundOnceSomethingOfThemJoins) {
+  w.load(R"({"objects":[{"name":"A","components":[{"type":"Probe","label":"a"}]}]})");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(w->findObjectOfType<UnlistedComponent>(), nullptr);
+    EXPECT_EQ(w->findObjectOfType<EarlyProbe>(), nullptr);
+    w.step();
+  }
+  auto& plain = w->createObject("Plain").addComponent<UnlistedComponent>();
+  EXPECT_EQ(w->findObjectOfType<UnlistedComponent>(), &plain) << "joined outside a frame, found at once";
+  EXPECT_EQ(w->findObjectOfType<EarlyProbe>(), nullptr) << "still none of that one";
+  w.step();
+  auto& spawner = w->createObject("Spawner").addComponent<SpawnAndLook>();
+  w.step(2);
+  ASSERT_NE(spawner.made, nullptr);
+  EXPECT_EQ(spawner.seen, std::vector<EarlyProbe*>{spawner.made})
+      << "an unregistered subclass of a registered type, made mid-frame";
+  EXPECT_EQ(w->findObjectsOfType<Probe>().size(), 1u) << "indexed under its registered chain only";
+  w->destroy(*w->find("Sub"));
+  w.step();
+  EXPECT_EQ(w->findObjectOfType<EarlyProbe>(), nullptr) << "gone again once destroyed";
+  EXPECT_EQ(w->findObjectOfType<UnlistedComponent>(), &plain);
+  w.step();
+  auto& registered = w->createObject("Late").addComponent<EarlyProbe>();
+  EXPECT_EQ(w->findObjectOfType<EarlyProbe>(), &registered) << "its first indexed one, after frames of none";
+  std::vector<Probe*> probes;
+  w->forEachObjectOfType<Probe>([&](Probe* p) { probes.push_back(p); });
+  EXPECT_EQ(probes.size(), 2u) << "and under its registered base";
+}
+
+// The remembered checked cast gives what dynamic_cast gives, asked in any order and for more types than it
+// remembers at once (so that answers are evicted and asked again), on two components of different types.
+TEST_F(FindAndCopy, RememberedCastsAnswerAsACheckedCastDoes) {
+  auto& o = w->createObject("O");
+  Component* early = &o.addComponent<EarlyProbe>();
+  Component* plain = &o.addComponent<UnlistedComponent>();
+  struct Case {
+    Component* c;
+    bool probe, earlyProbe, unlisted, unlistedEarly, spawner;
+  };
+  const Case cases[] = {{early, true, true, false, false, false}, {plain, false, false, true, false, false}};
+  for (int round = 0; round < 3; ++round)
+    for (const Case& k : cases) {
+      SCOPED_TRACE(round);
+      EXPECT_EQ(k.c->castAs<Probe>(), dynamic_cast<Probe*>(k.c));
+      EXPECT_EQ(k.c->castAs<EarlyProbe>() != nullptr, k.earlyProbe);
+      EXPECT_EQ(k.c->castAs<UnlistedComponent>() != nullptr, k.unlisted);
+      EXPECT_EQ(k.c->castAs<UnlistedEarlyProbe>() != nullptr, k.unlistedEarly);
+      EXPECT_EQ(k.c->castAs<SpawnAndLook>() != nullptr, k.spawner);
+      EXPECT_EQ(k.c->castAs<Probe>() != nullptr, k.probe) << "after the others pushed it out";
+      EXPECT_EQ(std::as_const(*k.c).castAs<Component>(), k.c);
+    }
+  EXPECT_EQ(o.getComponent<Probe>(), early);
+  EXPECT_EQ(o.getComponent<UnlistedComponent>(), plain);
+  EXPECT_EQ(o.getComponents<Component>().size(), 2u);
 }
 
 TEST_F(FindAndCopy, ACopyCarriesTheTemplateNameAndItsInnerReferencesPointIntoTheCopy) {
