@@ -15,6 +15,7 @@
 #include "app/ProgramSetup.h"
 #include "app/ScenarioRunner.h"
 #include "app/SessionRecorder.h"
+#include "app/WindowRendererChoice.h"
 #include "platform/core/Log.h"
 #include "platform/host/Host.h"
 #include "platform/host/HostService.h"
@@ -130,6 +131,8 @@ int runWindowSession(const WindowSessionOptions& options) {
 
   // A phone's window is its whole screen (SDL's Android backend sizes it); touches arrive as the left mouse
   // button, which SDL synthesises from the first finger.
+  const std::string rendererChoice = chooseWindowRenderer();
+  if (!rendererChoice.empty()) Log::info(rendererChoice);
   Uint32 flags = SDL_WINDOW_SHOWN | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
   win.window = SDL_CreateWindow("Ricochet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720 + stripHeight,
                                 flags);
