@@ -5,31 +5,13 @@
 #include "game/core/Jov_InGameUI.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
-#include "tests/game/core/CoreFixture.h"
+#include "tests/game/core/LevelUiFixture.h"
 
 namespace rc::test {
 namespace {
 
-class InGameUi : public CoreFixture {
+class InGameUi : public LevelUiFixture {
 public:
-  // Level1 won at once (no enemy) or lost at once (an enemy and no shot).
-  void wonLevel() {
-    scene(std::string(kCamera) + "," + manager() + "," + gun());
-    start();
-  }
-  void lostLevel() {
-    shots(0);
-    scene(std::string(kCamera) + "," + manager() + "," + gun() + "," + enemy());
-    start();
-  }
-  void playingLevel() {
-    scene(std::string(kCamera) + "," + manager() + "," + gun() + "," + enemy());
-    start();
-  }
-  bool shown(const char* name) {
-    SceneObject* o = e().findIncludingInactive(name);
-    return o && o->activeInHierarchy();
-  }
   SettingsStore& settings() { return *e().service<SettingsStore>(); }
 };
 

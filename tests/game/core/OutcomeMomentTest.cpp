@@ -10,31 +10,13 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
-#include "tests/game/core/CoreFixture.h"
+#include "tests/game/core/LevelUiFixture.h"
 
 namespace rc::test {
 namespace {
 
-class Moment : public CoreFixture {
+class Moment : public LevelUiFixture {
 public:
-  // Won on the first frame (no enemy), lost on the first frame (an enemy and no shot), or still open.
-  void wonLevel() {
-    scene(std::string(kCamera) + "," + manager() + "," + gun());
-    start();
-  }
-  void lostLevel() {
-    shots(0);
-    scene(std::string(kCamera) + "," + manager() + "," + gun() + "," + enemy());
-    start();
-  }
-  void playingLevel() {
-    scene(std::string(kCamera) + "," + manager() + "," + gun() + "," + enemy());
-    start();
-  }
-  bool shown(const char* name) {
-    SceneObject* o = e().findIncludingInactive(name);
-    return o && o->activeInHierarchy();
-  }
   OutcomeMoment* moment(const char* name) {
     SceneObject* o = e().find(name);
     return o ? o->getComponent<OutcomeMoment>() : nullptr;
