@@ -173,6 +173,33 @@ SolveResult solveLevel(const SolveOptions& o) {
 
   // Depth 0: the level left alone until it rests (what a shot that reaches nothing leaves behind).
   std::vector<Node> level{{{}, main.play({})}};
+
+  // Swipes: a stroke through each grid point, then up above the view and across to a quiet aim. The quiet aim
+  // is the direction nearest straight up whose shot alone neither decides the level nor kills (so the swipe's
+  // own lift does not win it); without one, no swipes are tried.
+  std::vector<std::vector<Vec2>> strokes;
+  Vec2 quietAim;
+  if (main.hasCutter()) {
+    for (float a = 89.75f; a > -90; a -= 2.5f) {
+      PlayResult r = main.play({{LevelWorld::kFirstShotFrame, main.aimFor(a), {}}});
+      if (r.outcome == PlayOutcome::Open && r.enemiesLeft == level[0].result.enemiesLeft) {
+        quietAim = main.aimFor(a);
+        const float stepSize = o.swipeStep > 0.05f ? o.swipeStep : 0.5f;
+        const Vec2 lo = main.viewMin(), hi = main.viewMax();
+        const float half = 0.8f;  // the stroke's half length
+        const float top = std::round((hi.y + 0.4f) * 1000) / 1000;
+        for (float y = lo.y + stepSize; y < hi.y - stepSize / 2; y += stepSize)
+          for (float x = lo.x + half + stepSize; x < hi.x - half; x += stepSize) {
+            auto keep = [](float v) { return std::round(v * 1000) / 1000; };
+            // A stroke starting on a HUD button would press it (the sound and restart buttons sit in the view).
+            if (!main.reachesTheOpenView({keep(x + half), keep(y)})) continue;
+            strokes.push_back({{keep(x + half), keep(y)}, {keep(x - half), keep(y)}, {keep(x - half), top},
+                               {quietAim.x, top}});
+          }
+        break;
+      }
+    }
+  }
   std::unordered_set<uint64_t> seen{level[0].result.signature};
   auto lastReport = Clock::now();
   auto report = [&](int depth, bool force) {
@@ -197,7 +224,10 @@ SolveResult solveLevel(const SolveOptions& o) {
     const float offsets[][2] = {{-m, 0}, {m, 0}, {0, -m}, {0, m}};
     for (const auto& d : offsets) {
       std::vector<SolverShot> moved = seq;
-      for (SolverShot& s : moved) s.aim = {s.aim.x + d[0], s.aim.y + d[1]};
+      for (SolverShot& s : moved) {
+        s.aim = {s.aim.x + d[0], s.aim.y + d[1]};
+        for (Vec2& p : s.path) p = {p.x + d[0], p.y + d[1]};
+      }
       LevelWorld fresh(o.assetDir, o.level);
       if (fresh.play(moved).outcome != PlayOutcome::Won) return false;
     }
@@ -217,7 +247,11 @@ SolveResult solveLevel(const SolveOptions& o) {
         for (int w : o.waits)
           if (w > 0) waits.push_back(w);
       for (int w : waits)
-        for (float a : angles) candidates.push_back({p, {base + w, main.aimFor(a)}});
+        for (float a : angles) candidates.push_back({p, {base + w, main.aimFor(a), {}}});
+      for (const std::vector<Vec2>& stroke : strokes) {
+        SolverShot swipe{base + static_cast<int>(stroke.size()) + 1, quietAim, stroke};
+        candidates.push_back({p, swipe});
+      }
     }
     // Played in slices so that the progress line moves and the limits are seen.
     std::vector<Node> nextLevel;
@@ -325,10 +359,21 @@ std::string scenarioFor(const std::string& level, const SolveResult& r) {
   const int lastRelease = r.shots.empty() ? 0 : r.shots.back().frame;
   s["frames"] = std::max(r.play.endFrame + 30, lastRelease + 200);
   json input = json::array();
-  auto rounded = [](float v) { return std::round(v * 1000) / 1000; };
+  auto rounded = [](float v) { return std::round(static_cast<double>(v) * 1000) / 1000; };
   for (const SolverShot& shot : r.shots) {
-    json at = json::array({rounded(shot.aim.x), rounded(shot.aim.y)});
-    input.push_back({{"frame", shot.frame - 2}, {"pointer", "down"}, {"world", at}});
+    auto world = [&](Vec2 p) { return json::array({rounded(p.x), rounded(p.y)}); };
+    const json at = world(shot.aim);
+    if (shot.path.empty()) {
+      input.push_back({{"frame", shot.frame - 2}, {"pointer", "down"}, {"world", at}});
+    } else {
+      // The swipe, one point a frame, as LevelWorld plays it.
+      const int k = static_cast<int>(shot.path.size());
+      input.push_back({{"frame", shot.frame - k - 1}, {"pointer", "down"}, {"world", world(shot.path[0])}});
+      for (int i = 1; i < k; ++i)
+        input.push_back({{"frame", shot.frame - k - 1 + i}, {"pointer", "move"},
+                         {"world", world(shot.path[static_cast<size_t>(i)])}});
+      input.push_back({{"frame", shot.frame - 1}, {"pointer", "move"}, {"world", at}});
+    }
     input.push_back({{"frame", shot.frame}, {"pointer", "up"}, {"world", at}});
   }
   s["input"] = input;

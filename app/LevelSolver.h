@@ -2,6 +2,9 @@
 // LevelSolver: a breadth-first search over shot sequences for one level, through the real game (LevelWorld).
 //
 // Depth d holds every sequence of d shots that left the level open (enemies alive, shots left, no loss).
+// In a level with a cutter a move may also be a swipe: a short stroke right to left through a point of a grid
+// over the view, then straight up out of the view and across to a quiet aim (a direction whose shot, fired
+// alone, neither decides the level nor kills), where the finger lifts: the gun fires there, as it does for a swipe.
 // A shot is a direction from the gun (every `angleStep` degrees over the half circle in front of it) and a
 // release frame: the first frame the gun may fire (or, for later shots, the frame the level came to rest
 // after the previous one), or a wait after it from `waits` when something in the level still moves by itself
@@ -30,6 +33,8 @@ struct SolveOptions {
   int jobs = 1;                   // worlds played side by side
   float angleStep = 0.5f;         // degrees between two tried directions
   std::vector<int> waits{0, 45, 120};  // frames waited before a release, when the level is not at rest
+  // Levels with a cutter: a swipe is tried through each point of a grid this fine over the view (world units).
+  float swipeStep = 0.5f;
   // A win is preferred when it also wins with every aim moved this far (world units) left, right, down and up;
   // 0 takes the first win. Without such a win at the fewest shots, the first win is taken all the same.
   float aimMargin = 0;

@@ -15,6 +15,7 @@
 #include "game/core/Jov_CannonController.h"
 #include "game/core/PlayerControl.h"
 #include "game/core/ShotTrail.h"
+#include "game/objects/CutMouse.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
 #include "platform/render/Camera.h"
@@ -79,6 +80,7 @@ LevelWorld::LevelWorld(const std::string& assetDir, const std::string& level) : 
     if (auto* cannon = engine_->findObjectOfType<Jov_CannonController>()) pivot = cannon->CannonDir.get();
   if (!gm || !pivot) throw std::runtime_error("'" + level + "' has no GameManager and gun: not a level");
   budget_ = gm->currentShot;
+  hasCutter_ = engine_->findObjectOfType<CutMouse>() != nullptr;
   pivot_ = pivot->placement().position().xy();
   Camera* cam = Camera::main(*engine_);
   if (!cam) throw std::runtime_error("'" + level + "' has no main camera");
@@ -131,6 +133,15 @@ Vec2 LevelWorld::aimFor(float degrees) const {
   return {keep(pivot_.x + d.x * t), keep(pivot_.y + d.y * t)};
 }
 
+bool LevelWorld::reachesTheOpenView(Vec2 world) const {
+  const UiSystem* ui = engine_->service<UiSystem>();
+  const Camera* cam = Camera::main(*engine_);
+  if (!ui || !cam) return true;
+  const Vec2 c = (viewMin_ + viewMax_) * 0.5f;
+  return ui->targetAt(cam->worldToScreen(Vec3{world.x, world.y, 0}).xy()) ==
+         ui->targetAt(cam->worldToScreen(Vec3{c.x, c.y, 0}).xy());
+}
+
 PlayResult LevelWorld::play(const std::vector<SolverShot>& shots) {
   engine_->random().seed(0);  // as `ricochet run` does: the written scenario replays this very play
   restart();
@@ -161,10 +172,19 @@ PlayResult LevelWorld::play(const std::vector<SolverShot>& shots) {
   const int firstFrame = static_cast<int>(e.frameCount()) + 1;
   for (int frame = 1;; ++frame) {
     for (size_t i = next; i < shots.size(); ++i) {
-      Vec2 at = cam ? cam->worldToScreen(Vec3{shots[i].aim.x, shots[i].aim.y, 0}).xy() : shots[i].aim;
-      if (shots[i].frame - 2 == frame) input.pointerDown(at);
-      if (shots[i].frame == frame) {
-        input.pointerUp(at);
+      const SolverShot& s = shots[i];
+      auto screen = [&](Vec2 w) { return cam ? cam->worldToScreen(Vec3{w.x, w.y, 0}).xy() : w; };
+      const int k = static_cast<int>(s.path.size());
+      if (k == 0) {
+        if (s.frame - 2 == frame) input.pointerDown(screen(s.aim));
+      } else {
+        const int step = frame - (s.frame - k - 1);  // 0: down on path[0]; 1..k-1: the path; k: the aim
+        if (step == 0) input.pointerDown(screen(s.path[0]));
+        else if (step > 0 && step < k) input.pointerMove(screen(s.path[static_cast<size_t>(step)]));
+        else if (step == k) input.pointerMove(screen(s.aim));
+      }
+      if (s.frame == frame) {
+        input.pointerUp(screen(s.aim));
         next = i + 1;
       }
     }

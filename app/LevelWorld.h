@@ -17,9 +17,13 @@ class Engine;
 namespace rc::app {
 
 // One shot: the finger goes down on `aim` (world units) two frames before `frame` and lifts there at `frame`.
+// A swipe (for a level with a cutter) has a `path` of k points: the finger goes down on path[0] k + 1 frames
+// before `frame`, moves to each further point and then to `aim` one frame apart, and lifts there at `frame`
+// (the lift fires the gun towards `aim`, as on the shoot area).
 struct SolverShot {
   int frame = 0;
   Vec2 aim;
+  std::vector<Vec2> path;
 };
 
 enum class PlayOutcome { Open, Won, Lost };
@@ -52,6 +56,9 @@ public:
   PlayResult play(const std::vector<SolverShot>& shots);
 
   int budget() const { return budget_; }  // the level's own shot budget (level data)
+  bool hasCutter() const { return hasCutter_; }  // the level cuts what a swipe crosses
+  Vec2 viewMin() const { return viewMin_; }       // the part of the world the player sees (world units)
+  Vec2 viewMax() const { return viewMax_; }
   // The world's engine, as the last play left it (tests look inside).
   Engine& engine() { return *engine_; }
   // The gun's pivot, where every shot's line starts (world units).
@@ -59,6 +66,8 @@ public:
   // The aim point seen on the shoot area for a direction (degrees from +x): far out on the line from the
   // pivot, inside the view, and off the HUD's buttons (a press there would press the button too).
   Vec2 aimFor(float degrees) const;
+  // Whether a press at this world point reaches what a press in the middle of the view reaches (no HUD button).
+  bool reachesTheOpenView(Vec2 world) const;
 
 private:
   void restart();
@@ -66,6 +75,7 @@ private:
   std::string level_;
   std::unique_ptr<Engine> engine_;
   int budget_ = 0;
+  bool hasCutter_ = false;
   Vec2 pivot_;
   Vec2 viewMin_, viewMax_;
 };

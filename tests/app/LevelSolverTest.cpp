@@ -72,12 +72,6 @@ TEST(LevelSolver, EveryShippedLevelIsSolvedWithinItsBudgetAndTheWinReplays) {
   ASSERT_GE(levels.size(), 5u);
   for (const std::string& level : levels) {
     SCOPED_TRACE(level);
-    // The solver searches shots; a level won by a swipe (its committed win drags the finger) is not its job.
-    std::string number = level.substr(5);
-    std::ifstream win(rc::test::TestWorld::sourceDir() + "/tests/scenarios/level" + number + "-win.json");
-    std::stringstream winText;
-    winText << win.rdbuf();
-    if (winText.str().find("\"move\"") != std::string::npos) continue;
     SolveResult r = solveLevel(ciBound(assets(), level));
     ASSERT_TRUE(r.error.empty()) << r.error;
     ASSERT_TRUE(r.solved) << "no win within " << r.budget << " shots (" << r.plays << " plays, " << r.seconds << " s)";
@@ -202,6 +196,30 @@ TEST(LevelSolver, NoAimPointLiesOnAButtonOfTheHud) {
     onTheTopEdge += p.y > 4.5f;
   }
   EXPECT_GT(onTheTopEdge, 0) << "away from the buttons the aim still goes far out";
+}
+
+TEST(LevelSolver, ALevelWithACutterIsWonByASwipeThatTheWrittenScenarioReplays) {
+  for (const char* level : {"Level29", "Level30"}) {
+    SCOPED_TRACE(level);
+    SolveOptions o = ciBound(assets(), level);
+    o.budget = 1;
+    SolveResult r = solveLevel(o);
+    ASSERT_TRUE(r.solved) << r.plays << " plays";
+    ASSERT_EQ(r.shots.size(), 1u);
+    ASSERT_FALSE(r.shots[0].path.empty()) << "the laser cannot kill these stickmen: only a cut chain wins";
+    LevelWorld world(assets(), level);
+    world.play({});
+    EXPECT_TRUE(world.reachesTheOpenView(r.shots[0].path[0])) << "the swipe starts off the HUD's buttons";
+    const std::string scenario = scenarioFor(level, r);
+    EXPECT_NE(scenario.find("\"move\""), std::string::npos) << "the finger is dragged, not tapped";
+    json t = replay(scenario, assets());
+    EXPECT_EQ(t["watch"]["#LevelCompletePanel.active"], true);
+    EXPECT_EQ(t["watch"]["GameManager.StickManCount"], 0);
+  }
+  // A level without a cutter is searched with shots only.
+  SolveResult plain = solveLevel(ciBound(assets(), "Level1"));
+  ASSERT_TRUE(plain.solved);
+  for (const SolverShot& s : plain.shots) EXPECT_TRUE(s.path.empty());
 }
 
 TEST(LevelSolver, AnUnknownLevelIsAnErrorNotAVerdict) {

@@ -85,7 +85,7 @@ TEST(RagdollLanding, AfterABlastEveryPartOfTheKilledIsAboveTheFloor) {
   for (const Case& c : {Case{"Level3", {-2.2f, -2.9f}}, Case{"Level7", {-1.5f, 2.7f}}}) {
     SCOPED_TRACE(c.level);
     rc::app::LevelWorld world(assets(), c.level);
-    rc::app::PlayResult r = world.play({{rc::app::LevelWorld::kFirstShotFrame, c.aim}});
+    rc::app::PlayResult r = world.play({{rc::app::LevelWorld::kFirstShotFrame, c.aim, {}}});
     ASSERT_EQ(r.outcome, rc::app::PlayOutcome::Won);
     rc::Engine& e = world.engine();
     for (int i = 0; i < 120; ++i) e.frame(1.0f / 60);
