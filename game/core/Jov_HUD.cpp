@@ -10,7 +10,10 @@ void Jov_HUD::onEnable() { gameManager = engine().findObjectOfType<GameManager>(
 void Jov_HUD::update() {
   GameManager* gm = gameManager.get();
   const rc::Input& in = engine().input();
-  if (in.pointerHeld() && gm) shootarea::aimPoint(engine(), in.pointerPosition(), gm->CursorPos);
+  // A tap that went down and up within one frame (a quick finger, a slow frame) was held all the same: it aims
+  // where it touched, rather than letting the release fire at the aim of the tap before.
+  if ((in.pointerHeld() || in.pointerPressed()) && gm)
+    shootarea::aimPoint(engine(), in.pointerPosition(), gm->CursorPos);
   if (in.pointerReleased()) {
     // Wherever the finger lifts — shoot area, a button, elsewhere — it asks for a shot and for the ad.
     if (gm) gm->ShootLaser = true;

@@ -80,8 +80,8 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
   ASSERT_TRUE(xdo("search --sync --name '^Ricochet$'")) << "the game's window appears: " << game.output();
   // The clicks wait for what the game writes to its log, not for a guessed time, so a slow machine (a
   // sanitizer build beside other tests) clicks at the same moments of the game as a fast one.
-  auto waitFor = [&](const std::string& line) {
-    for (int i = 0; i < 600; ++i) {
+  auto waitFor = [&](const std::string& line, int seconds = 30) {
+    for (int i = 0; i < seconds * 20; ++i) {
       if (game.output().find(line) != std::string::npos) return true;
       std::this_thread::sleep_for(50ms);
     }
@@ -109,7 +109,8 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
   std::this_thread::sleep_for(250ms);
   ASSERT_TRUE(xdo("mouseup 1"));
   // The completion panel writes the level's completion line ("Level1" then "1") when it shows.
-  EXPECT_TRUE(waitFor("Level11")) << "the level was won in the window: " << game.output();
+  // The shot's flight and the panel's second in game time: long in wall time on a loaded sanitizer run.
+  EXPECT_TRUE(waitFor("Level11", 90)) << "the level was won in the window: " << game.output();
   std::this_thread::sleep_for(500ms);
   game.signal(SIGTERM);
   ASSERT_TRUE(ChildProcess::exitedWith(game.wait(20s), 0)) << game.output();

@@ -149,6 +149,22 @@ TEST_F(Firing, HoldingOnTheShootAreaAimsAndShowsTheAimLineUntilTheRelease) {
   EXPECT_EQ(projectiles().size(), 1u) << "the gun fires on its next step";
 }
 
+TEST_F(Firing, ATapWithinOneFrameAimsWhereItTouchedBeforeItFires) {
+  scene(std::string(kCamera) + "," + manager() + "," + gun() + "," + enemy());
+  start();
+  step(30);  // past the cooldown
+  quickTap({2, 3});
+  step();
+  EXPECT_NEAR(gm()->CursorPos.x, 2, 1e-3) << "the tap aims, though it was never seen held";
+  EXPECT_NEAR(gm()->CursorPos.y, 3, 1e-3);
+  EXPECT_TRUE(gm()->ShootLaser);
+  step();
+  ASSERT_EQ(projectiles().size(), 1u);
+  const Vec2 v = projectiles()[0]->getComponent<Body>()->velocity();
+  const Vec2 towards = (Vec2{2, 3} - gunControl()->CannonDir->placement().position().xy()).normalized();
+  EXPECT_GT(Vec2::dot(v.normalized(), towards), 0.99f) << "the shot leaves toward the tap";
+}
+
 TEST_F(Firing, EveryReleaseAsksForAShotAndTheAdWhereverItLandsButOnlyTheShootAreaAims) {
   // A small shoot area at (4, 0), another 3D box that is not one, and a plain button at the bottom left.
   const std::string objects = std::string(kCamera) + "," + manager() + R"(,{"template":"Gun","position":[-6,0,0],"fields":{"PlayerControl.timeBetweenBirdSpawn":0}},
