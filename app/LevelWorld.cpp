@@ -13,6 +13,7 @@
 #include "game/core/Jov_InGameUI.h"
 #include "game/core/LevelSettle.h"
 #include "game/core/Jov_CannonController.h"
+#include "game/core/Player.h"
 #include "game/core/PlayerControl.h"
 #include "game/core/ShotTrail.h"
 #include "game/objects/CutMouse.h"
@@ -78,6 +79,9 @@ LevelWorld::LevelWorld(const std::string& assetDir, const std::string& level) : 
   if (PlayerControl* gun = engine_->findObjectOfType<PlayerControl>()) pivot = gun->CannonDir.get();
   if (!pivot)
     if (auto* cannon = engine_->findObjectOfType<Jov_CannonController>()) pivot = cannon->CannonDir.get();
+  // The click gun turns about its own place toward the finger and fires on the press there.
+  if (!pivot)
+    if (auto* click = engine_->findObjectOfType<Player>()) pivot = &click->object();
   if (!gm || !pivot) throw std::runtime_error("'" + level + "' has no GameManager and gun: not a level");
   budget_ = gm->currentShot;
   hasCutter_ = engine_->findObjectOfType<CutMouse>() != nullptr;

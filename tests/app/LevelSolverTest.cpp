@@ -181,6 +181,21 @@ TEST(LevelSolver, AnAimMarginGivesAWinThatHoldsAQuarterUnitOffOrSaysItFoundNone)
 
 // An aim point on the HUD's sound or restart button would press it along with the shot (a win found that way
 // left the music off and the panel's buttons deaf): no direction's aim point lies on a button.
+// The click gun (no standard gun in its level) turns about its own place and fires on the press: its place is
+// where the solver's lines start, and a shot played as press-then-release spends one shot, not two.
+TEST(LevelSolver, AClickGunIsPlayedFromItsOwnPlace) {
+  LevelWorld world(assets(), "Level35");
+  EXPECT_NEAR(world.pivot().x, -6.95f, 1e-4f);
+  EXPECT_NEAR(world.pivot().y, -2.3f, 1e-4f);
+  PlayResult straight = world.play({{LevelWorld::kFirstShotFrame, world.aimFor(0), {}}});
+  EXPECT_EQ(straight.outcome, PlayOutcome::Won) << "straight out along the floor, back off the wall";
+  EXPECT_EQ(straight.shotsLeft, 1);
+  PlayResult sky = world.play({{LevelWorld::kFirstShotFrame, world.aimFor(89.75f), {}}});
+  EXPECT_NE(sky.outcome, PlayOutcome::Won);
+  EXPECT_EQ(sky.enemiesLeft, 2);
+  EXPECT_EQ(sky.shotsLeft, 1);
+}
+
 TEST(LevelSolver, NoAimPointLiesOnAButtonOfTheHud) {
   LevelWorld world(assets(), "Level31");
   world.play({});

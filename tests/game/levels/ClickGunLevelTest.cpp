@@ -1,0 +1,91 @@
+// Level35, the click gun's level: the gun fires the moment the finger goes down, toward where it touched, and
+// has no body for a shot to hit, so a shot sent back by the wall flies through it to the stickman behind it.
+// Played through the scenario runner on the real assets with the win the solver wrote
+// (tests/scenarios/level35-win.json): won within its budget through that return, with the aim a quarter unit
+// off too; two misses lose it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/game/levels/LevelIndex.h"
+#include "tests/support/ScenarioTrace.h"
+
+namespace {
+
+using namespace rc::test::scenario;
+
+constexpr const char* kWin = "level35-win.json";
+constexpr int kBudget = 2;
+constexpr int kShotsLeft = 1;  // the win spends one shot
+
+void expectWon(const json& t, const std::string& how) {
+  const json& v = t["watch"];
+  EXPECT_EQ(v["GameManager.StickManCount"], 0) << how << ": no enemy left";
+  EXPECT_EQ(v["#LevelCompletePanel.active"], true) << how << ": the completion panel shows";
+  EXPECT_EQ(v["#GameOverPanel.active"], false) << how << ": and the loss panel does not";
+  EXPECT_EQ(v["GameManager.currentShot"], kShotsLeft) << how << ": only the win's shot is spent";
+  EXPECT_EQ(t["settings"].value("Level35", 0), 1) << how << ": stored as completed";
+}
+
+json tapAt(float x, float y, int frame) {
+  return json::array({{{"frame", frame}, {"pointer", "down"}, {"world", {x, y}}},
+                      {{"frame", frame + 2}, {"pointer", "up"}, {"world", {x, y}}}});
+}
+
+TEST(ClickGunLevel, IsWonByTheSolversWinWithinItsBudgetAtItsBuildIndex) {
+  json s = scenarioFile(kWin);
+  int releases = 0;
+  for (const auto& e : s["input"])
+    if (e.value("pointer", "") == "up") ++releases;
+  EXPECT_EQ(releases, 1) << "one shot is the solver's best";
+  json t = runFile(kWin, {"GameManager.shotBudget", "GameManager.levelName"});
+  expectWon(t, kWin);
+  EXPECT_EQ(t["watch"]["GameManager.shotBudget"], kBudget) << "the budget from the level data";
+  EXPECT_LE(kBudget - releases, 1) << "a margin of one shot at most";
+  EXPECT_FALSE(t["watch"]["GameManager.levelName"].get<std::string>().empty()) << "a name players see";
+  ASSERT_EQ(t["scenes"].size(), 1u);
+  EXPECT_EQ(t["scenes"][0]["index"], rc::test::buildIndexOf("Level35"));
+}
+
+// The shot goes out to the right, through the stickman in front, off the wall and back through the click gun's
+// place to the stickman behind it: the gun stays, and nothing is lost by the gun being hit.
+TEST(ClickGunLevel, TheWinsShotComesBackThroughTheGunToTheStickmanBehindIt) {
+  const json v = runFile(kWin, {"#Sentry.EnemyCharacter.dead", "#Sneaker.EnemyCharacter.dead",
+                                "#ClickGunStand.active", "GameManager.lossReason"})["watch"];
+  EXPECT_EQ(v["#Sentry.EnemyCharacter.dead"], true) << "the stickman in front";
+  EXPECT_EQ(v["#Sneaker.EnemyCharacter.dead"], true) << "the stickman behind the gun, reached only on the way back";
+  EXPECT_EQ(v["#ClickGunStand.active"], true) << "the returning shot did not take the gun out";
+  EXPECT_EQ(v["GameManager.lossReason"], "");
+}
+
+TEST(ClickGunLevel, TheWinSurvivesAQuarterUnitOfAimError) {
+  forEachQuarterUnitOff(kWin, [](const json& t, const std::string& how) { expectWon(t, how); });
+}
+
+// The gun fires on the press: a finger that goes down and stays down has spent its shot, with no release.
+TEST(ClickGunLevel, AShotLeavesOnThePressWithoutARelease) {
+  json s = scenarioFile(kWin);
+  json down = s["input"][0];
+  ASSERT_EQ(down["pointer"], "down");
+  s["input"] = json::array({down});
+  expectWon(run(s, "level35 press only"), "the press alone");
+}
+
+// Straight up twice: both shots are spent in the sky, both stickmen live, and the level is lost for shots.
+TEST(ClickGunLevel, TwoShotsIntoTheSkyLoseIt) {
+  json in = tapAt(-6.95f, 4.8f, 20);
+  for (const json& e : tapAt(-6.95f, 4.8f, 80)) in.push_back(e);
+  json s = {{"scene", "Level35"},
+            {"frames", 420},
+            {"input", in},
+            {"watch", {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
+                       "#GameOverPanel.active", "GameManager.lossReason"}}};
+  const json v = run(s, "level35 two into the sky")["watch"];
+  EXPECT_EQ(v["GameManager.StickManCount"], 2);
+  EXPECT_EQ(v["GameManager.currentShot"], 0);
+  EXPECT_EQ(v["#GameOverPanel.active"], true);
+  EXPECT_EQ(v["#LevelCompletePanel.active"], false);
+  EXPECT_EQ(v["GameManager.lossReason"], "敌人还活着，子弹用完了");
+}
+
+}  // namespace
