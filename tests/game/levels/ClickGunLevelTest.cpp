@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/game/levels/LevelIndex.h"
 #include "tests/support/ScenarioTrace.h"
@@ -47,15 +49,25 @@ TEST(ClickGunLevel, IsWonByTheSolversWinWithinItsBudgetAtItsBuildIndex) {
   EXPECT_EQ(t["scenes"][0]["index"], rc::test::buildIndexOf("Level35"));
 }
 
-// The shot goes out to the right, through the stickman in front, off the wall and back through the click gun's
-// place to the stickman behind it: the gun stays, and nothing is lost by the gun being hit.
-TEST(ClickGunLevel, TheWinsShotComesBackThroughTheGunToTheStickmanBehindIt) {
-  const json v = runFile(kWin, {"#Sentry.EnemyCharacter.dead", "#Sneaker.EnemyCharacter.dead",
-                                "#ClickGunStand.active", "GameManager.lossReason"})["watch"];
-  EXPECT_EQ(v["#Sentry.EnemyCharacter.dead"], true) << "the stickman in front";
-  EXPECT_EQ(v["#Sneaker.EnemyCharacter.dead"], true) << "the stickman behind the gun, reached only on the way back";
-  EXPECT_EQ(v["#ClickGunStand.active"], true) << "the returning shot did not take the gun out";
-  EXPECT_EQ(v["GameManager.lossReason"], "");
+// The solver's win goes out to the right under the stickman in front, off the floor and the wall, and back
+// over the gun's place to the stickman behind it. A tap on the front stickman's chest sends the shot back
+// along the same line, straight through the click gun: nothing there for it to hit, so both die and no loss.
+TEST(ClickGunLevel, TheShotComesBackPastTheGunToTheStickmanBehindIt) {
+  const std::vector<std::string> idea = {"#Sentry.EnemyCharacter.dead", "#Sneaker.EnemyCharacter.dead",
+                                         "#ClickGunStand.active", "GameManager.lossReason"};
+  json chest = scenarioFile(kWin);
+  chest["input"] = tapAt(3.0f, -2.3f, 20);
+  for (const auto& [how, s] : {std::pair{std::string(kWin), scenarioFile(kWin)},
+                               std::pair{std::string("a tap on the front stickman's chest"), chest}}) {
+    SCOPED_TRACE(how);
+    const json v = run(watching(s, idea), how)["watch"];
+    EXPECT_EQ(v["#Sentry.EnemyCharacter.dead"], true) << "the stickman in front";
+    EXPECT_EQ(v["#Sneaker.EnemyCharacter.dead"], true) << "the one behind the gun, reached only on the way back";
+    EXPECT_EQ(v["#ClickGunStand.active"], true) << "the returning shot did not take the gun out";
+    EXPECT_EQ(v["GameManager.lossReason"], "");
+    EXPECT_EQ(v["#LevelCompletePanel.active"], true);
+    EXPECT_EQ(v["GameManager.currentShot"], kShotsLeft);
+  }
 }
 
 TEST(ClickGunLevel, TheWinSurvivesAQuarterUnitOfAimError) {
