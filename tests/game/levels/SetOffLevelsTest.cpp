@@ -5,6 +5,7 @@
 // and kill nobody.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -152,16 +153,31 @@ TEST(SetOffLevels, AMissThenThePanelsShotStillWinsLevel33) {
   EXPECT_EQ(v["#GameOverPanel.active"], false) << "no loss shown first";
 }
 
-// Level33 is the last level of the scene list (Demo follows it): its "next level" shows the ending.
+// The last level of the scene list (Demo follows it), whichever it is as levels are added: its "next level"
+// after its committed win shows the ending.
+std::string lastLevel() {
+  std::ifstream in(rc::test::TestWorld::sourceDir() + "/assets/project.json");
+  const json project = json::parse(in);
+  std::string last;
+  for (const auto& scene : project["scenes"]) {
+    const std::string name = scene["name"];
+    if (name.rfind("Level", 0) == 0) last = name;
+  }
+  return last;
+}
+
 TEST(SetOffLevels, NextAfterTheLastLevelShowsTheEnding) {
-  json s = scenarioFile("level33-win.json");
+  const std::string level = lastLevel();
+  ASSERT_FALSE(level.empty()) << "the scene list has levels";
+  const std::string win = "level" + level.substr(5) + "-win.json";
+  json s = scenarioFile(win);
   s["frames"] = s["frames"].get<int>() + 60;
   s["input"].push_back({{"frame", s["frames"].get<int>() - 40}, {"click", "NextLevel"}});
   s["watch"].push_back("#EndingPanel.active");
-  json t = run(s, "level33 then next");
+  json t = run(s, win + " then next");
   EXPECT_EQ(t["watch"]["#EndingPanel.active"], true) << "the ending, not Demo";
   ASSERT_EQ(t["scenes"].size(), 1u) << "no scene was loaded after the last level";
-  EXPECT_EQ(t["scenes"][0]["name"], "Level33");
+  EXPECT_EQ(t["scenes"][0]["name"], level);
 }
 
 }  // namespace
