@@ -153,15 +153,14 @@ TEST(SetOffLevels, AMissThenThePanelsShotStillWinsLevel33) {
   EXPECT_EQ(v["#GameOverPanel.active"], false) << "no loss shown first";
 }
 
-// The last level of the scene list (Demo follows it): its "next level" shows the ending. Read from the
-// project file, so the test follows the list as levels are added after these.
+// The last level of the scene list (the one Demo follows; read from the project, as levels are added after
+// these): its "next level" shows the ending.
 TEST(SetOffLevels, NextAfterTheLastLevelShowsTheEnding) {
+  const int demo = rc::test::buildIndexOf("Demo");
+  ASSERT_GT(demo, 0);
   std::ifstream in(rc::test::TestWorld::sourceDir() + "/assets/project.json");
-  const json project = json::parse(in);
-  std::string last;
-  for (const auto& scene : project["scenes"])
-    if (scene["name"].get<std::string>().rfind("Level", 0) == 0) last = scene["name"];
-  ASSERT_FALSE(last.empty());
+  const std::string last = json::parse(in)["scenes"][demo - 1]["name"];
+  ASSERT_EQ(last.rfind("Level", 0), 0u) << last << " is a level";
   json s = scenarioFile("level" + last.substr(5) + "-win.json");
   s["frames"] = s["frames"].get<int>() + 60;
   s["input"].push_back({{"frame", s["frames"].get<int>() - 40}, {"click", "NextLevel"}});
