@@ -152,16 +152,18 @@ TEST(SetOffLevels, AMissThenThePanelsShotStillWinsLevel33) {
   EXPECT_EQ(v["#GameOverPanel.active"], false) << "no loss shown first";
 }
 
-// Level33 is the last level of the scene list (Demo follows it): its "next level" shows the ending.
+// The last level of the scene list (Demo follows it) shows the ending on "next level": played with its win.
 TEST(SetOffLevels, NextAfterTheLastLevelShowsTheEnding) {
-  json s = scenarioFile("level33-win.json");
+  const std::string last = rc::test::lastLevel();
+  ASSERT_FALSE(last.empty());
+  json s = scenarioFile("level" + last.substr(5) + "-win.json");
   s["frames"] = s["frames"].get<int>() + 60;
   s["input"].push_back({{"frame", s["frames"].get<int>() - 40}, {"click", "NextLevel"}});
   s["watch"].push_back("#EndingPanel.active");
-  json t = run(s, "level33 then next");
+  json t = run(s, last + " then next");
   EXPECT_EQ(t["watch"]["#EndingPanel.active"], true) << "the ending, not Demo";
   ASSERT_EQ(t["scenes"].size(), 1u) << "no scene was loaded after the last level";
-  EXPECT_EQ(t["scenes"][0]["name"], "Level33");
+  EXPECT_EQ(t["scenes"][0]["name"], last);
 }
 
 }  // namespace
