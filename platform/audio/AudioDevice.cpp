@@ -38,6 +38,23 @@ std::string AudioDevice::checkFile(const std::string& path) {
       return "its '" + std::string(id) + "' chunk declares " + std::to_string(length) + " bytes, beyond the end of the " +
              std::to_string(size) + "-byte file";
     }
+    if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0 && length >= 16) {
+      // The player converts every sound to the device's rate and format up front: a rate of a few hertz, or a
+      // long plain-sample file, would become gigabytes in memory.
+      const unsigned char* fmt = bytes.data() + at + 8;
+      const unsigned format = static_cast<unsigned>(fmt[0] | fmt[1] << 8);
+      const uint32_t rate = le32(fmt + 4);
+      const unsigned blockAlign = static_cast<unsigned>(fmt[12] | fmt[13] << 8);
+      if (rate < kMinSampleRate || rate > kMaxSampleRate)
+        return "its sample rate of " + std::to_string(rate) + " Hz is outside " + std::to_string(kMinSampleRate) +
+               "–" + std::to_string(kMaxSampleRate) + " Hz";
+      if ((format == 1 || format == 3) && blockAlign > 0) {
+        const uint64_t seconds = (size / blockAlign) / rate;
+        if (seconds > kMaxSeconds)
+          return "it would play for about " + std::to_string(seconds) + " s; the limit is " +
+                 std::to_string(kMaxSeconds) + " s";
+      }
+    }
     at += 8 + length + (length & 1);
   }
   return {};

@@ -31,6 +31,8 @@ public:
   // so a 100-byte file could otherwise cost gigabytes. Every device's load() asks it first.
   static std::string checkFile(const std::string& path);
   static constexpr uintmax_t kMaxFileBytes = 16u << 20;  // far above the longest shipped track (under 1 MB)
+  static constexpr uint32_t kMinSampleRate = 4000, kMaxSampleRate = 192000;  // a WAV file's rate, Hz
+  static constexpr uint64_t kMaxSeconds = 600;  // a plain-sample WAV file's length
 
   static std::unique_ptr<AudioDevice> makeMixer(std::string& error);  // null with `error` on failure
   static std::unique_ptr<AudioDevice> makeSilent();

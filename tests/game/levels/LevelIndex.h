@@ -19,17 +19,4 @@ inline int buildIndexOf(const std::string& scene) {
   return -1;
 }
 
-// The last level of the scene list (the scenes after it, such as Demo, are not levels): the one whose "next
-// level" shows the ending.
-inline std::string lastLevel() {
-  std::ifstream in(TestWorld::sourceDir() + "/assets/project.json");
-  nlohmann::json project = nlohmann::json::parse(in);
-  std::string last;
-  for (const auto& s : project["scenes"]) {
-    const std::string name = s["name"];
-    if (name.rfind("Level", 0) == 0) last = name;
-  }
-  return last;
-}
-
 }  // namespace rc::test

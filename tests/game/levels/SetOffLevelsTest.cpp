@@ -5,6 +5,7 @@
 // and kill nobody.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -152,10 +153,14 @@ TEST(SetOffLevels, AMissThenThePanelsShotStillWinsLevel33) {
   EXPECT_EQ(v["#GameOverPanel.active"], false) << "no loss shown first";
 }
 
-// The last level of the scene list (Demo follows it) shows the ending on "next level": played with its win.
+// The last level of the scene list (the one Demo follows; read from the project, as levels are added after
+// these): its "next level" shows the ending.
 TEST(SetOffLevels, NextAfterTheLastLevelShowsTheEnding) {
-  const std::string last = rc::test::lastLevel();
-  ASSERT_FALSE(last.empty());
+  const int demo = rc::test::buildIndexOf("Demo");
+  ASSERT_GT(demo, 0);
+  std::ifstream in(rc::test::TestWorld::sourceDir() + "/assets/project.json");
+  const std::string last = json::parse(in)["scenes"][demo - 1]["name"];
+  ASSERT_EQ(last.rfind("Level", 0), 0u) << last << " is a level";
   json s = scenarioFile("level" + last.substr(5) + "-win.json");
   s["frames"] = s["frames"].get<int>() + 60;
   s["input"].push_back({{"frame", s["frames"].get<int>() - 40}, {"click", "NextLevel"}});

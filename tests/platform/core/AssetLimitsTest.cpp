@@ -161,6 +161,38 @@ TEST_F(AssetLimits, ASoundDeclaringAChunkBeyondItsFileIsRefused) {
   std::string error;
   EXPECT_EQ(silent->load((dir_ / "sounds/Claim.wav").string(), error), -1);
   EXPECT_EQ(error, why);
+  // A rate of 1 Hz (the player would stretch 1,300 samples to 1,300 s at its own rate) or of 1 MHz, and a long
+  // plain-sample file at a low rate, are refused before the player converts them.
+  auto header = [](uint32_t rate, uint16_t bits, uint32_t dataBytes) {
+    std::string w = "RIFF....WAVEfmt ";
+    const uint16_t block = static_cast<uint16_t>(bits / 8);
+    const unsigned char f[] = {16, 0, 0, 0, 1, 0, 1, 0,
+                               static_cast<unsigned char>(rate), static_cast<unsigned char>(rate >> 8),
+                               static_cast<unsigned char>(rate >> 16), static_cast<unsigned char>(rate >> 24),
+                               0x44, 0xAC, 0, 0, static_cast<unsigned char>(block), 0, static_cast<unsigned char>(bits), 0};
+    w.append(reinterpret_cast<const char*>(f), sizeof f);
+    w += "data";
+    const unsigned char n[] = {static_cast<unsigned char>(dataBytes), static_cast<unsigned char>(dataBytes >> 8),
+                               static_cast<unsigned char>(dataBytes >> 16), static_cast<unsigned char>(dataBytes >> 24)};
+    w.append(reinterpret_cast<const char*>(n), 4);
+    return w + std::string(dataBytes, '\0');
+  };
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"Slow.wav", header(1, 16, 2646), "its sample rate of 1 Hz is outside 4000–192000 Hz"},
+      {"Fast.wav", header(1000000, 16, 64), "its sample rate of 1000000 Hz is outside 4000–192000 Hz"},
+      {"Long.wav", header(4000, 8, 3000000), "it would play for about 750 s; the limit is 600 s"},
+  };
+  for (const Case& c : cases) {
+    put(std::string("sounds/") + c.file, c.bytes);
+    EXPECT_EQ(AudioDevice::checkFile((dir_ / "sounds" / c.file).string()), c.reason) << c.file;
+  }
+  put("sounds/Fine.wav", header(22050, 16, 4410));
+  EXPECT_EQ(AudioDevice::checkFile((dir_ / "sounds/Fine.wav").string()), "") << "a tenth of a second at 22050 Hz";
   // Every shipped sound passes.
   for (const auto& entry : fs::directory_iterator(fs::path(test::TestWorld::sourceDir()) / "assets/sounds"))
     EXPECT_EQ(AudioDevice::checkFile(entry.path().string()), "") << entry.path();
