@@ -109,7 +109,9 @@ void PhysicsWorld::Impl::push() {
     Vec3 scale = pl.lossyScale();
     if (!(scale == b->syncScale_)) {
       b->syncScale_ = scale;
-      for (Collider* c : std::vector<Collider*>(b->colliders_)) rebuildCollider(*c);
+      // A copy: each rebuild takes its collider off the body's list and puts it back.
+      rebuilding.assign(b->colliders_.begin(), b->colliders_.end());
+      for (Collider* c : rebuilding) rebuildCollider(*c);
     }
   }
   for (size_t i = 0; i < detached.size(); ++i) {

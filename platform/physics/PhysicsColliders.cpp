@@ -21,9 +21,10 @@ namespace {
 // collider's own for a static one). Degenerate shapes (a scale of zero) are skipped, never handed to Box2D.
 class FixtureSink final : public ShapeSink {
 public:
-  FixtureSink(Collider& c, b2Body* target, const Placement& frame, Vec2 offset, bool sensor, float friction,
-              float bounce)
-      : c_(c), target_(target), pl_(c.placement()), frame_(planeTransform(frame)), offset_(offset) {
+  FixtureSink(Collider& c, std::vector<b2Fixture*>& out, b2Body* target, const Placement& frame, Vec2 offset,
+              bool sensor, float friction, float bounce)
+      : fixtures(out), c_(c), target_(target), pl_(c.placement()), frame_(planeTransform(frame)),
+        offset_(offset) {
     def_.density = 0;  // Body::applyMass sets the mass data itself
     def_.isSensor = sensor;
     def_.friction = friction;
@@ -43,16 +44,20 @@ public:
   }
 
   void polygon(const Vec2* points, int count) override {
-    std::vector<Vec2> pts;
+    // A collider rebuilt every frame (a block that pulses in size) must not allocate: the few points of a
+    // shape are worked on in fixed buffers.
+    constexpr int kMost = 16;
+    if (count < 0 || count > kMost) return skip();
+    Vec2 pts[kMost], unique[kMost], hullScratch[kMost + 1], hull[kMost + 1];
     for (int i = 0; i < count; ++i) {
       b2Vec2 p = local(points[i]);
       if (!sane(p)) return skip();
-      pts.push_back(fromB2(p));
+      pts[i] = fromB2(p);
     }
-    std::vector<Vec2> hull = convexHull(pts);
-    if (hull.size() < 3) return skip();
+    const size_t found = hullOf(pts, static_cast<size_t>(count), unique, hullScratch, hull);
+    if (found < 3) return skip();
     b2Vec2 v[b2_maxPolygonVertices];
-    int n = std::min<int>(static_cast<int>(hull.size()), b2_maxPolygonVertices);
+    int n = std::min<int>(static_cast<int>(found), b2_maxPolygonVertices);
     for (int i = 0; i < n; ++i) v[i] = toB2(hull[i]);
     b2PolygonShape shape;
     shape.Set(v, n);
@@ -69,25 +74,34 @@ public:
 
   // Gift wrapping with a weld tolerance above Box2D's own, so Box2D always accepts what comes out.
   static std::vector<Vec2> convexHull(std::vector<Vec2> pts) {
+    std::vector<Vec2> unique(pts.size()), scratch(pts.size() + 1), out(pts.size() + 1);
+    out.resize(hullOf(pts.data(), pts.size(), unique.data(), scratch.data(), out.data()));
+    return out;
+  }
+  // The hull of `n` points into `out`; `unique` holds n points and `scratch` and `out` n + 1. Returns the
+  // number of points in `out`, 0 when there is no hull with a real area.
+  static size_t hullOf(const Vec2* pts, size_t n, Vec2* unique, Vec2* scratch, Vec2* out) {
     const float weld = 4 * b2_linearSlop;
-    std::vector<Vec2> unique;
-    for (Vec2 p : pts) {
-      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const Vec2 p = pts[i];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return 0;
       bool dup = false;
-      for (Vec2 q : unique) dup = dup || (p - q).lengthSquared() < weld * weld;
-      if (!dup) unique.push_back(p);
+      for (size_t k = 0; k < count; ++k) dup = dup || (p - unique[k]).lengthSquared() < weld * weld;
+      if (!dup) unique[count++] = p;
     }
-    if (unique.size() < 3) return {};
+    if (count < 3) return 0;
     size_t start = 0;
-    for (size_t i = 1; i < unique.size(); ++i)
+    for (size_t i = 1; i < count; ++i)
       if (unique[i].x > unique[start].x || (unique[i].x == unique[start].x && unique[i].y < unique[start].y))
         start = i;
-    std::vector<Vec2> hull;
+    Vec2* hull = scratch;
+    size_t hullSize = 0;
     size_t cur = start;
-    for (size_t guard = 0; guard <= unique.size(); ++guard) {
-      hull.push_back(unique[cur]);
-      size_t next = (cur + 1) % unique.size();
-      for (size_t j = 0; j < unique.size(); ++j) {
+    for (size_t guard = 0; guard <= count; ++guard) {
+      hull[hullSize++] = unique[cur];
+      size_t next = (cur + 1) % count;
+      for (size_t j = 0; j < count; ++j) {
         if (j == cur) continue;
         Vec2 r = unique[next] - unique[cur], v = unique[j] - unique[cur];
         float cr = r.x * v.y - r.y * v.x;
@@ -97,24 +111,24 @@ public:
       if (cur == start) break;
     }
     // Drop nearly collinear vertices and require a real area.
-    std::vector<Vec2> out;
-    for (size_t i = 0; i < hull.size(); ++i) {
-      Vec2 p = hull[(i + hull.size() - 1) % hull.size()], q = hull[i], r = hull[(i + 1) % hull.size()];
+    size_t outSize = 0;
+    for (size_t i = 0; i < hullSize; ++i) {
+      Vec2 p = hull[(i + hullSize - 1) % hullSize], q = hull[i], r = hull[(i + 1) % hullSize];
       Vec2 e1 = q - p, e2 = r - q;
       float cr = e1.x * e2.y - e1.y * e2.x;
-      if (std::fabs(cr) > 1e-6f * std::max(1.0f, e1.length() * e2.length())) out.push_back(q);
+      if (std::fabs(cr) > 1e-6f * std::max(1.0f, e1.length() * e2.length())) out[outSize++] = q;
     }
-    if (out.size() < 3) return {};
+    if (outSize < 3) return 0;
     float area = 0;
-    for (size_t i = 0; i < out.size(); ++i) {
-      Vec2 a = out[i], b = out[(i + 1) % out.size()];
+    for (size_t i = 0; i < outSize; ++i) {
+      Vec2 a = out[i], b = out[(i + 1) % outSize];
       area += a.x * b.y - a.y * b.x;
     }
-    if (std::fabs(area) * 0.5f < 1e-6f) return {};
-    return out;
+    if (std::fabs(area) * 0.5f < 1e-6f) return 0;
+    return outSize;
   }
 
-  std::vector<b2Fixture*> fixtures;
+  std::vector<b2Fixture*>& fixtures;  // the collider's own list, emptied by its detach (its storage kept)
   bool skipped = false;
 
 private:
@@ -190,10 +204,10 @@ void PhysicsWorld::Impl::attachCollider(Collider& c) {
     c.staticBody_ = world.CreateBody(&d);
     target = c.staticBody_;
   }
-  FixtureSink sink(c, target, b ? b->placement() : c.placement(), c.offset_, c.isTrigger_, c.friction_,
+  FixtureSink sink(c, c.fixtures_, target, b ? b->placement() : c.placement(), c.offset_, c.isTrigger_, c.friction_,
                    c.bounciness_);
+  c.fixtures_.clear();
   c.makeShapes(sink);
-  c.fixtures_ = std::move(sink.fixtures);
   if (sink.skipped && !c.warnedTooSmall_)
     Log::warning("physics: '" + c.object().name() + "' has a collider shape too small to simulate; skipped");
   c.warnedTooSmall_ = c.warnedTooSmall_ || sink.skipped;

@@ -117,6 +117,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   std::vector<Body*> bodies;             // live Box2D bodies of Body components, parents before children
   bool orderDirty = false;
   std::vector<Collider*> detached;       // colliders whose object is not their body's (or that are static)
+  std::vector<Collider*> rebuilding;     // push's copy of a rescaled body's colliders (its storage kept)
   std::vector<HingeJoint*> pendingJoints;
   std::vector<BoxCollider3D*> boxes3D;
 
