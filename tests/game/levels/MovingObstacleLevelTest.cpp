@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/game/levels/LevelIndex.h"
+#include "tests/game/levels/BudgetedWin.h"
 #include "tests/support/ScenarioTrace.h"
 
 namespace {
@@ -43,19 +44,9 @@ json shotAt(float x, float y, int release, int frames, const std::vector<std::st
 }
 
 TEST(MovingObstacleLevel, IsWonByTheSolversWinWithinItsBudgetAtItsBuildIndex) {
-  json s = scenarioFile(kWin);
-  int releases = 0;
-  for (const auto& e : s["input"])
-    if (e.value("pointer", "") == "up") ++releases;
-  EXPECT_EQ(releases, 1) << "one shot is the solver's best";
-  json t = runFile(kWin, {"#Guard.EnemyCharacter.dead", "GameManager.shotBudget", "GameManager.levelName"});
+  json t = rc::test::expectBudgetedWin("Level37", kWin, kBudget, 1, {"#Guard.EnemyCharacter.dead"});
   expectWon(t, kWin);
-  EXPECT_EQ(t["watch"]["GameManager.shotBudget"], kBudget) << "the budget from the level data";
-  EXPECT_LE(kShotsLeft, 1) << "a margin of one shot at most";
-  EXPECT_FALSE(t["watch"]["GameManager.levelName"].get<std::string>().empty()) << "a name players see";
   EXPECT_EQ(hostCalls(t, "ShowADOnFinish"), 1) << "the finish ad is asked for once";
-  ASSERT_EQ(t["scenes"].size(), 1u);
-  EXPECT_EQ(t["scenes"][0]["index"], rc::test::buildIndexOf("Level37"));
 }
 
 // The movers run on level time from the first frame, so an aim a quarter unit off, released on the same frame,

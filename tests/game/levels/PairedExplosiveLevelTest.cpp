@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/game/levels/LevelIndex.h"
+#include "tests/game/levels/BudgetedWin.h"
 #include "tests/support/ScenarioTrace.h"
 
 namespace {
@@ -45,18 +46,8 @@ json shotsAt(const std::vector<std::pair<float, float>>& aims, int frames, const
 }
 
 TEST(PairedExplosiveLevel, TheSolversWinWinsWithinTheBudgetAtItsBuildIndex) {
-  json s = scenarioFile(kWin);
-  int releases = 0;
-  for (const auto& e : s["input"])
-    if (e.value("pointer", "") == "up") ++releases;
-  EXPECT_EQ(releases, 2) << "two shots are the solver's best: one opens the bunker, one goes in";
-  json t = runFile(kWin, {"GameManager.shotBudget", "GameManager.levelName"});
+  json t = rc::test::expectBudgetedWin("Level34", kWin, kBudget, 2);
   expectWon(t, kWin);
-  EXPECT_EQ(t["watch"]["GameManager.shotBudget"], kBudget) << "the budget from the level data";
-  EXPECT_LE(kBudget - releases, 1) << "a margin of one shot at most";
-  EXPECT_FALSE(t["watch"]["GameManager.levelName"].get<std::string>().empty()) << "a name players see";
-  ASSERT_EQ(t["scenes"].size(), 1u);
-  EXPECT_EQ(t["scenes"][0]["index"], rc::test::buildIndexOf("Level34"));
 }
 
 TEST(PairedExplosiveLevel, TheWinGoesThroughTheCharge) {

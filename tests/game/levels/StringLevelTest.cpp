@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/game/levels/LevelIndex.h"
+#include "tests/game/levels/BudgetedWin.h"
 #include "tests/support/ScenarioTrace.h"
 
 namespace {
@@ -31,18 +32,8 @@ void expectWon(const json& t, const std::string& how) {
 float at(const json& position, int i) { return position[i].get<float>(); }
 
 TEST(StringLevel, IsWonByTheSolversWinWithinItsBudgetAtItsBuildIndex) {
-  json s = scenarioFile(kWin);
-  int releases = 0;
-  for (const auto& e : s["input"])
-    if (e.value("pointer", "") == "up") ++releases;
-  EXPECT_EQ(releases, 1) << "one shot is the solver's best";
-  json t = runFile(kWin, {"GameManager.shotBudget", "GameManager.levelName"});
+  json t = rc::test::expectBudgetedWin("Level36", kWin, kBudget, 1);
   expectWon(t, kWin);
-  EXPECT_EQ(t["watch"]["GameManager.shotBudget"], kBudget) << "the budget from the level data";
-  EXPECT_LE(kBudget - releases, 1) << "a margin of one shot at most";
-  EXPECT_FALSE(t["watch"]["GameManager.levelName"].get<std::string>().empty()) << "a name players see";
-  ASSERT_EQ(t["scenes"].size(), 1u);
-  EXPECT_EQ(t["scenes"][0]["index"], rc::test::buildIndexOf("Level36"));
 }
 
 // The win goes through the strings: the box is gone, the short string went with it, and the ball swung on its
