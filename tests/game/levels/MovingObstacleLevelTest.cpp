@@ -4,6 +4,8 @@
 // fired while the block is grown reaches nobody; the shot a new player tries first comes back into the gun.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -95,6 +97,23 @@ TEST(MovingObstacleLevel, IsNotDecidedWithoutAShot) {
   EXPECT_EQ(v["#LevelCompletePanel.active"], false);
   EXPECT_EQ(v["#GameOverPanel.active"], false);
   EXPECT_FALSE(logged(t, "ERROR")) << "no errors";
+}
+
+// The sky's bird (a tangent: it crosses the view and comes back from the other side) and the vane on the
+// bunker's roof (a sine of ±25°) move by level time, without colliders: they dress the level, the win ignores them.
+TEST(MovingObstacleLevel, TheBirdCrossesTheSkyAndTheVaneSwings) {
+  const std::vector<std::string> watch = {"#Bird.position", "#WeatherVane.Jov_TrignometricRotation.FinalRotation"};
+  auto at = [&](int frames) {
+    return run({{"scene", rc::test::buildIndexOf("Level37")}, {"frames", frames}, {"watch", watch}}, "Level37 sky");
+  };
+  const json early = at(30)["watch"], late = at(150)["watch"];
+  const float x0 = early["#Bird.position"][0].get<float>(), x1 = late["#Bird.position"][0].get<float>();
+  EXPECT_GT(x1, x0 + 1) << "the bird flies on";
+  EXPECT_EQ(early["#Bird.position"][1], late["#Bird.position"][1]) << "at one height";
+  const float a0 = early["#WeatherVane.Jov_TrignometricRotation.FinalRotation"][2].get<float>();
+  const float a1 = late["#WeatherVane.Jov_TrignometricRotation.FinalRotation"][2].get<float>();
+  EXPECT_NE(a0, a1) << "the vane turns";
+  for (float a : {a0, a1}) EXPECT_LE(std::fabs(a), 25.001f);
 }
 
 }  // namespace
