@@ -12,6 +12,18 @@
 
 namespace rc::test {
 
+// A played win of `level` (a trace watching the counts and both panels): no enemy left, the completion panel
+// and not the loss panel, `shotsLeft` on the counter, the level stored as completed.
+inline void expectCompletedWin(const scenario::json& t, const std::string& how, const std::string& level,
+                               int shotsLeft) {
+  const scenario::json& v = t["watch"];
+  EXPECT_EQ(v["GameManager.StickManCount"], 0) << how << ": no enemy left";
+  EXPECT_EQ(v["#LevelCompletePanel.active"], true) << how << ": the completion panel shows";
+  EXPECT_EQ(v["#GameOverPanel.active"], false) << how << ": and the loss panel does not";
+  EXPECT_EQ(v["GameManager.currentShot"], shotsLeft) << how << ": only the win's shots are spent";
+  EXPECT_EQ(t["settings"].value(level, 0), 1) << how << ": stored as completed";
+}
+
 // Plays `winFile` (tests/scenarios/) watching `watch` besides the budget and the name, checks the above, and
 // returns the trace for the caller's own checks of the win.
 inline scenario::json expectBudgetedWin(const std::string& level, const std::string& winFile, int budget,

@@ -22,12 +22,7 @@ constexpr int kBudget = 2;
 constexpr int kShotsLeft = 1;  // the win spends one shot
 
 void expectWon(const json& t, const std::string& how) {
-  const json& v = t["watch"];
-  EXPECT_EQ(v["GameManager.StickManCount"], 0) << how << ": no enemy left";
-  EXPECT_EQ(v["#LevelCompletePanel.active"], true) << how << ": the completion panel shows";
-  EXPECT_EQ(v["#GameOverPanel.active"], false) << how << ": and the loss panel does not";
-  EXPECT_EQ(v["GameManager.currentShot"], kShotsLeft) << how << ": only the win's shot is spent";
-  EXPECT_EQ(t["settings"].value("Level35", 0), 1) << how << ": stored as completed";
+  rc::test::expectCompletedWin(t, how, "Level35", kShotsLeft);
 }
 
 json tapAt(float x, float y, int frame) {

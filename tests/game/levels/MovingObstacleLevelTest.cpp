@@ -25,13 +25,8 @@ const std::vector<std::string> kCounts = {"GameManager.currentShot", "GameManage
                                           "#LevelCompletePanel.active", "#GameOverPanel.active"};
 
 void expectWon(const json& t, const std::string& how) {
-  const json& v = t["watch"];
-  EXPECT_EQ(v["GameManager.StickManCount"], 0) << how << ": no enemy left";
-  EXPECT_EQ(v["#Guard.EnemyCharacter.dead"], true) << how << ": the guard was shot";
-  EXPECT_EQ(v["#LevelCompletePanel.active"], true) << how << ": the completion panel shows";
-  EXPECT_EQ(v["#GameOverPanel.active"], false) << how << ": and the loss panel does not";
-  EXPECT_EQ(v["GameManager.currentShot"], kShotsLeft) << how << ": only the win's shot is spent";
-  EXPECT_EQ(t["settings"].value("Level37", 0), 1) << how << ": stored as completed";
+  EXPECT_EQ(t["watch"]["#Guard.EnemyCharacter.dead"], true) << how << ": the guard was shot";
+  rc::test::expectCompletedWin(t, how, "Level37", kShotsLeft);
 }
 
 // One shot at the world point (x, y), released at `release` (pressed two frames before, as the solver does).

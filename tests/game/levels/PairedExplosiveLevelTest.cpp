@@ -21,12 +21,7 @@ constexpr int kShotsLeft = 1;  // the win spends two of three
 const std::vector<std::string> kIdea = {"#StoneExplosive.active", "#ChargeWall.active", "#Hermit.EnemyCharacter.dead"};
 
 void expectWon(const json& t, const std::string& how) {
-  const json& v = t["watch"];
-  EXPECT_EQ(v["GameManager.StickManCount"], 0) << how << ": no enemy left";
-  EXPECT_EQ(v["#LevelCompletePanel.active"], true) << how << ": the completion panel shows";
-  EXPECT_EQ(v["#GameOverPanel.active"], false) << how << ": and the loss panel does not";
-  EXPECT_EQ(v["GameManager.currentShot"], kShotsLeft) << how << ": only the win's shots are spent";
-  EXPECT_EQ(t["settings"].value("Level34", 0), 1) << how << ": stored as completed";
+  rc::test::expectCompletedWin(t, how, "Level34", kShotsLeft);
 }
 
 json shotsAt(const std::vector<std::pair<float, float>>& aims, int frames, const std::vector<std::string>& watch) {

@@ -21,12 +21,7 @@ constexpr int kBudget = 2;
 constexpr int kShotsLeft = 1;  // the solver's best is one shot
 
 void expectWon(const json& t, const std::string& how) {
-  const json& v = t["watch"];
-  EXPECT_EQ(v["GameManager.StickManCount"], 0) << how << ": no enemy left";
-  EXPECT_EQ(v["#LevelCompletePanel.active"], true) << how << ": the completion panel shows";
-  EXPECT_EQ(v["#GameOverPanel.active"], false) << how << ": and the loss panel does not";
-  EXPECT_EQ(v["GameManager.currentShot"], kShotsLeft) << how << ": only the win's shot is spent";
-  EXPECT_EQ(t["settings"].value("Level36", 0), 1) << how << ": stored as completed";
+  rc::test::expectCompletedWin(t, how, "Level36", kShotsLeft);
 }
 
 float at(const json& position, int i) { return position[i].get<float>(); }
