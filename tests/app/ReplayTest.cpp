@@ -105,7 +105,10 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(click({1260, 803}));
   std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(xdo("mousemove " + std::to_string(aim.x) + " " + std::to_string(aim.y) + " mousedown 1"));
+  // In the window's own pixels: the window sits centred on the larger screen, and a press at screen pixels
+  // would aim elsewhere (a shot that wins only on some frame timings).
+  ASSERT_TRUE(xdo("search --sync --name '^Ricochet$' mousemove --window %1 " + std::to_string(aim.x) + " " +
+                  std::to_string(aim.y) + " mousedown 1"));
   std::this_thread::sleep_for(250ms);
   ASSERT_TRUE(xdo("mouseup 1"));
   // The completion panel writes the level's completion line ("Level1" then "1") when it shows.
