@@ -121,17 +121,8 @@ Vec2 LevelWorld::aimFor(float degrees) const {
   // Not on a button of the HUD (the corners hold the sound and restart buttons): a finger there presses the
   // button as well as aiming. Pulled in along the line until what the press reaches is what the middle of
   // the view reaches.
-  const UiSystem* ui = engine_->service<UiSystem>();
-  const Camera* cam = Camera::main(*engine_);
-  if (ui && cam) {
-    auto screenOf = [&](float at) {
-      return cam->worldToScreen(Vec3{pivot_.x + d.x * at, pivot_.y + d.y * at, 0}).xy();
-    };
-    const Vec2 c = (viewMin_ + viewMax_) * 0.5f;
-    const SceneObject* open = ui->targetAt(cam->worldToScreen(Vec3{c.x, c.y, 0}).xy());
-    while (t > 0.5f && ui->targetAt(screenOf(t)) != open) t -= 0.1f;
-    t = std::max(0.5f, t);
-  }
+  while (t > 0.5f && !reachesTheOpenView(pivot_ + d * t)) t -= 0.1f;
+  t = std::max(0.5f, t);
   // Rounded to what a scenario file keeps, so the written win is the one played.
   auto keep = [](float v) { return std::round(v * 1000) / 1000; };
   return {keep(pivot_.x + d.x * t), keep(pivot_.y + d.y * t)};
