@@ -1,12 +1,14 @@
 // Every shipped level's whole frame against bare Box2D stepping the same world. After the level has loaded
 // (and settled for half a second, or been played to its win with the ragdolls down), its Box2D world is copied
-// body for body, fixture for fixture and joint for joint into a bare b2World (PhysicsBareBox2D.h); then both
+// body for body, fixture for fixture and joint for joint into a bare b2World (PhysicsBareBox2D.h), with a plain
+// contact filter that meets the pairs the game's layers and ground-only colliders meet; then both
 // run the same frames (1/60 s, fixed steps of the project's length through an accumulator), the order of the
 // two alternating frame by frame, each frame timed on its own. Counters: the median and p95 of each per frame
 // (µs), their ratios (game / bare), the per-step split of the game's frame (medians, µs, measured in a second
 // run with the engine's frame timing on, so that the paired figures carry no clock reads of it) and the worst
 // physics step seen since the level loaded (ms), the win's landings included.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +22,7 @@
 #include "bench/BenchGame.h"
 #include "bench/PhysicsBareBox2D.h"
 #include "platform/core/Project.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
@@ -103,7 +106,20 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state, std::string level, bool a
     BareFrames bare;
     bare.fixed = engine.project().fixedStep;
     bare.scene.setIterations(engine.project().velocityIterations, engine.project().positionIterations);
-    const int skippedJoints = bare.scene.copyFrom(physics->box2dWorld());
+    // The game's pair rules (layers and ground-only colliders), so that both worlds meet the same pairs.
+    rc::bench::PairRules rules;
+    for (int a = 0; a < 32; ++a)
+      for (int b = 0; b < 32; ++b)
+        if (engine.project().collides(a, b)) rules.collisionMask[a] |= 1u << b;
+    rules.of = [](const b2Fixture& f, int& layer, bool& groundOnly) {
+      // Box2D has no const getter for the user data, which holds the fixture's collider.
+      const auto* c = reinterpret_cast<const rc::Collider*>(const_cast<b2Fixture&>(f).GetUserData().pointer);
+      if (!c) return false;
+      layer = c->object().layer();
+      groundOnly = c->groundOnly();
+      return true;
+    };
+    const int skippedJoints = bare.scene.copyFrom(physics->box2dWorld(), &rules);
 
     std::vector<double> game, box2d;
     game.reserve(static_cast<size_t>(frames));

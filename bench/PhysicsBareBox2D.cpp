@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -35,8 +37,31 @@ void staticBox(b2World& w, float cx, float cy, float hx, float hy) {
 }
 }  // namespace
 
+// The copied fixtures' rules, indexed by the fixture's user data (0: no rules, meets everything).
+class BareScene::Filter : public b2ContactFilter {
+public:
+  struct Rule {
+    int layer = 0;
+    bool groundOnly = false;
+  };
+  uint32_t mask[32] = {};
+  std::vector<Rule> rules{Rule{}};
+
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    const uintptr_t ia = a->GetUserData().pointer, ib = b->GetUserData().pointer;
+    if (ia == 0 || ib == 0) return true;
+    const Rule& ra = rules[ia];
+    const Rule& rb = rules[ib];
+    if (ra.groundOnly != rb.groundOnly && (ra.groundOnly ? b : a)->GetBody()->GetType() != b2_staticBody)
+      return false;
+    return (mask[ra.layer & 31] >> (rb.layer & 31)) & 1u;
+  }
+};
+
 BareScene::BareScene() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {}
-BareScene::~BareScene() = default;
+BareScene::~BareScene() {
+  world_.reset();  // before the filter it points at
+}
 
 void BareScene::buildRagdolls() {
   staticBox(*world_, 6, -0.5f, 10, 0.5f);
@@ -104,8 +129,13 @@ int BareScene::awakeBodies(const b2World& world) {
   return n;
 }
 
-int BareScene::copyFrom(const b2World& source) {
+int BareScene::copyFrom(const b2World& source, const PairRules* rules) {
   world_->SetGravity(source.GetGravity());
+  if (rules) {
+    filter_ = std::make_unique<Filter>();
+    std::copy(std::begin(rules->collisionMask), std::end(rules->collisionMask), filter_->mask);
+    world_->SetContactFilter(filter_.get());
+  }
   std::unordered_map<const b2Body*, b2Body*> copies;
   // Box2D lists bodies newest first: walk them oldest first so the copy's solver order matches.
   std::vector<const b2Body*> bodies;
@@ -138,6 +168,11 @@ int BareScene::copyFrom(const b2World& source) {
       fd.density = (*f)->GetDensity();
       fd.isSensor = (*f)->IsSensor();
       fd.filter = (*f)->GetFilterData();
+      Filter::Rule rule;
+      if (filter_ && rules->of && rules->of(**f, rule.layer, rule.groundOnly)) {
+        fd.userData.pointer = filter_->rules.size();
+        filter_->rules.push_back(rule);
+      }
       copy->CreateFixture(&fd);
     }
     if (b.GetType() == b2_dynamicBody) {  // masses are set directly in the game, not summed from densities

@@ -1,7 +1,11 @@
 #pragma once
 // The benchmark scenes built straight on Box2D, as the baseline our physics layer is compared with.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
+class b2Fixture;
 class b2World;
 
 namespace rc::bench {
@@ -20,6 +24,15 @@ constexpr float kRagdollSpacingX = 1.2f, kRagdollSpacingY = 2.2f;
 constexpr int kCircleColumns = 40, kCircleRows = 50;    // 2,000 circles
 constexpr float kCircleRadius = 0.25f, kCircleSpacing = 0.8f;
 
+// How a level's world decides which pairs of fixtures meet: each fixture's layer and whether it meets only
+// static bodies, and the layer matrix. A copy given these filters its pairs by the same rules, in the plain
+// contact filter a game written straight on Box2D would have.
+struct PairRules {
+  uint32_t collisionMask[32] = {};  // bit b of entry a: layer a meets layer b
+  // For a fixture of the source world: false when it has no such rules (it meets everything).
+  std::function<bool(const b2Fixture&, int& layer, bool& groundOnly)> of;
+};
+
 class BareScene {
 public:
   BareScene();
@@ -28,8 +41,9 @@ public:
   void buildCircles();
   // The same bodies (type, pose, velocities, damping, flags, masses), fixtures (shapes, friction, bounce,
   // density, sensors, filters) and revolute joints as `source`, with its gravity: a level's world rebuilt on
-  // bare Box2D, with no contact listener or filter. Returns the joints it could not copy (other kinds).
-  int copyFrom(const b2World& source);
+  // bare Box2D, with no contact listener, and with a contact filter only when `rules` are given. Returns the
+  // joints it could not copy (other kinds).
+  int copyFrom(const b2World& source, const PairRules* rules = nullptr);
   void step(float dt);
   int bodyCount() const;
   int jointCount() const;
@@ -42,6 +56,8 @@ public:
   }
 
 private:
+  class Filter;
+  std::unique_ptr<Filter> filter_;
   std::unique_ptr<b2World> world_;
   int velocityIterations_ = 8, positionIterations_ = 3;
 };
