@@ -113,6 +113,12 @@ void Graphics::draw(Engine& engine) {
   renderer_->reserveBottom(strip_ ? strip_->stripHeight() : 0);
   Vec2 size = renderer_->size();
   if (size.x > 0 && size.y > 0 && !(size == engine.screenSize())) engine.setScreenSize(size);
+  if (renderer_->discardsDraws()) {
+    // Headless: nothing would be seen, and no draw changes the game (the UI's hit tests lay out on their own).
+    renderer_->beginFrame(Color::black());
+    renderer_->endFrame();
+    return;
+  }
   Camera* camera = Camera::main(engine);
   renderer_->beginFrame(camera ? camera->background : Color{0.16f, 0.19f, 0.25f, 1});
   drawWorld(engine, camera);

@@ -1,6 +1,7 @@
 #pragma once
-// NullRenderer: the headless Renderer. Draws nothing, but measures text with the real fonts and knows the
-// sprites' sizes, so layout and UI code behave as in a window. Private to platform/render (makeNullRenderer).
+// NullRenderer: the headless Renderer. Draws nothing (and says so, so that the graphics pass skips its walk),
+// but measures text with the real fonts and knows the sprites' sizes, so layout and UI code behave as in a
+// window. Private to platform/render (makeNullRenderer).
 #include "platform/render/FontLibrary.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
@@ -14,6 +15,7 @@ public:
   NullRenderer(Vec2 size, const RenderAssets& assets);
 
   Vec2 size() const override { return size_; }
+  bool discardsDraws() const override { return true; }
   void beginFrame(Color) override { ++frames_; }
   void endFrame() override {}
   void fillRect(const Rect&, Color, float = 0) override { ++draws_; }

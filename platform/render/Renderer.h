@@ -94,6 +94,10 @@ public:
   virtual void beginStrip() {}
   virtual void endStrip() {}
 
+  // True for a renderer that throws every draw away (headless play): the graphics pass then skips walking
+  // the scene for draws nobody sees. Sizes and text measures still answer.
+  virtual bool discardsDraws() const { return false; }
+
   // Frame bracket: beginFrame clears to `background`; endFrame presents (window) or finishes (surface).
   virtual void beginFrame(Color background) = 0;
   virtual void endFrame() = 0;
