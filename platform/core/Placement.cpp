@@ -17,6 +17,34 @@ void Placement::setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
 void Placement::setLocalRotation(Quat q) { localRotation_ = q.normalized(); touch(); }
 void Placement::setLocalScale(Vec3 s) { localScale_ = s; touch(); }
 
+Placement::WorldPose Placement::worldPose() const {
+  const Placement* p = parent();
+  if (!p) return {localPosition_, localRotation_, localScale_};
+  const WorldPose up = p->worldPose();
+  // Exactly the operations of transformPoint, rotation and lossyScale, so the results are the same bits.
+  return {up.position + up.rotation.rotate(Vec3::scale(localPosition_, up.scale)),
+          (up.rotation * localRotation_).normalized(), Vec3::scale(up.scale, localScale_)};
+}
+
+void Placement::setWorldPoseQuietly(Vec3 p, Quat q, const WorldPose* parentPose) {
+  if (!parentPose) {
+    setWorldPoseQuietly(p, q);
+    return;
+  }
+  const Quat& r = parentPose->rotation;
+  const Vec3 s = parentPose->scale;
+  if (r.x == 0 && r.y == 0 && r.z == 0 && r.w == 1 && s.x == 1 && s.y == 1 && s.z == 1) {
+    // A plain holder (no turn, no scale): what the general case computes, without its arithmetic.
+    localPosition_ = p - parentPose->position;
+    localRotation_ = q.normalized();
+    return;
+  }
+  Vec3 d = r.inverse().rotate(p - parentPose->position);
+  auto safe = [](float v) { return std::fabs(v) < 1e-12f ? 1.0f : v; };
+  localPosition_ = {d.x / safe(s.x), d.y / safe(s.y), d.z / safe(s.z)};
+  localRotation_ = (r.inverse() * q).normalized();
+}
+
 Vec3 Placement::position() const {
   const Placement* p = parent();
   return p ? p->transformPoint(localPosition_) : localPosition_;

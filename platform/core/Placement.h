@@ -30,6 +30,14 @@ public:
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
 
   // World.
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;  // lossy, as lossyScale()
+  };
+  // All three world values in one walk up the parents: the same numbers as position(), rotation() and
+  // lossyScale(), for a caller that needs more than one of them (each of those walks the parents again).
+  WorldPose worldPose() const;
   Vec3 position() const;
   Quat rotation() const;
   Vec3 lossyScale() const;
@@ -39,6 +47,8 @@ public:
   void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
   // Sets world position and rotation without marking the placement moved (physics write-back).
   void setWorldPoseQuietly(Vec3 p, Quat q);
+  // The same with the parent's worldPose() already in hand (null: no parent).
+  void setWorldPoseQuietly(Vec3 p, Quat q, const WorldPose* parentPose);
 
   // Axes of the world rotation.
   Vec3 right() const { return rotation().rotate({1, 0, 0}); }

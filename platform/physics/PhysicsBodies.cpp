@@ -144,18 +144,37 @@ void PhysicsWorld::Impl::push() {
   flush();
 }
 
+namespace {
+// The unit quaternion of a turn about z with this cosine and sine, by the half-angle formulas (the branch
+// keeps the division away from zero); w ≥ 0.
+Quat zTurn(const b2Rot& q) {
+  if (q.c >= 0) {
+    const float w = std::sqrt(0.5f * (1 + q.c));
+    return Quat{0, 0, q.s / (2 * w), w};
+  }
+  const float z = std::copysign(std::sqrt(0.5f * (1 - q.c)), q.s);
+  return Quat{0, 0, z, q.s / (2 * z)};
+}
+}  // namespace
+
 void PhysicsWorld::Impl::writeBack() {
   for (Body* b : bodies) {
     b2Body* bb = b->body_;
     if (bb->GetType() == b2_staticBody || !bb->IsAwake() || !bb->IsEnabled()) continue;
     Placement& pl = b->placement();
-    Vec3 p0 = pl.position();
-    Quat r0 = pl.rotation();
-    float a1 = bb->GetAngle() * kRadToDeg;
-    // Only the angle about z is the body's; any tilt the object has about x or y is kept.
-    Quat r1 = (Quat::fromZ(a1 - r0.zDegrees()) * r0).normalized();
+    // The parent's pose once, for both the body's own world pose and the way back to local values.
+    const Placement* parent = pl.parent();
+    Placement::WorldPose up;
+    if (parent) up = parent->worldPose();
+    const Vec3 local = pl.localPosition();
+    const Vec3 p0 = parent ? up.position + up.rotation.rotate(Vec3::scale(local, up.scale)) : local;
+    const Quat r0 = parent ? (up.rotation * pl.localRotation()).normalized() : pl.localRotation();
+    // Only the angle about z is the body's; any tilt the object has about x or y is kept. Without a tilt (a
+    // 2D object, nearly always) the turn about z comes straight from the cosine and sine Box2D keeps.
+    const Quat r1 = r0.x == 0 && r0.y == 0 ? zTurn(bb->GetTransform().q)
+                                           : (Quat::fromZ(bb->GetAngle() * kRadToDeg - r0.zDegrees()) * r0).normalized();
     b2Vec2 p = bb->GetPosition();
-    pl.setWorldPoseQuietly({p.x, p.y, p0.z}, r1);
+    pl.setWorldPoseQuietly({p.x, p.y, p0.z}, r1, parent ? &up : nullptr);
   }
 }
 

@@ -8,19 +8,21 @@
 
 namespace rc {
 
-Vec2 SpriteRenderer::worldSize(Renderer& renderer) const {
+Vec2 SpriteRenderer::worldSize(Renderer& renderer) const { return worldSize(renderer, placement().lossyScale()); }
+
+Vec2 SpriteRenderer::worldSize(Renderer& renderer, Vec3 scale) const {
   Vec2 base = size;
   if (base.x == 0 && base.y == 0) base = renderer.spriteSize(sprite.name()) / kSvgUnitsPerWorldUnit;
-  Vec3 scale = placement().lossyScale();
   return {base.x * scale.x, base.y * scale.y};
 }
 
 void SpriteRenderer::draw(Renderer& renderer, const Camera& camera) const {
   if (sprite.empty() || color.a <= 0) return;
-  Vec2 world = worldSize(renderer);
+  const Placement::WorldPose pose = placement().worldPose();
+  Vec2 world = worldSize(renderer, pose.scale);
   if (world.x == 0 || world.y == 0) return;
   float ppu = camera.pixelsPerUnit();
-  Vec3 center = camera.worldToScreen(placement().position());
+  Vec3 center = camera.worldToScreen(pose.position);
   float w = std::fabs(world.x) * ppu, h = std::fabs(world.y) * ppu;
   // Cheap cull: skip sprites whose bounding circle is off screen.
   Vec2 screen = camera.screenSize();
@@ -30,7 +32,7 @@ void SpriteRenderer::draw(Renderer& renderer, const Camera& camera) const {
   SpriteDraw d;
   d.sprite = sprite.name();
   d.dest = Rect{center.x - w / 2, center.y - h / 2, w, h};
-  d.rotation = placement().rotation().zDegrees();
+  d.rotation = pose.rotation.zDegrees();
   d.tint = color;
   d.flipX = flipX != (world.x < 0);
   d.flipY = flipY != (world.y < 0);

@@ -28,6 +28,9 @@ public:
   void draw(Renderer& renderer, const Camera& camera) const;
 
   static constexpr float kSvgUnitsPerWorldUnit = 100;
+
+private:
+  Vec2 worldSize(Renderer& renderer, Vec3 scale) const;
 };
 
 }  // namespace rc
