@@ -31,9 +31,10 @@ bool LevelSettle::atRest(const rc::Engine& engine) {
   if (busy) return false;
   engine.forEachObjectOfType<rc::Body>([&](const rc::Body* body) {
     if (busy || body->type() != rc::BodyType::Dynamic || !body->isAwake()) return;
-    if (body->object().getComponent<Jov_CharacteMove>()) return;
     rc::Vec2 v = body->velocity();
-    if (v.x * v.x + v.y * v.y > kRestSpeed * kRestSpeed) busy = true;
+    // The speed first: the walker's look-up is the dearer test, and only a moving body needs it.
+    if (v.x * v.x + v.y * v.y <= kRestSpeed * kRestSpeed) return;
+    if (!body->object().getComponent<Jov_CharacteMove>()) busy = true;
   });
   return !busy;
 }

@@ -256,8 +256,11 @@ private:
   // check looking for bombers on a level without any) costs a lookup, not a scan of every component.
   void forEachIndexed(const std::type_info& type, bool (*is)(const Component*), FindScope scope,
                       FunctionRef<bool(Component*, bool)> visit) const;
+  // Visits the findable components of `list` that are (survivors) or are not in the persistent scene, in
+  // order, until `visit` returns true (then returns true). `otherSeen`, when given, is set if the list holds a
+  // component of the other kind, so a caller can skip a second pass that would visit nothing.
   bool visitList(const std::vector<Component*>& list, bool survivors, bool isType,
-                 FunctionRef<bool(Component*, bool)> visit) const;
+                 FunctionRef<bool(Component*, bool)> visit, bool* otherSeen = nullptr) const;
   template <class T> static bool isA(const Component* c) {
     if constexpr (std::is_same_v<T, Component>) return true;
     else return c->castAs<T>() != nullptr;

@@ -24,13 +24,17 @@ bool Engine::findable(const Component& c) const {
 }
 
 bool Engine::visitList(const std::vector<Component*>& list, bool survivors, bool isType,
-                       FunctionRef<bool(Component*, bool)> visit) const {
+                       FunctionRef<bool(Component*, bool)> visit, bool* otherSeen) const {
   // By index, with the length taken first: a visitor may create components (they join the lists and are left
   // for the next visit), and no list is copied.
   const size_t n = list.size();
   for (size_t i = 0; i < n && i < list.size(); ++i) {
     Component* c = list[i];
-    if (findable(*c) && isPersistent(c->object()) == survivors && visit(c, isType)) return true;
+    if (isPersistent(c->object()) != survivors) {
+      if (otherSeen) *otherSeen = true;
+      continue;
+    }
+    if (findable(*c) && visit(c, isType)) return true;
   }
   return false;
 }
@@ -69,7 +73,10 @@ void Engine::forEachIndexed(const std::type_info& type, bool (*is)(const Compone
     }
     return;
   }
-  if (visitList(*list, false, true, visit) || scope == FindScope::LoadedScenes) return;
+  // The level's components, then the survivors' (a second pass only when the list holds any).
+  bool survivorsSeen = false;
+  if (visitList(*list, false, true, visit, &survivorsSeen) || scope == FindScope::LoadedScenes || !survivorsSeen)
+    return;
   visitList(*list, true, true, visit);
 }
 
@@ -129,7 +136,9 @@ Component* Engine::findObjectOfType(std::type_index type, FindScope scope) const
     found = c;
     return true;
   };
-  if (!visitList(it->second, false, true, first) && scope == FindScope::All) visitList(it->second, true, true, first);
+  bool survivorsSeen = false;
+  if (!visitList(it->second, false, true, first, &survivorsSeen) && scope == FindScope::All && survivorsSeen)
+    visitList(it->second, true, true, first);
   return found;
 }
 
