@@ -96,6 +96,52 @@ TEST_F(BodyTest, ReparentingABodyKeepsItsWorldPose) {
   EXPECT_NEAR(b.position().x, before.x + 2.0f, 0.05f) << "a parent moved by code moves its child body";
 }
 
+// A spinning body's turn written back to its placement: through every quadrant and past a whole turn (Box2D's
+// angle is not wrapped), under a plain holder, a turned one and a scaled one, and for an object tilted about
+// x, whose tilt is kept.
+TEST_F(BodyTest, ASpinningBodysTurnIsWrittenBackInEveryQuadrant) {
+  struct Case {
+    const char* holder;
+    float holderTurn;
+    Vec3 holderScale;
+    float tiltX;
+  };
+  const Case cases[] = {{"none", 0, {1, 1, 1}, 0},   {"plain", 0, {1, 1, 1}, 0}, {"turned", 30, {1, 1, 1}, 0},
+                        {"scaled", 0, {2, 2, 1}, 0}, {"none", 0, {1, 1, 1}, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.holder) + (c.tiltX != 0 ? ", tilted" : ""));
+    SceneObject* holder = nullptr;
+    if (std::string(c.holder) != "none") {
+      holder = &object(std::string("Holder-") + c.holder, {4, 3});
+      holder->placement().setEulerAngles({0, 0, c.holderTurn});
+      holder->placement().setLocalScale(c.holderScale);
+    }
+    SceneObject& o = object("Spinner", {1, 1}, holder);
+    o.placement().setEulerAngles({c.tiltX, 0, 0});
+    Body& b = o.addComponent<Body>();
+    o.addComponent<CircleCollider>();
+    b.setGravityScale(0);
+    b.setAngularVelocity(97);  // degrees per second: no step lands on a quadrant's edge
+    for (int step = 0; step < 250; ++step) {  // 5 s: 485 degrees, one whole turn and more
+      w.stepSeconds(0.02);
+      const float want = std::remainder(b.rotation(), 360.0f);
+      const float got = std::remainder(o.placement().rotation().zDegrees(), 360.0f);
+      ASSERT_NEAR(std::remainder(got - want, 360.0f), 0.0f, 1e-2f) << "step " << step << ": body at " << b.rotation();
+      const Vec3 p = o.placement().position();
+      ASSERT_NEAR(p.x, b.position().x, 1e-4f) << "step " << step;
+      ASSERT_NEAR(p.y, b.position().y, 1e-4f) << "step " << step;
+    }
+    EXPECT_GT(b.rotation(), 400.0f) << "the body turned past a whole turn";
+    if (c.tiltX != 0) {
+      // The whole object turns about the world's z axis, so its tilt away from that axis stays the same.
+      EXPECT_NEAR(o.placement().forward().z, std::cos(c.tiltX * kDegToRad), 1e-4f) << "the tilt is kept";
+    }
+    engine().destroy(o);
+    if (holder) engine().destroy(*holder);
+    w.step();
+  }
+}
+
 TEST_F(BodyTest, ColliderMadeBeforeItsBodyJoinsIt) {
   w.load(R"({"objects":[{"name":"Barrel","position":[0,5],
     "components":[{"type":"CircleCollider","radius":0.4},{"type":"Body","mass":3}]}]})");
