@@ -161,10 +161,12 @@ void Jov_InGameUI::SoundOff() {
 }
 
 // The first outcome raised is the level's: a win is never followed by the loss panel (a walker that reaches
-// its friend during the completion delay) and a loss is never overturned by a late kill.
+// its friend during the completion delay) and a loss is never overturned by a late kill. The win is raised
+// again on every frame after it; the panel is on its way from the first, so later ones start nothing (a
+// routine a frame would pile up for the whole delay).
 void Jov_InGameUI::OnGameComplete(const void*, const void*) {
-  if (outcome_ == Outcome::Lost) return;
-  if (outcome_ == Outcome::Open) OutcomeMoment::play(engine(), OutcomeMoment::Kind::Won);
+  if (outcome_ != Outcome::Open) return;
+  OutcomeMoment::play(engine(), OutcomeMoment::Kind::Won);
   outcome_ = Outcome::Won;
   startRoutine(ShowLevelComplete());
 }
