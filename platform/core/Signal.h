@@ -71,13 +71,23 @@ public:
 
   void emit(Args... args) {
     if (slots_.empty()) return;
-    auto snapshot = slots_;  // shared slots: a removal during the emit is seen through `live`
-    ++emitting_;
-    for (auto& s : snapshot) {
-      if (!s->callable()) continue;
-      HookGuard::run(s->component, "signal handler", [&] { s->handler(args...); });
+    // The handlers present now, by index and without a copy: while any emit runs, nothing leaves the list (a
+    // removal only clears `live`, and compact waits), and what a handler adds goes after `n`. The slots are
+    // held by pointer, so the list growing under a handler leaves its slot where it is.
+    struct Emitting {
+      int& depth;
+      explicit Emitting(int& d) : depth(d) { ++depth; }
+      ~Emitting() { --depth; }
+    };
+    {
+      Emitting scope(emitting_);
+      const size_t n = slots_.size();
+      for (size_t i = 0; i < n; ++i) {
+        Slot& s = *slots_[i];
+        if (!s.callable()) continue;
+        HookGuard::run(s.component, "signal handler", [&] { s.handler(args...); });
+      }
     }
-    --emitting_;
     compact();
   }
   void operator()(Args... args) { emit(std::forward<Args>(args)...); }

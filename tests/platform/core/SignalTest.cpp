@@ -34,5 +34,29 @@ TEST(Signal, AHandlerRemovedByAnEarlierOneIsSkippedAndEmptyEmitDoesNothing) {
   EXPECT_FALSE(s.connected(&victim));
 }
 
+// A handler that connects many more (the list grows, and moves, under the emit) and emits again from inside:
+// the outer emit finishes its own handlers once each, the inner one sees those present when it began, and a
+// handler disconnected in the inner emit is not called by the outer one either.
+TEST(Signal, AnEmitInsideAnEmitAndAListThatGrowsUnderItCallEachHandlerOnce) {
+  Signal<int> s;
+  std::vector<std::string> calls;
+  int grower = 0, late = 0;
+  std::vector<int> added(100);
+  s.connect(&grower, [&](int depth) {
+    calls.push_back("grow" + std::to_string(depth));
+    if (depth > 0) return;
+    for (int& o : added) s.connect(&o, [](int) {});
+    s.emit(1);
+  });
+  s.connect(&late, [&](int depth) {
+    calls.push_back("late" + std::to_string(depth));
+    if (depth == 1) s.disconnect(&late);
+  });
+  s.emit(0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"grow0", "grow1", "late1"}))
+      << "the inner emit ran both; the outer skipped the one disconnected meanwhile";
+  EXPECT_EQ(s.size(), 101) << "the added handlers stay; the disconnected one is gone once no emit runs";
+}
+
 }  // namespace
 }  // namespace rc
