@@ -152,8 +152,7 @@ void PhysicsWorld::Impl::deliver(const Event& e, bool sideA) {
   for (SceneObject* target : targets) {
     if (!target || !target->live() || !target->activeInHierarchy()) continue;
     // Copy first: a handler may add components to this object.
-    std::vector<std::pair<Component*, std::weak_ptr<char>>> recipients;
-    recipients.reserve(target->components().size());
+    recipients.clear();
     for (auto& c : target->components()) recipients.emplace_back(c.get(), c->lifetime().watch());
     for (auto& [c, life] : recipients) {
       if (life.expired() || c->destroyed() || !target->activeInHierarchy()) continue;

@@ -32,6 +32,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o, Engine& e)
   b2BodyDef def;
   ground = world.CreateBody(&def);
   syncedStamp = EngineAccess::currentStamp(e);
+  pairs.reserve(256);  // buckets for the touching pairs of a busy level, so a pile-up does not rehash mid-step
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <memory_resource>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -126,7 +129,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   bool stepping = false;
   bool dispatching = false;
   int quiet = 0;
-  std::unordered_map<uint64_t, int> pairs;  // touching shape pairs per collider pair
+  // Touching shape pairs per collider pair. Its nodes come from a pool that keeps what ended contacts gave
+  // back, so a pile of ragdolls making and breaking contacts every step asks the heap for nothing.
+  std::pmr::unsynchronized_pool_resource pairNodes;
+  std::pmr::unordered_map<uint64_t, int> pairs{&pairNodes};
+  // deliver's list of an object's components (its storage kept between events; deliver never nests).
+  std::vector<std::pair<Component*, std::weak_ptr<char>>> recipients;
   uint32_t nextColliderId = 0;
   uint64_t syncedStamp = 0;                 // placement stamps up to this one are in the bodies
   bool warnedBadPose = false;
