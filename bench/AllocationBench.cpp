@@ -1,7 +1,8 @@
 // Heap allocations per steady frame of every shipped level (every `LevelN` of assets/project.json), headless
-// (the null renderer) and drawn with SDL's software renderer. A level is loaded and left alone for one second
-// of game time (its first frames start routines, rasterise sprites and cache texts), then every frame is
-// counted with the bench's counting allocator. A steady frame should allocate nothing: the counters
+// (the null renderer), drawn with SDL's software renderer, and headless after its win scenario (the panel up,
+// the ragdolls down). A level is loaded (or won) and left alone for one second of game time (its first frames
+// start routines, rasterise sprites and cache texts), then every frame is counted with the bench's counting
+// allocator. A steady frame should allocate nothing: the counters
 // allocs_per_frame and worst_frame_allocs say how far a level is from that.
 #include <benchmark/benchmark.h>
 
@@ -52,7 +53,36 @@ void countedFrame(rc::Engine& engine, Counted& counted) {
   ++counted.frames;
 }
 
-void BM_LevelSteadyFrameAllocations(benchmark::State& state, std::string level, bool drawn) {
+std::string winScenario(const std::string& level) {
+  std::string lower = level;
+  lower[0] = 'l';
+  std::ifstream in(std::string(RICOCHET_SOURCE_DIR) + "/tests/scenarios/" + lower + "-win.json");
+  if (!in) return {};
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Plays the level's win scenario to its end (the completion panel up, the ragdolls down); false with `error`.
+bool playWin(rc::Engine& engine, const std::string& level, std::string& error) {
+  auto playback = rc::app::ScenarioPlayback::parse(winScenario(level), level + " win", error);
+  if (!playback) return false;
+  playback->prepare(engine);
+  if (!engine.loadSceneNow(playback->startScene(engine, error))) {
+    error = "the level does not load";
+    return false;
+  }
+  std::vector<std::string> errors;
+  for (int f = 1; f <= playback->frames(); ++f) {
+    playback->beforeFrame(engine, f, errors);
+    engine.frame(playback->frameTime(f));
+  }
+  return true;
+}
+
+enum class Steady { Headless, Drawn, AfterWin };
+
+void BM_LevelSteadyFrameAllocations(benchmark::State& state, std::string level, Steady mode) {
   std::unique_ptr<BenchGame> game;
   Counted counted;
   int frames = 0;
@@ -61,11 +91,12 @@ void BM_LevelSteadyFrameAllocations(benchmark::State& state, std::string level, 
       state.PauseTiming();
       game.reset();
       game = std::make_unique<BenchGame>();
-      if (drawn)
+      if (mode == Steady::Drawn)
         game->engine->service<rc::Graphics>()->useRenderer(
             rc::makeSurfaceRenderer(1280, 720, rc::renderAssetsFor(*game->engine)));
-      if (!game->engine->loadSceneNow(level)) {
-        state.SkipWithError("the level does not load");
+      std::string error;
+      if (mode == Steady::AfterWin ? !playWin(*game->engine, level, error) : !game->engine->loadSceneNow(level)) {
+        state.SkipWithError(mode == Steady::AfterWin ? error.c_str() : "the level does not load");
         break;
       }
       for (int i = 0; i < kSettleFrames; ++i) game->engine->frame(kDt);
@@ -80,7 +111,9 @@ void BM_LevelSteadyFrameAllocations(benchmark::State& state, std::string level, 
   state.counters["allocs_per_frame"] =
       counted.frames ? static_cast<double>(counted.allocations) / static_cast<double>(counted.frames) : 0;
   state.counters["worst_frame_allocs"] = static_cast<double>(counted.worst);
-  state.SetLabel(level + (drawn ? " software renderer" : " headless"));
+  state.SetLabel(level + (mode == Steady::Drawn      ? " software renderer"
+                           : mode == Steady::AfterWin ? " headless, after its win"
+                                                      : " headless"));
 }
 
 // Each shipped level's win scenario (tests/scenarios/levelN-win.json) through the scenario runner with
@@ -114,11 +147,16 @@ void BM_ScenarioTiming(benchmark::State& state, std::string level) {
 }
 
 const bool kRegistered = [] {
-  for (const std::string& level : shippedLevels())
+  for (const std::string& level : shippedLevels()) {
     for (bool drawn : {false, true})
       benchmark::RegisterBenchmark(("BM_LevelSteadyFrameAllocations/" + level + (drawn ? "/drawn" : "/headless")).c_str(),
-                                   BM_LevelSteadyFrameAllocations, level, drawn)
+                                   BM_LevelSteadyFrameAllocations, level, drawn ? Steady::Drawn : Steady::Headless)
           ->Unit(benchmark::kMicrosecond);
+    if (!winScenario(level).empty())
+      benchmark::RegisterBenchmark(("BM_LevelSteadyFrameAllocations/" + level + "/afterWin").c_str(),
+                                   BM_LevelSteadyFrameAllocations, level, Steady::AfterWin)
+          ->Unit(benchmark::kMicrosecond);
+  }
   for (const std::string& level : shippedLevels()) {
     std::string lower = level;
     lower[0] = 'l';
