@@ -7,6 +7,7 @@
 #include "game/objects/RodMovementScript.h"
 #include "game/objects/Rope.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/PhysicsWorld.h"
 
 bool LevelSettle::atRest(const rc::Engine& engine) {
   // Asked every frame while a level waits to settle: visited in place, no lists built.
@@ -29,12 +30,14 @@ bool LevelSettle::atRest(const rc::Engine& engine) {
     if (rod->remaining() > kRestSpeed) busy = true;
   });
   if (busy) return false;
-  engine.forEachObjectOfType<rc::Body>([&](const rc::Body* body) {
-    if (busy || body->type() != rc::BodyType::Dynamic || !body->isAwake()) return;
-    rc::Vec2 v = body->velocity();
+  const rc::PhysicsWorld* physics = engine.service<rc::PhysicsWorld>();
+  if (!physics) return true;
+  physics->forEachAwakeDynamicBody([&](const rc::Body& body) {
+    if (busy) return;
+    rc::Vec2 v = body.velocity();
     // The speed first: the walker's look-up is the dearer test, and only a moving body needs it.
     if (v.x * v.x + v.y * v.y <= kRestSpeed * kRestSpeed) return;
-    if (!body->object().getComponent<Jov_CharacteMove>()) busy = true;
+    if (!body.object().getComponent<Jov_CharacteMove>()) busy = true;
   });
   return !busy;
 }

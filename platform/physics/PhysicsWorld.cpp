@@ -65,6 +65,14 @@ void PhysicsWorld::setGravity(Vec2 g) {
 
 void PhysicsWorld::syncTransforms() { impl_->push(); }
 
+void PhysicsWorld::forEachAwakeDynamicBody(FunctionRef<void(const Body&)> visit) const {
+  for (const Body* b : impl_->bodies) {
+    const b2Body* bb = b->body_;
+    if (bb->GetType() != b2_dynamicBody || !bb->IsAwake() || b->object().pendingDestroy()) continue;
+    visit(*b);
+  }
+}
+
 int PhysicsWorld::bodyCount() const { return impl_->world.GetBodyCount() - 1; }  // less the ground
 int PhysicsWorld::contactCount() const { return static_cast<int>(impl_->pairs.size()); }
 

@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/FunctionRef.h"
 #include "platform/core/Math.h"
 #include "platform/core/Service.h"
 #include "platform/physics/Ray3.h"
@@ -85,6 +86,10 @@ public:
 
   // Pushes placements moved by code to their bodies now (queries and each step do this themselves).
   void syncTransforms();
+
+  // Calls `visit` for each awake dynamic body of a live object (none being destroyed), in hierarchy order:
+  // the cheap way to ask each frame whether anything still moves. `visit` must not add or remove bodies.
+  void forEachAwakeDynamicBody(FunctionRef<void(const Body&)> visit) const;
 
   // --- diagnostics ---
   int bodyCount() const;     // Box2D bodies, including the static ones of body-less colliders
