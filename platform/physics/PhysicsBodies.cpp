@@ -167,13 +167,20 @@ void PhysicsWorld::Impl::writeBack() {
     Placement::WorldPose up;
     if (parent) up = parent->worldPose();
     const Vec3 local = pl.localPosition();
+    const Quat localTurn = pl.localRotation();
+    const b2Vec2 p = bb->GetPosition();
+    // Only the angle about z is the body's; any tilt the object has about x or y is kept. Without a tilt on
+    // the object or its parents (a 2D object, nearly always) the turn about z comes straight from the cosine
+    // and sine Box2D keeps, and the world depth is the parent's plus the object's scaled (a turn about z
+    // leaves depth alone).
+    if (localTurn.x == 0 && localTurn.y == 0 && (!parent || (up.rotation.x == 0 && up.rotation.y == 0))) {
+      const float z = parent ? up.position.z + local.z * up.scale.z : local.z;
+      pl.setWorldPoseQuietly({p.x, p.y, z}, zTurn(bb->GetTransform().q), parent ? &up : nullptr);
+      continue;
+    }
     const Vec3 p0 = parent ? up.position + up.rotation.rotate(Vec3::scale(local, up.scale)) : local;
-    const Quat r0 = parent ? (up.rotation * pl.localRotation()).normalized() : pl.localRotation();
-    // Only the angle about z is the body's; any tilt the object has about x or y is kept. Without a tilt (a
-    // 2D object, nearly always) the turn about z comes straight from the cosine and sine Box2D keeps.
-    const Quat r1 = r0.x == 0 && r0.y == 0 ? zTurn(bb->GetTransform().q)
-                                           : (Quat::fromZ(bb->GetAngle() * kRadToDeg - r0.zDegrees()) * r0).normalized();
-    b2Vec2 p = bb->GetPosition();
+    const Quat r0 = parent ? (up.rotation * localTurn).normalized() : localTurn;
+    const Quat r1 = (Quat::fromZ(bb->GetAngle() * kRadToDeg - r0.zDegrees()) * r0).normalized();
     pl.setWorldPoseQuietly({p.x, p.y, p0.z}, r1, parent ? &up : nullptr);
   }
 }
