@@ -35,12 +35,21 @@ void PlayerControl::aim() {
   GameManager* gm = gameManager.get();
   rc::SceneObject* marker = Cursor.get();
   if (!gm || !marker) return;
-  marker->placement().setPosition(gm->CursorPos);
+  // Set only what changes: each set marks the placement moved, and the next physics step then walks every
+  // body for what moved.
+  rc::Placement& at = marker->placement();
+  if (!(at.position() == gm->CursorPos)) at.setPosition(gm->CursorPos);
   if (rc::SceneObject* pivot = CannonDir.get()) {
-    rc::Vec2 d = (marker->placement().position() - pivot->placement().position()).xy();
+    rc::Placement& turn = pivot->placement();
+    rc::Vec2 d = (at.position() - turn.position()).xy();
     // The pivot's right axis points from the cursor back to the pivot; the muzzle is authored facing the
     // other way, so it points at the cursor.
-    pivot->placement().setRight(rc::Vec3{-d.x, -d.y, 0});
+    if (!aimed_ || !(d == lastAim_) || !(turn.rotation() == lastTurn_)) {
+      turn.setRight(rc::Vec3{-d.x, -d.y, 0});
+      aimed_ = true;
+      lastAim_ = d;
+      lastTurn_ = turn.rotation();
+    }
   }
 }
 
