@@ -21,7 +21,7 @@ Placement::WorldPose Placement::worldPose() const {
   const Placement* p = parent();
   if (!p) return {localPosition_, localRotation_, localScale_};
   const WorldPose up = p->worldPose();
-  // Exactly the operations of transformPoint, rotation and lossyScale, so the results are the same bits.
+  // The operations rotation() and lossyScale() make, level by level, so the results are the same bits.
   return {up.position + up.rotation.rotate(Vec3::scale(localPosition_, up.scale)),
           (up.rotation * localRotation_).normalized(), Vec3::scale(up.scale, localScale_)};
 }
@@ -50,6 +50,9 @@ Vec3 Placement::position() const {
   return p ? p->transformPoint(localPosition_) : localPosition_;
 }
 
+// transformPoint and inverseTransformPoint take the pose in one walk: asking position, rotation and scale
+// apart walked the parents three times at every level, a cost that grew with the square of the depth.
+
 Quat Placement::rotation() const {
   const Placement* p = parent();
   return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
@@ -61,12 +64,14 @@ Vec3 Placement::lossyScale() const {
 }
 
 Vec3 Placement::transformPoint(Vec3 local) const {
-  return position() + rotation().rotate(Vec3::scale(local, lossyScale()));
+  const WorldPose pose = worldPose();
+  return pose.position + pose.rotation.rotate(Vec3::scale(local, pose.scale));
 }
 
 Vec3 Placement::inverseTransformPoint(Vec3 world) const {
-  Vec3 d = rotation().inverse().rotate(world - position());
-  Vec3 s = lossyScale();
+  const WorldPose pose = worldPose();
+  Vec3 d = pose.rotation.inverse().rotate(world - pose.position);
+  Vec3 s = pose.scale;
   auto safe = [](float v) { return std::fabs(v) < 1e-12f ? 1.0f : v; };
   return {d.x / safe(s.x), d.y / safe(s.y), d.z / safe(s.z)};
 }
