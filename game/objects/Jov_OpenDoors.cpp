@@ -1,11 +1,21 @@
 #include "game/objects/Jov_OpenDoors.h"
 
+#include <cmath>
+
 #include "game/core/AuthoredRefs.h"
 #include "platform/core/Engine.h"
 
 namespace {
+// Below this share of its height a leaf is out of sight (a ten-thousandth of a pixel on a tall door).
+constexpr float kGoneScale = 1e-4f;
+
 void shrink(rc::SceneObject& leaf, float t) {
-  const float y = rc::lerpf(leaf.placement().localScale().y, 0, t);
+  const float from = leaf.placement().localScale().y;
+  if (from == 0) return;  // open: nothing changes any more
+  float y = rc::lerpf(from, 0, t);
+  // The ease never arrives, and every change of scale rebuilds the leaf's collider: an open door kept
+  // rebuilding two colliders on every physics step, down through the denormals. It ends at zero instead.
+  if (std::fabs(y) < kGoneScale) y = 0;
   leaf.placement().setLocalScale({1, y, 1});
 }
 }  // namespace
