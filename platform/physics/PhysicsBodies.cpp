@@ -158,14 +158,20 @@ Quat zTurn(const b2Rot& q) {
 }  // namespace
 
 void PhysicsWorld::Impl::writeBack() {
+  // The parent's pose, for both the body's own world pose and the way back to local values; kept for the
+  // next body with the same parent (the links of a chain). Bodies go parents first, so every ancestor of a
+  // body is written before it and a kept pose is never stale.
+  const Placement* keptParent = nullptr;
+  Placement::WorldPose up;
   for (Body* b : bodies) {
     b2Body* bb = b->body_;
     if (bb->GetType() == b2_staticBody || !bb->IsAwake() || !bb->IsEnabled()) continue;
     Placement& pl = b->placement();
-    // The parent's pose once, for both the body's own world pose and the way back to local values.
     const Placement* parent = pl.parent();
-    Placement::WorldPose up;
-    if (parent) up = parent->worldPose();
+    if (parent && parent != keptParent) {
+      up = parent->worldPose();
+      keptParent = parent;
+    }
     const Vec3 local = pl.localPosition();
     const Quat localTurn = pl.localRotation();
     const b2Vec2 p = bb->GetPosition();
