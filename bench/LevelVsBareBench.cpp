@@ -1,7 +1,8 @@
 // Every shipped level's whole frame against bare Box2D stepping the same world. After the level has loaded
 // (and settled for half a second, or been played to its win with the ragdolls down), its Box2D world is copied
 // body for body, fixture for fixture and joint for joint into a bare b2World (PhysicsBareBox2D.h), with a plain
-// contact filter that meets the pairs the game's layers and ground-only colliders meet; then both
+// contact filter that meets the pairs the game's layers and ground-only colliders meet, and with its static
+// and kinematic bodies following the game's (moved by code, as a bare game would move them); then both
 // run the same frames (1/60 s, fixed steps of the project's length through an accumulator), the order of the
 // two alternating frame by frame, each frame timed on its own. Counters: the median and p95 of each per frame
 // (µs), their ratios (game / bare), the per-step split of the game's frame (medians, µs, measured in a second
@@ -65,6 +66,7 @@ struct BareFrames {
     int steps = 0;
     while (accumulator + 1e-9 >= fixed && steps < 8) {
       accumulator -= fixed;
+      scene.applyMoves();
       scene.step(static_cast<float>(fixed));
       ++steps;
     }
@@ -131,6 +133,7 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state, std::string level, bool a
         game.push_back(micros(Clock::now() - t));
       };
       auto timeBare = [&] {
+        bare.scene.takeMoves(physics->box2dWorld());
         auto t = Clock::now();
         bare.frame(kDt);
         box2d.push_back(micros(Clock::now() - t));

@@ -120,6 +120,28 @@ void BareScene::buildCircles() {
 }
 
 void BareScene::step(float dt) { world_->Step(dt, velocityIterations_, positionIterations_); }
+
+void BareScene::takeMoves(const b2World& source) {
+  moves_.clear();
+  // Through the source's live list, so a body it has freed since the copy is never read.
+  for (const b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
+    if (b->GetType() == b2_dynamicBody) continue;
+    auto it = std::find_if(followers_.begin(), followers_.end(), [&](const auto& f) { return f.first == b; });
+    if (it == followers_.end() || it->second->GetType() != b->GetType()) continue;
+    const b2Transform& from = b->GetTransform();
+    const b2Transform& at = it->second->GetTransform();
+    if (from.p.x == at.p.x && from.p.y == at.p.y && from.q.s == at.q.s && from.q.c == at.q.c) continue;
+    moves_.push_back({it->second, from.p.x, from.p.y, b->GetAngle()});
+  }
+}
+
+void BareScene::applyMoves() {
+  for (const Move& m : moves_) {
+    m.copy->SetTransform(b2Vec2(m.x, m.y), m.angle);
+    if (m.copy->GetType() != b2_staticBody) m.copy->SetAwake(true);
+  }
+  moves_.clear();
+}
 int BareScene::bodyCount() const { return world_->GetBodyCount(); }
 int BareScene::jointCount() const { return world_->GetJointCount(); }
 int BareScene::awakeBodies(const b2World& world) {
@@ -181,6 +203,7 @@ int BareScene::copyFrom(const b2World& source, const PairRules* rules) {
       copy->SetMassData(&m);
     }
     copies[&b] = copy;
+    if (b.GetType() != b2_dynamicBody) followers_.emplace_back(&b, copy);
   }
   int skipped = 0;
   std::vector<const b2Joint*> joints;

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+class b2Body;
 class b2Fixture;
 class b2World;
 
@@ -44,6 +46,11 @@ public:
   // bare Box2D, with no contact listener, and with a contact filter only when `rules` are given. Returns the
   // joints it could not copy (other kinds).
   int copyFrom(const b2World& source, const PairRules* rules = nullptr);
+  // A level's lifts, spinners and moving obstacles are placed by code: takeMoves (untimed) notes where the
+  // source's static and kinematic bodies are now, for those that moved; applyMoves puts the copies there,
+  // what a game on bare Box2D does to move them.
+  void takeMoves(const b2World& source);
+  void applyMoves();
   void step(float dt);
   int bodyCount() const;
   int jointCount() const;
@@ -58,6 +65,12 @@ public:
 private:
   class Filter;
   std::unique_ptr<Filter> filter_;
+  struct Move {
+    b2Body* copy;
+    float x, y, angle;
+  };
+  std::vector<std::pair<const b2Body*, b2Body*>> followers_;  // source → copy, static and kinematic ones
+  std::vector<Move> moves_;
   std::unique_ptr<b2World> world_;
   int velocityIterations_ = 8, positionIterations_ = 3;
 };
