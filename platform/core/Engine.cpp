@@ -54,7 +54,7 @@ Engine::~Engine() {
   for (auto& list : hookLists_) list.clear();
   startQueue_.clear();
   index_.clear();
-  lookups_.clear();
+  clearLookups();
   templates_.clear();
   while (!services_.empty()) services_.pop_back();
   std::erase(liveEngines(), this);

@@ -17,6 +17,7 @@
 //   - Throw: the engine logs the exception with the hook's name and the object's name and goes on with the
 //     frame (see HookGuard). Nothing is left half-done in the engine.
 //   - Not call frame() (refused with a log line).
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -326,13 +327,17 @@ private:
   std::unordered_map<std::type_index, std::vector<Component*>> index_;
   // The types finding by type was asked for since the last join, by the address of their type id: the
   // index's list for each, or null for a type no live component has (see forEachIndexed). Cleared when a
-  // component joins (a list may be new, an absent type present) and when the index is cleared; a vector
-  // whose storage is kept, so that filling it again after a spawn does not allocate.
+  // component joins (a list may be new, an absent type present) and when the index is cleared. A fixed
+  // table probed from the address's hash (a dozen finds a frame each cost a probe or two, not a scan of
+  // every type asked for); once three quarters full, further types are simply not remembered.
   struct Lookup {
-    const std::type_info* type;
-    const std::vector<Component*>* list;
+    const std::type_info* type = nullptr;  // null: a free slot
+    const std::vector<Component*>* list = nullptr;
   };
-  mutable std::vector<Lookup> lookups_;
+  static constexpr size_t kLookupSlots = 128;
+  mutable std::array<Lookup, kLookupSlots> lookups_{};
+  mutable size_t lookupCount_ = 0;
+  void clearLookups() const;
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<std::unique_ptr<DelayedCall>> delayed_;

@@ -1,6 +1,7 @@
 // Engine: finding objects and components.
 #include "platform/core/Engine.h"
 
+#include <cstdint>
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -39,30 +40,45 @@ bool Engine::visitList(const std::vector<Component*>& list, bool survivors, bool
   return false;
 }
 
+void Engine::clearLookups() const {
+  if (lookupCount_ == 0) return;
+  lookups_.fill(Lookup{});
+  lookupCount_ = 0;
+}
+
 void Engine::forEachIndexed(const std::type_info& type, bool (*is)(const Component*), FindScope scope,
                             FunctionRef<bool(Component*, bool)> visit) const {
-  // The type's list, found by the type id's address among those asked since the last join (comparing
+  // The type's list, found by the type id's address among those asked since the last join (an
   // std::type_index hashes and compares type names); a miss goes to the index.
   const std::vector<Component*>* list = nullptr;
   bool absent = false, known = false;
-  for (const Lookup& l : lookups_)
+  size_t slot = (reinterpret_cast<uintptr_t>(&type) >> 4) % kLookupSlots;
+  for (size_t probes = 0; probes < kLookupSlots; ++probes, slot = (slot + 1) % kLookupSlots) {
+    const Lookup& l = lookups_[slot];
+    if (!l.type) break;  // not asked for since the last join: `slot` is where it goes
     if (l.type == &type) {
       list = l.list;
       absent = !list;
       known = true;
       break;
     }
+  }
+  auto remember = [&](const std::vector<Component*>* found) {
+    if (lookupCount_ >= kLookupSlots * 3 / 4 || lookups_[slot].type) return;
+    lookups_[slot] = {&type, found};
+    ++lookupCount_;
+  };
   if (!known) {
     auto it = index_.find(std::type_index(type));
     if (it != index_.end()) {
       list = &it->second;
-      lookups_.push_back({&type, list});
+      remember(list);
     } else {
       // A type nobody indexed under (an unregistered base class, or a registered type of which nothing is
       // live): absent when no live component is one (remembered until the next join), else scanned for.
       auto has = [&](const std::vector<Component*>& all) { return std::any_of(all.begin(), all.end(), is); };
       absent = !has(components_) && !has(incoming_);
-      if (absent) lookups_.push_back({&type, nullptr});
+      if (absent) remember(nullptr);
     }
   }
   if (absent) return;

@@ -49,7 +49,7 @@ void Engine::number(Component& c) {
 void Engine::joinLive(Component& c) {
   for (auto t : types_.chain(std::type_index(typeid(c)))) index_[t].push_back(&c);
   incoming_.push_back(&c);
-  lookups_.clear();  // its type may have no list yet, or be remembered as absent
+  clearLookups();  // its type may have no list yet, or be remembered as absent
 }
 
 void Engine::componentAttached(Component& c) {
