@@ -104,8 +104,16 @@ void PhysicsWorld::Impl::push() {
       continue;
     }
     b2Transform xf = planeTransform(pl);
-    b->body_->SetTransform(xf.p, xf.q.GetAngle());
-    if (b->type_ != BodyType::Static) b->body_->SetAwake(true);
+    const float angle = xf.q.GetAngle();
+    // A lift's or a spinner's part set by code to where it already is: putting it there again would only
+    // make Box2D look for new contacts and keep it awake. (A dynamic body is still woken: code that moves
+    // one expects it to wake.)
+    const bool unmoved = b->type_ != BodyType::Dynamic && xf.p.x == b->body_->GetPosition().x &&
+                         xf.p.y == b->body_->GetPosition().y && angle == b->body_->GetAngle();
+    if (!unmoved) {
+      b->body_->SetTransform(xf.p, angle);
+      if (b->type_ != BodyType::Static) b->body_->SetAwake(true);
+    }
     Vec3 scale = pl.lossyScale();
     if (!(scale == b->syncScale_)) {
       b->syncScale_ = scale;

@@ -142,6 +142,30 @@ TEST_F(BodyTest, ASpinningBodysTurnIsWrittenBackInEveryQuadrant) {
   }
 }
 
+// Code that puts a kinematic part where it already is, every frame (a lift at rest, a spinner between
+// turns), leaves it asleep; moving it for real still moves and wakes it, and a dynamic body set in place is
+// woken as code expects.
+TEST_F(BodyTest, AKinematicPartSetWhereItIsSleepsAndOneMovedByCodeMoves) {
+  Body& lift = ball("Lift", {0, 0}, 0.5f, BodyType::Kinematic);
+  Body& crate = ball("Crate", {5, 0});
+  crate.setGravityScale(0);
+  run(2.0);  // both fall asleep: nothing moves them
+  ASSERT_FALSE(lift.isAwake()) << "a kinematic body at rest sleeps";
+  ASSERT_FALSE(crate.isAwake()) << "a dynamic body at rest sleeps";
+  for (int i = 0; i < 30; ++i) {
+    lift.placement().setPosition(lift.placement().position());
+    w.step();
+  }
+  EXPECT_FALSE(lift.isAwake()) << "set where it is, it is left asleep";
+  lift.placement().setPosition({0, 2, 0});
+  run(0.05);  // a frame may hold no fixed step: long enough for one
+  EXPECT_NEAR(lift.position().y, 2.0f, 1e-4f) << "moved by code it moves";
+  EXPECT_TRUE(lift.isAwake()) << "and wakes";
+  crate.placement().setPosition(crate.placement().position());
+  run(0.05);
+  EXPECT_TRUE(crate.isAwake()) << "a dynamic body set in place is woken";
+}
+
 TEST_F(BodyTest, ColliderMadeBeforeItsBodyJoinsIt) {
   w.load(R"({"objects":[{"name":"Barrel","position":[0,5],
     "components":[{"type":"CircleCollider","radius":0.4},{"type":"Body","mass":3}]}]})");
