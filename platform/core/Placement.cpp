@@ -28,7 +28,12 @@ Placement::WorldPose Placement::worldPose() const {
 
 void Placement::setWorldPoseQuietly(Vec3 p, Quat q, const WorldPose* parentPose) {
   if (!parentPose) {
-    setWorldPoseQuietly(p, q);
+    if (parent()) {
+      setWorldPoseQuietly(p, q);  // a parent after all: the general way
+      return;
+    }
+    localPosition_ = p;
+    localRotation_ = q;
     return;
   }
   const Quat& r = parentPose->rotation;
@@ -36,7 +41,7 @@ void Placement::setWorldPoseQuietly(Vec3 p, Quat q, const WorldPose* parentPose)
   if (r.x == 0 && r.y == 0 && r.z == 0 && r.w == 1 && s.x == 1 && s.y == 1 && s.z == 1) {
     // A plain holder (no turn, no scale): what the general case computes, without its arithmetic.
     localPosition_ = p - parentPose->position;
-    localRotation_ = q.normalized();
+    localRotation_ = q;
     return;
   }
   Vec3 d = r.inverse().rotate(p - parentPose->position);

@@ -47,7 +47,9 @@ public:
   void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
   // Sets world position and rotation without marking the placement moved (physics write-back).
   void setWorldPoseQuietly(Vec3 p, Quat q);
-  // The same with the parent's worldPose() already in hand (null: no parent).
+  // The same with the parent's worldPose() already in hand (null: no parent), for a `q` that is already a
+  // unit quaternion (physics passes the turn it has just made from Box2D's): under a plain holder it is stored
+  // as it is.
   void setWorldPoseQuietly(Vec3 p, Quat q, const WorldPose* parentPose);
 
   // Axes of the world rotation.
