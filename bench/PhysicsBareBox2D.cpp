@@ -121,21 +121,105 @@ void BareScene::buildCircles() {
 
 void BareScene::step(float dt) { world_->Step(dt, velocityIterations_, positionIterations_); }
 
+struct BareScene::Reshape {
+  struct Fixture {
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    b2EdgeShape edge;
+    b2FixtureDef def;
+  };
+  b2Body* copy = nullptr;
+  std::vector<Fixture> fixtures;
+};
+
+namespace {
+bool sameShape(const b2Shape& a, const b2Shape& b) {
+  if (a.GetType() != b.GetType() || a.m_radius != b.m_radius) return false;
+  switch (a.GetType()) {
+    case b2Shape::e_circle:
+      return static_cast<const b2CircleShape&>(a).m_p == static_cast<const b2CircleShape&>(b).m_p;
+    case b2Shape::e_polygon: {
+      const auto& pa = static_cast<const b2PolygonShape&>(a);
+      const auto& pb = static_cast<const b2PolygonShape&>(b);
+      if (pa.m_count != pb.m_count) return false;
+      for (int i = 0; i < pa.m_count; ++i)
+        if (!(pa.m_vertices[i] == pb.m_vertices[i])) return false;
+      return true;
+    }
+    case b2Shape::e_edge: {
+      const auto& ea = static_cast<const b2EdgeShape&>(a);
+      const auto& eb = static_cast<const b2EdgeShape&>(b);
+      return ea.m_vertex1 == eb.m_vertex1 && ea.m_vertex2 == eb.m_vertex2;
+    }
+    default:
+      return true;  // chains: not followed
+  }
+}
+}  // namespace
+
 void BareScene::takeMoves(const b2World& source) {
   moves_.clear();
+  reshapeCount_ = 0;
   // Through the source's live list, so a body it has freed since the copy is never read.
   for (const b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
     if (b->GetType() == b2_dynamicBody) continue;
     auto it = std::find_if(followers_.begin(), followers_.end(), [&](const auto& f) { return f.first == b; });
     if (it == followers_.end() || it->second->GetType() != b->GetType()) continue;
+    b2Body* copy = it->second;
+    // Shapes first: both lists run newest first, and the copy was made in the source's order.
+    bool reshaped = false;
+    const b2Fixture* f = b->GetFixtureList();
+    const b2Fixture* g = copy->GetFixtureList();
+    for (; f && g && !reshaped; f = f->GetNext(), g = g->GetNext()) reshaped = !sameShape(*f->GetShape(), *g->GetShape());
+    reshaped = reshaped || f || g;
+    if (reshaped) {
+      if (reshapeCount_ == reshapes_.size()) reshapes_.push_back(std::make_unique<Reshape>());
+      Reshape& r = *reshapes_[reshapeCount_++];
+      r.copy = copy;
+      r.fixtures.clear();
+      std::vector<uintptr_t> rulesOf;  // the copy's pair rules, kept by position (a rescale keeps them)
+      for (const b2Fixture* old = copy->GetFixtureList(); old; old = old->GetNext())
+        rulesOf.push_back(const_cast<b2Fixture*>(old)->GetUserData().pointer);
+      std::vector<const b2Fixture*> now;
+      for (const b2Fixture* nf = b->GetFixtureList(); nf; nf = nf->GetNext()) now.push_back(nf);
+      // Made oldest first, as copyFrom did, so that the lists keep the same order.
+      for (size_t i = now.size(); i-- > 0;) {
+        const b2Fixture& src = *now[i];
+        Reshape::Fixture& out = r.fixtures.emplace_back();
+        const b2Shape& shape = *src.GetShape();
+        if (shape.GetType() == b2Shape::e_circle) out.circle = static_cast<const b2CircleShape&>(shape);
+        if (shape.GetType() == b2Shape::e_polygon) out.polygon = static_cast<const b2PolygonShape&>(shape);
+        if (shape.GetType() == b2Shape::e_edge) out.edge = static_cast<const b2EdgeShape&>(shape);
+        out.def.friction = src.GetFriction();
+        out.def.restitution = src.GetRestitution();
+        out.def.restitutionThreshold = src.GetRestitutionThreshold();
+        out.def.density = src.GetDensity();
+        out.def.isSensor = src.IsSensor();
+        out.def.filter = src.GetFilterData();
+        out.def.userData.pointer = i < rulesOf.size() ? rulesOf[i] : 0;
+      }
+      for (size_t i = 0; i < r.fixtures.size(); ++i) {
+        Reshape::Fixture& out = r.fixtures[i];
+        const b2Shape::Type t = now[now.size() - 1 - i]->GetShape()->GetType();
+        out.def.shape = t == b2Shape::e_circle    ? static_cast<const b2Shape*>(&out.circle)
+                        : t == b2Shape::e_polygon ? static_cast<const b2Shape*>(&out.polygon)
+                                                  : static_cast<const b2Shape*>(&out.edge);
+      }
+    }
     const b2Transform& from = b->GetTransform();
-    const b2Transform& at = it->second->GetTransform();
-    if (from.p.x == at.p.x && from.p.y == at.p.y && from.q.s == at.q.s && from.q.c == at.q.c) continue;
-    moves_.push_back({it->second, from.p.x, from.p.y, b->GetAngle()});
+    const b2Transform& at = copy->GetTransform();
+    if (from.p.x == at.p.x && from.p.y == at.p.y && from.q.s == at.q.s && from.q.c == at.q.c && !reshaped) continue;
+    moves_.push_back({copy, from.p.x, from.p.y, b->GetAngle()});
   }
 }
 
 void BareScene::applyMoves() {
+  for (size_t i = 0; i < reshapeCount_; ++i) {
+    Reshape& r = *reshapes_[i];
+    while (b2Fixture* f = r.copy->GetFixtureList()) r.copy->DestroyFixture(f);
+    for (Reshape::Fixture& f : r.fixtures) r.copy->CreateFixture(&f.def);
+  }
+  reshapeCount_ = 0;
   for (const Move& m : moves_) {
     m.copy->SetTransform(b2Vec2(m.x, m.y), m.angle);
     if (m.copy->GetType() != b2_staticBody) m.copy->SetAwake(true);

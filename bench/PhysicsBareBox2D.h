@@ -46,9 +46,10 @@ public:
   // bare Box2D, with no contact listener, and with a contact filter only when `rules` are given. Returns the
   // joints it could not copy (other kinds).
   int copyFrom(const b2World& source, const PairRules* rules = nullptr);
-  // A level's lifts, spinners and moving obstacles are placed by code: takeMoves (untimed) notes where the
-  // source's static and kinematic bodies are now, for those that moved; applyMoves puts the copies there,
-  // what a game on bare Box2D does to move them.
+  // A level's lifts, spinners and moving obstacles are placed (and pulsing ones rescaled) by code: takeMoves
+  // (untimed) notes where the source's static and kinematic bodies are now and the shapes they have, for
+  // those that moved or changed; applyMoves puts the copies there and gives them the new shapes (Box2D scales
+  // no shape: a new fixture replaces the old), what a game on bare Box2D does to move and pulse them.
   void takeMoves(const b2World& source);
   void applyMoves();
   void step(float dt);
@@ -69,6 +70,9 @@ private:
     b2Body* copy;
     float x, y, angle;
   };
+  struct Reshape;  // a body's new fixtures, their shapes owned
+  std::vector<std::unique_ptr<Reshape>> reshapes_;
+  size_t reshapeCount_ = 0;  // entries of reshapes_ in use this frame (their storage is kept)
   std::vector<std::pair<const b2Body*, b2Body*>> followers_;  // source → copy, static and kinematic ones
   std::vector<Move> moves_;
   std::unique_ptr<b2World> world_;
