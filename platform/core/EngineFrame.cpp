@@ -45,7 +45,7 @@ using namespace engine_detail;
 //     routine resumes on the frame after the one it suspended in at the earliest, whatever it waits for.
 //  7. Every lateUpdate (cameras and followers act on final positions).
 //  8. Tweens, the fade and particles (services' animate).
-//  9. Draw.
+//  9. Draw (a headless renderer that throws draws away skips the walk; nothing in the game depends on it).
 // 10. End of frame: pending destroys (onDisable, onDestroy, children first), then a requested scene load
 //     (every kind of load asked for during the frame lands here), then destroys requested by the load's
 //     callbacks. Deleting last means nothing processed this frame finds a half-removed object.
