@@ -20,6 +20,7 @@
 #include "app/ScenarioRunner.h"
 #include "bench/BenchGame.h"
 #include "bench/CountingAllocator.h"
+#include "bench/LevelWins.h"
 #include "platform/core/Project.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderBackends.h"
@@ -29,13 +30,6 @@ namespace {
 constexpr float kDt = 1.0f / 60;
 constexpr int kSettleFrames = 60;
 constexpr int kReloadFrames = 600;  // as in LevelBench: stay within the level being played, not one long lost
-
-std::vector<std::string> shippedLevels() {
-  std::vector<std::string> out;
-  for (const rc::SceneEntry& s : rc::Project::load(std::string(RICOCHET_SOURCE_DIR) + "/assets/project.json").scenes)
-    if (s.name.rfind("Level", 0) == 0) out.push_back(s.name);
-  return out;
-}
 
 struct Counted {
   int64_t allocations = 0;
@@ -53,32 +47,9 @@ void countedFrame(rc::Engine& engine, Counted& counted) {
   ++counted.frames;
 }
 
-std::string winScenario(const std::string& level) {
-  std::string lower = level;
-  lower[0] = 'l';
-  std::ifstream in(std::string(RICOCHET_SOURCE_DIR) + "/tests/scenarios/" + lower + "-win.json");
-  if (!in) return {};
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Plays the level's win scenario to its end (the completion panel up, the ragdolls down); false with `error`.
-bool playWin(rc::Engine& engine, const std::string& level, std::string& error) {
-  auto playback = rc::app::ScenarioPlayback::parse(winScenario(level), level + " win", error);
-  if (!playback) return false;
-  playback->prepare(engine);
-  if (!engine.loadSceneNow(playback->startScene(engine, error))) {
-    error = "the level does not load";
-    return false;
-  }
-  std::vector<std::string> errors;
-  for (int f = 1; f <= playback->frames(); ++f) {
-    playback->beforeFrame(engine, f, errors);
-    engine.frame(playback->frameTime(f));
-  }
-  return true;
-}
+using bench::playWin;
+using bench::shippedLevels;
+using bench::winScenario;
 
 enum class Steady { Headless, Drawn, AfterWin };
 

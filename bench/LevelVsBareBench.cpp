@@ -13,16 +13,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/ScenarioRunner.h"
 #include "bench/BenchGame.h"
+#include "bench/LevelWins.h"
 #include "bench/PhysicsBareBox2D.h"
-#include "platform/core/Project.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -40,22 +37,8 @@ double quantile(std::vector<double> v, double q) {
   return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
 }
 
-std::vector<std::string> shippedLevels() {
-  std::vector<std::string> out;
-  for (const rc::SceneEntry& s : rc::Project::load(std::string(RICOCHET_SOURCE_DIR) + "/assets/project.json").scenes)
-    if (s.name.rfind("Level", 0) == 0) out.push_back(s.name);
-  return out;
-}
-
-std::string winScenario(const std::string& level) {
-  std::string lower = level;
-  lower[0] = 'l';
-  std::ifstream in(std::string(RICOCHET_SOURCE_DIR) + "/tests/scenarios/" + lower + "-win.json");
-  if (!in) return {};
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using bench::shippedLevels;
+using bench::winScenario;
 
 // The bare world's frame: the engine's fixed-step accumulator, without the engine.
 struct BareFrames {
@@ -81,21 +64,9 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state, std::string level, bool a
     rc::PhysicsWorld* physics = engine.service<rc::PhysicsWorld>();
     if (afterWin) {
       std::string error;
-      auto playback = rc::app::ScenarioPlayback::parse(winScenario(level), level + " win", error);
-      if (!playback) {
-        state.SkipWithError(("no win scenario: " + error).c_str());
+      if (!bench::playWin(engine, level, error, [&] { physics->resetWorstStep(); })) {
+        state.SkipWithError(error.c_str());
         return;
-      }
-      playback->prepare(engine);
-      if (!engine.loadSceneNow(playback->startScene(engine, error))) {
-        state.SkipWithError("the level does not load");
-        return;
-      }
-      physics->resetWorstStep();
-      std::vector<std::string> errors;
-      for (int f = 1; f <= playback->frames(); ++f) {
-        playback->beforeFrame(engine, f, errors);
-        engine.frame(playback->frameTime(f));
       }
     } else {
       if (!engine.loadSceneNow(level)) {
