@@ -18,7 +18,7 @@ namespace rc {
 Body* PhysicsWorld::Impl::nearestBody(const Collider& c) const {
   for (const SceneObject* o = &c.object(); o; o = o->parent())
     for (auto& comp : o->components())
-      if (auto* b = dynamic_cast<Body*>(comp.get()); b && b->body_ && !b->destroyed()) return b;
+      if (auto* b = comp->castAs<Body>(); b && b->body_ && !b->destroyed()) return b;
   return nullptr;
 }
 
