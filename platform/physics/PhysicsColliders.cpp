@@ -171,6 +171,13 @@ void relativePose(const Collider& c, Vec3& pos, float& angle, Vec3& scale) {
   const Placement& pl = c.placement();
   scale = pl.lossyScale();
   if (Body* b = c.attachedBody()) {
+    if (&b->object() == &c.object()) {
+      // On the body's own object (a pulsing block, rebuilt every step): no offset and no turn, exactly what
+      // the general case below works out for a placement against itself.
+      pos = {};
+      angle = 0;
+      return;
+    }
     const Placement& bp = b->placement();
     pos = bp.inverseTransformPoint(pl.position());
     pos = Vec3::scale(pos, bp.lossyScale());
