@@ -54,13 +54,13 @@ public:
 private:
   void showGunHit();
   double outOfShotsSince_ = -1;  // level time the shots ran out, -1 while some are left
+  double restSince_ = -1;        // level time since which the level is at rest (LevelSettle), -1 while not
+  bool stirred_ = false;         // the level has been away from rest at least once
   // The aim last given to the pivot and the world turn it left there: the same aim onto an untouched pivot
   // is not set again.
   bool aimed_ = false;
   rc::Vec2 lastAim_{};
   rc::Quat lastTurn_{};
-  double restSince_ = -1;        // level time since which the level is at rest (LevelSettle), -1 while not
-  bool stirred_ = false;         // the level has been away from rest at least once
   void aim();
   void fire();
   void judge();

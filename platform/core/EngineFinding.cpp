@@ -1,8 +1,8 @@
 // Engine: finding objects and components.
 #include "platform/core/Engine.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <thread>

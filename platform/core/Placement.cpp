@@ -17,6 +17,16 @@ void Placement::setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
 void Placement::setLocalRotation(Quat q) { localRotation_ = q.normalized(); touch(); }
 void Placement::setLocalScale(Vec3 s) { localScale_ = s; touch(); }
 
+namespace {
+// A world point in the frame of `pose` (a zero scale axis is left as it is).
+Vec3 intoPose(const Placement::WorldPose& pose, Vec3 world) {
+  Vec3 d = pose.rotation.inverse().rotate(world - pose.position);
+  const Vec3 s = pose.scale;
+  auto safe = [](float v) { return std::fabs(v) < 1e-12f ? 1.0f : v; };
+  return {d.x / safe(s.x), d.y / safe(s.y), d.z / safe(s.z)};
+}
+}  // namespace
+
 Placement::WorldPose Placement::worldPose() const {
   const Placement* p = parent();
   if (!p) return {localPosition_, localRotation_, localScale_};
@@ -44,9 +54,7 @@ void Placement::setWorldPoseQuietly(Vec3 p, Quat q, const WorldPose* parentPose)
     localRotation_ = q;
     return;
   }
-  Vec3 d = r.inverse().rotate(p - parentPose->position);
-  auto safe = [](float v) { return std::fabs(v) < 1e-12f ? 1.0f : v; };
-  localPosition_ = {d.x / safe(s.x), d.y / safe(s.y), d.z / safe(s.z)};
+  localPosition_ = intoPose(*parentPose, p);
   localRotation_ = (r.inverse() * q).normalized();
 }
 
@@ -54,9 +62,6 @@ Vec3 Placement::position() const {
   const Placement* p = parent();
   return p ? p->transformPoint(localPosition_) : localPosition_;
 }
-
-// transformPoint and inverseTransformPoint take the pose in one walk: asking position, rotation and scale
-// apart walked the parents three times at every level, a cost that grew with the square of the depth.
 
 Quat Placement::rotation() const {
   const Placement* p = parent();
@@ -68,18 +73,14 @@ Vec3 Placement::lossyScale() const {
   return p ? Vec3::scale(p->lossyScale(), localScale_) : localScale_;
 }
 
+// Both take the pose in one walk: asking position, rotation and scale apart walked the parents three times at
+// every level, a cost that grew with the square of the depth.
 Vec3 Placement::transformPoint(Vec3 local) const {
   const WorldPose pose = worldPose();
   return pose.position + pose.rotation.rotate(Vec3::scale(local, pose.scale));
 }
 
-Vec3 Placement::inverseTransformPoint(Vec3 world) const {
-  const WorldPose pose = worldPose();
-  Vec3 d = pose.rotation.inverse().rotate(world - pose.position);
-  Vec3 s = pose.scale;
-  auto safe = [](float v) { return std::fabs(v) < 1e-12f ? 1.0f : v; };
-  return {d.x / safe(s.x), d.y / safe(s.y), d.z / safe(s.z)};
-}
+Vec3 Placement::inverseTransformPoint(Vec3 world) const { return intoPose(worldPose(), world); }
 
 void Placement::setPosition(Vec3 p) {
   const Placement* parentPl = parent();
