@@ -75,10 +75,7 @@ Vec3 Placement::lossyScale() const {
 
 // Both take the pose in one walk: asking position, rotation and scale apart walked the parents three times at
 // every level, a cost that grew with the square of the depth.
-Vec3 Placement::transformPoint(Vec3 local) const {
-  const WorldPose pose = worldPose();
-  return pose.position + pose.rotation.rotate(Vec3::scale(local, pose.scale));
-}
+Vec3 Placement::transformPoint(Vec3 local) const { return worldPose().transformPoint(local); }
 
 Vec3 Placement::inverseTransformPoint(Vec3 world) const { return intoPose(worldPose(), world); }
 

@@ -34,6 +34,8 @@ public:
     Vec3 position;
     Quat rotation;
     Vec3 scale;  // lossy, as lossyScale()
+    // A local point into the world, as transformPoint() on the placement this pose is of.
+    Vec3 transformPoint(Vec3 local) const { return position + rotation.rotate(Vec3::scale(local, scale)); }
   };
   // All three world values in one walk up the parents: the same numbers as position(), rotation() and
   // lossyScale(), for a caller that needs more than one of them (each of those walks the parents again).

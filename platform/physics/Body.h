@@ -100,6 +100,7 @@ private:
   int index_ = -1;                    // in the world's body list
   int depth_ = 0;                     // object depth in the hierarchy, for parent-first write-back
   Vec3 syncScale_{1, 1, 1};           // object scale the shapes were built for
+  uint64_t chainStamp_ = 0;           // newest stamp of its object and ancestors, as the last push saw it
 };
 
 }  // namespace rc

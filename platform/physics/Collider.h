@@ -94,6 +94,7 @@ private:
   float relAngle_ = 0;
   Vec3 relScale_{1, 1, 1};
   SceneObject* relBodyObject_ = nullptr;
+  int relDepth_ = 0;  // steps from this object up to relBodyObject_ when it was attached (0: none, or the same)
   bool warnedTooSmall_ = false;  // a shape shrinking toward zero is rebuilt every step: say so once
 };
 

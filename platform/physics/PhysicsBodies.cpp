@@ -87,6 +87,18 @@ void PhysicsWorld::Impl::removeBody(Body& b) {
   flush();
 }
 
+// Nothing from the collider's object up to (not including) its body's object has changed since the last
+// push, that body's object is still where it was above it, and its world scale is the one it was built at
+// (so when nothing above moved either: each push leaves every collider's scale as it was built, or rebuilds).
+bool PhysicsWorld::Impl::unmovedOnItsBody(const Collider& c) const {
+  const SceneObject* o = &c.object();
+  for (int i = 0; i < c.relDepth_; ++i, o = o->parent()) {
+    if (!o || o->placement().stamp() > syncedStamp) return false;
+  }
+  if (o != c.relBodyObject_) return false;
+  return c.attached_->chainStamp_ <= syncedStamp || c.placement().lossyScale() == c.relScale_;
+}
+
 // --- placement ↔ body ---
 void PhysicsWorld::Impl::push() {
   uint64_t now = EngineAccess::currentStamp(engine);
@@ -94,6 +106,7 @@ void PhysicsWorld::Impl::push() {
   for (Body* b : bodies) {
     int depth = 0;
     uint64_t s = chainStamp(b->object(), depth);
+    b->chainStamp_ = s;
     if (depth != b->depth_) { b->depth_ = depth; orderDirty = true; }
     if (s <= syncedStamp) continue;
     const Placement& pl = b->placement();
@@ -124,6 +137,10 @@ void PhysicsWorld::Impl::push() {
   }
   for (size_t i = 0; i < detached.size(); ++i) {
     Collider* c = detached[i];
+    // A collider on a part of a moving body (a spinner's arm): when nothing between it and its body moved,
+    // its shape in the body's frame is what it was, whatever the body did. Working the pose out again from
+    // the world poses would only cost, and could read the rounding of the body's move as a change.
+    if (c->attached_ && unmovedOnItsBody(*c)) continue;
     int depth = 0;
     if (chainStamp(c->object(), depth) <= syncedStamp) continue;
     Body* nb = nearestBody(*c);

@@ -23,8 +23,8 @@ class FixtureSink final : public ShapeSink {
 public:
   FixtureSink(Collider& c, std::vector<b2Fixture*>& out, b2Body* target, const Placement& frame, Vec2 offset,
               bool sensor, float friction, float bounce)
-      : fixtures(out), c_(c), target_(target), pl_(c.placement()), frame_(planeTransform(frame)),
-        offset_(offset) {
+      : fixtures(out), c_(c), target_(target), pl_(c.placement()), pose_(pl_.worldPose()),
+        frame_(planeTransform(frame)), offset_(offset) {
     def_.density = 0;  // Body::applyMass sets the mass data itself
     def_.isSensor = sensor;
     def_.friction = friction;
@@ -48,17 +48,26 @@ public:
     // shape are worked on in fixed buffers.
     constexpr int kMost = 16;
     if (count < 0 || count > kMost) return skip();
-    Vec2 pts[kMost], unique[kMost], hullScratch[kMost + 1], hull[kMost + 1];
+    Vec2 pts[kMost];
     for (int i = 0; i < count; ++i) {
       b2Vec2 p = local(points[i]);
       if (!sane(p)) return skip();
       pts[i] = fromB2(p);
     }
-    const size_t found = hullOf(pts, static_cast<size_t>(count), unique, hullScratch, hull);
-    if (found < 3) return skip();
     b2Vec2 v[b2_maxPolygonVertices];
-    int n = std::min<int>(static_cast<int>(found), b2_maxPolygonVertices);
-    for (int i = 0; i < n; ++i) v[i] = toB2(hull[i]);
+    int n = 0;
+    if (count == 4 && plainlyConvexQuad(pts)) {
+      // A box's four corners (a block rebuilt at every change of size): its hull is all four, in some
+      // order, and Box2D's Set orders the corners itself, so the same shape comes out without the hull.
+      for (int i = 0; i < 4; ++i) v[i] = toB2(pts[i]);
+      n = 4;
+    } else {
+      Vec2 unique[kMost], hullScratch[kMost + 1], hull[kMost + 1];
+      const size_t found = hullOf(pts, static_cast<size_t>(count), unique, hullScratch, hull);
+      if (found < 3) return skip();
+      n = std::min<int>(static_cast<int>(found), b2_maxPolygonVertices);
+      for (int i = 0; i < n; ++i) v[i] = toB2(hull[i]);
+    }
     b2PolygonShape shape;
     shape.Set(v, n);
     add(shape);
@@ -128,12 +137,39 @@ public:
     return outSize;
   }
 
+  // Four corners in turn that make a convex quad by a wide margin, so that the hull below keeps all four
+  // whatever the rounding of its tests: the corners twice the hull's weld apart, each corner turning the
+  // same way by far more than the rounding of a cross product at these coordinates and than the hull's own
+  // collinear test, and a real area. With every corner within `reach` of the origin an edge is at most
+  // 2√2·reach long, which bounds both margins without a square root.
+  static bool plainlyConvexQuad(const Vec2* q) {
+    const float weld = 4 * b2_linearSlop;
+    float reach = 0;
+    for (int i = 0; i < 4; ++i) reach = std::max({reach, std::fabs(q[i].x), std::fabs(q[i].y)});
+    for (int i = 0; i < 4; ++i)
+      for (int k = i + 1; k < 4; ++k)
+        if (!((q[i] - q[k]).lengthSquared() > 4 * weld * weld)) return false;
+    const float reach2 = reach * reach;  // edge × edge ≤ 8·reach², (edge + edge)·reach ≤ 6·reach²
+    const float margin = std::max(2e-6f * std::max(1.0f, 8 * reach2), 1e-5f * 14 * reach2);
+    int sign = 0;
+    float area = 0;
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 e1 = q[i] - q[(i + 3) % 4], e2 = q[(i + 1) % 4] - q[i];
+      const float cr = e1.x * e2.y - e1.y * e2.x;
+      const int s = cr > margin ? 1 : (cr < -margin ? -1 : 0);
+      if (s == 0 || (sign != 0 && s != sign)) return false;
+      sign = s;
+      area += q[i].x * q[(i + 1) % 4].y - q[i].y * q[(i + 1) % 4].x;
+    }
+    return std::fabs(area) * 0.5f > 1e-3f;
+  }
+
   std::vector<b2Fixture*>& fixtures;  // the collider's own list, emptied by its detach (its storage kept)
   bool skipped = false;
 
 private:
   b2Vec2 local(Vec2 p) const {
-    Vec3 w = pl_.transformPoint(Vec3(p + offset_));
+    Vec3 w = pose_.transformPoint(Vec3(p + offset_));  // the collider's pose, walked once for all points
     return b2MulT(frame_, b2Vec2(w.x, w.y));
   }
   void add(const b2Shape& shape) {
@@ -143,10 +179,16 @@ private:
     wakeAround(*f);
   }
   // Box2D updates no contact between two sleeping (or static) bodies, so a collider switched on beside bodies
-  // at rest would never meet them: wake everything its new shape overlaps, and its own body.
+  // at rest would never meet them: wake everything its new shape overlaps, and its own body. On a body that is
+  // already awake Box2D updates the new shape's contacts itself and wakes what it starts to touch (a block
+  // that pulses in size, rebuilt every step, is such a case): nothing to look for.
   void wakeAround(b2Fixture& f) {
     if (!target_->IsEnabled()) return;  // no proxies, nothing to meet yet
-    if (target_->GetType() != b2_staticBody) target_->SetAwake(true);
+    if (target_->GetType() != b2_staticBody) {
+      const bool wasAwake = target_->IsAwake();
+      target_->SetAwake(true);
+      if (wasAwake) return;
+    }
     struct Waker : b2QueryCallback {
       bool ReportFixture(b2Fixture* other) override {
         if (other->GetBody()->GetType() != b2_staticBody) other->GetBody()->SetAwake(true);
@@ -160,6 +202,7 @@ private:
   Collider& c_;
   b2Body* target_;
   const Placement& pl_;
+  const Placement::WorldPose pose_;
   b2Transform frame_;
   Vec2 offset_;
   b2FixtureDef def_;
@@ -225,6 +268,9 @@ void PhysicsWorld::Impl::attachCollider(Collider& c) {
   }
   relativePose(c, c.relPos_, c.relAngle_, c.relScale_);
   c.relBodyObject_ = b ? &b->object() : nullptr;
+  c.relDepth_ = 0;
+  if (b)
+    for (const SceneObject* o = &c.object(); o && o != &b->object(); o = o->parent()) ++c.relDepth_;
 }
 
 void PhysicsWorld::Impl::detachCollider(Collider& c) {

@@ -89,6 +89,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   void removeBody(Body& body);
   void attachCollider(Collider& collider);
   void detachCollider(Collider& collider);
+  bool unmovedOnItsBody(const Collider& collider) const;  // see push()
   void rebuildCollider(Collider& collider);  // detach + attach if it should be in the world
   // Flips the collider's shapes between solid and trigger in place. Touching pairs whose kind changes get the
   // exit of the old kind and the enter of the new one now; pairs that stay triggers are left alone.

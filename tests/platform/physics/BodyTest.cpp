@@ -196,3 +196,77 @@ TEST_F(BodyTest, KinematicBodyMakesNoContactWithStaticColliders) {
 
 }  // namespace
 }  // namespace rc::test
+
+namespace rc::test {
+namespace {
+
+// A collider on a part below its body (a spinner's arm) keeps its shape in the body's frame while only the
+// body moves, and is built again when anything between it and the body moves or the scale changes.
+TEST_F(BodyTest, AChildCollidersShapeFollowsWhatMovesItOnItsBody) {
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject& body, SceneObject& holder, SceneObject& arm)> change;
+    Vec2 expected;  // where the arm's collider is found after the change
+  };
+  const Case cases[] = {
+      {"the body turns a quarter", [](SceneObject& b, SceneObject&, SceneObject&) {
+         b.placement().setLocalRotation(Quat::axisAngle({0, 0, 1}, 90));
+       }, {0, 2}},
+      {"the body moves", [](SceneObject& b, SceneObject&, SceneObject&) { b.placement().setPosition({1, 1, 0}); },
+       {3, 1}},
+      {"the arm moves on the holder", [](SceneObject&, SceneObject&, SceneObject& a) {
+         a.placement().setLocalPosition({3, 0, 0});
+       }, {3, 0}},
+      {"the holder between moves", [](SceneObject&, SceneObject& h, SceneObject&) {
+         h.placement().setLocalPosition({0, -2, 0});
+       }, {2, -2}},
+      {"the body doubles in size", [](SceneObject& b, SceneObject&, SceneObject&) {
+         b.placement().setLocalScale({2, 2, 1});
+       }, {4, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.load(R"({"objects":[]})");
+    SceneObject& body = object("Spinner", {0, 0});
+    body.addComponent<Body>().setType(BodyType::Kinematic);
+    SceneObject& holder = object("Holder", {0, 0}, &body);
+    SceneObject& arm = object("Arm", {2, 0}, &holder);
+    arm.addComponent<BoxCollider>().setSize({0.5f, 0.5f});
+    run(0.1);
+    ASSERT_EQ(physics().overlapCircle({2, 0}, 0.1f), arm.getComponent<Collider>()) << "the arm where it was made";
+    c.change(body, holder, arm);
+    run(0.1);
+    EXPECT_EQ(physics().overlapCircle(c.expected, 0.1f), arm.getComponent<Collider>()) << "found where it went";
+    const Vec2 old{2, 0};
+    if (!(old == c.expected)) {
+      EXPECT_EQ(physics().overlapCircle(old, 0.1f), nullptr) << "and no longer where it was";
+    }
+    // Moving the body again afterwards carries the shape as it now is.
+    body.placement().setPosition(body.placement().position() + Vec3{0, 5, 0});
+    run(0.1);
+    EXPECT_EQ(physics().overlapCircle(c.expected + Vec2{0, 5}, 0.1f), arm.getComponent<Collider>());
+  }
+}
+
+// A block that changes size every step on a moving body gets a new collider each time; Box2D itself must
+// still make it meet a body at rest that it grows into, and wake it.
+TEST_F(BodyTest, ABlockGrowingOnAnAwakeBodyMeetsAndWakesABodyAtRest) {
+  Body& crate = ball("Crate", {3, 0});
+  crate.setGravityScale(0);
+  auto& probe = crate.object().addComponent<ContactProbe>();
+  SceneObject& block = object("Block", {0, 0});
+  block.addComponent<Body>().setType(BodyType::Kinematic);
+  block.addComponent<BoxCollider>().setSize({1, 1});
+  run(2.0);
+  ASSERT_FALSE(crate.isAwake()) << "the crate has gone to sleep";
+  for (int i = 0; i < 120 && probe.count("collisionEnter") == 0; ++i) {
+    block.placement().setLocalScale({1 + 0.05f * static_cast<float>(i), 1, 1});
+    block.placement().setPosition({0.001f * static_cast<float>(i % 2), 0, 0});  // moved by code: kept awake
+    w.step();
+  }
+  EXPECT_EQ(probe.count("collisionEnter"), 1) << "the growing block reaches the crate";
+  EXPECT_TRUE(crate.isAwake()) << "and wakes it";
+}
+
+}  // namespace
+}  // namespace rc::test
