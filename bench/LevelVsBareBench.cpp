@@ -62,6 +62,9 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state, std::string level, bool a
     BenchGame world;
     rc::Engine& engine = *world.engine;
     rc::PhysicsWorld* physics = engine.service<rc::PhysicsWorld>();
+    // Steps are timed (for the worst step) through the win or the settling and the split frames, not in the
+    // compared frames: the game as players run it reads no clock there.
+    physics->setStepTiming(true);
     if (afterWin) {
       std::string error;
       if (!bench::playWin(engine, level, error, [&] { physics->resetWorstStep(); })) {
@@ -93,6 +96,7 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state, std::string level, bool a
       return true;
     };
     const int skippedJoints = bare.scene.copyFrom(physics->box2dWorld(), &rules);
+    physics->setStepTiming(false);
 
     std::vector<double> game, box2d;
     game.reserve(static_cast<size_t>(frames));
@@ -123,6 +127,7 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state, std::string level, bool a
     const int bareAwake = bare.scene.awakeBodies();
     // The split, in frames of their own with the engine's frame timing on.
     engine.setFrameTiming(true);
+    physics->setStepTiming(true);
     std::vector<double> inbound, fixedSteps, physicsStep, update, late, animate, draw, end;
     for (int f = 0; f < frames / 2; ++f) {
       engine.frame(kDt);

@@ -79,7 +79,7 @@ int PhysicsWorld::contactCount() const { return static_cast<int>(impl_->pairs.si
 const b2World& PhysicsWorld::box2dWorld() const { return impl_->world; }
 
 void PhysicsWorld::fixedStep(Engine&, float step) {
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = stepTiming_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   Impl& w = *impl_;
   Vec2 g = engine_.project().gravity;
   if (!(fromB2(w.world.GetGravity()) == g)) w.world.SetGravity(toB2(g));
@@ -95,6 +95,7 @@ void PhysicsWorld::fixedStep(Engine&, float step) {
   }
   w.writeBack();
   w.flush();
+  if (!stepTiming_) return;
   lastStepSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   worstStepSeconds_ = std::max(worstStepSeconds_, lastStepSeconds_);
 }

@@ -95,7 +95,9 @@ public:
   int bodyCount() const;     // Box2D bodies, including the static ones of body-less colliders
   int contactCount() const;  // touching collider pairs
   // Wall time (seconds) of the last fixed step (placements pushed, Box2D's step, poses written back, contacts
-  // dispatched), and the longest since the world was made or resetWorstStep.
+  // dispatched), and the longest since the world was made or resetWorstStep. Timed only while step timing is
+  // on (off unless asked for: two clock reads a step that a player's game has no use for); 0 until then.
+  void setStepTiming(bool on) { stepTiming_ = on; }
   double lastStepSeconds() const { return lastStepSeconds_; }
   double worstStepSeconds() const { return worstStepSeconds_; }
   void resetWorstStep() { worstStepSeconds_ = 0; }
@@ -111,6 +113,7 @@ public:
 private:
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
+  bool stepTiming_ = false;
   double lastStepSeconds_ = 0;
   double worstStepSeconds_ = 0;
 };
