@@ -38,13 +38,18 @@ void PlayerControl::aim() {
   // Set only what changes: each set marks the placement moved, and the next physics step then walks every
   // body for what moved.
   rc::Placement& at = marker->placement();
-  if (!(at.position() == gm->CursorPos)) at.setPosition(gm->CursorPos);
+  rc::Vec3 cursorAt = at.position();
+  if (!(cursorAt == gm->CursorPos)) {
+    at.setPosition(gm->CursorPos);
+    cursorAt = at.position();
+  }
   if (rc::SceneObject* pivot = CannonDir.get()) {
     rc::Placement& turn = pivot->placement();
-    rc::Vec2 d = (at.position() - turn.position()).xy();
+    const rc::Placement::WorldPose pivotPose = turn.worldPose();  // position and rotation in one walk
+    rc::Vec2 d = (cursorAt - pivotPose.position).xy();
     // The pivot's right axis points from the cursor back to the pivot; the muzzle is authored facing the
     // other way, so it points at the cursor.
-    if (!aimed_ || !(d == lastAim_) || !(turn.rotation() == lastTurn_)) {
+    if (!aimed_ || !(d == lastAim_) || !(pivotPose.rotation == lastTurn_)) {
       turn.setRight(rc::Vec3{-d.x, -d.y, 0});
       aimed_ = true;
       lastAim_ = d;
@@ -86,11 +91,15 @@ void PlayerControl::judge() {
   const double now = engine().clock().timeSinceLevelLoad();
   if (gm->currentShot > 0) outOfShotsSince_ = -1;
   else if (outOfShotsSince_ < 0) outOfShotsSince_ = now;
-  if (LevelSettle::atRest(engine())) {
-    if (restSince_ < 0) restSince_ = now;
-  } else {
-    restSince_ = -1;
-    stirred_ = true;
+  // The rest is watched only for the loss below, which needs an enemy left: with every enemy down (a won
+  // level, its ragdolls still rolling) the watch pauses rather than ask the whole level every frame.
+  if (gm->StickManCount >= 1) {
+    if (LevelSettle::atRest(engine())) {
+      if (restSince_ < 0) restSince_ = now;
+    } else {
+      restSince_ = -1;
+      stirred_ = true;
+    }
   }
   if (gm->StickManCount >= 1 && gm->currentShot <= 0 && !gm->gameWinBool) {
     // Not while a blast, a falling ball or a shot may still land the last kill: only once the level has been
@@ -127,7 +136,8 @@ void PlayerControl::showAim() {
 
 void PlayerControl::lateUpdate() {
   rc::PolylineDrawer* line = linerend.get();
-  if (!line || pos.size() < 2 || !pos[0] || !pos[1]) return;
+  // A hidden line is not drawn: it is placed again in the frame that shows it (the aim shows it in update).
+  if (!line || !line->isActiveAndEnabled() || pos.size() < 2 || !pos[0] || !pos[1]) return;
   if (line->positionCount() < 2) line->setPositionCount(2);
   line->setPosition(0, pos[0]->placement().position());
   line->setPosition(1, pos[1]->placement().position());

@@ -10,7 +10,8 @@
 void EnemyCharacter::start() { gmmanager = engine().findObjectOfType<GameManager>(); }
 
 void EnemyCharacter::update() {
-  // Flung sideways or dropped fast: the stickman dies limp. Rising never kills.
+  // Flung sideways or dropped fast: the stickman dies limp. Rising never kills. (Once dead, nothing to do.)
+  if (dead) return;
   for (const auto& part : bodypart) {
     rc::Body* body = part.get();
     if (!body) continue;
