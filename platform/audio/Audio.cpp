@@ -1,5 +1,6 @@
 #include "platform/audio/Audio.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/audio/AudioSource.h"
@@ -12,7 +13,18 @@ Audio::Audio(Engine& engine, std::unique_ptr<AudioDevice> device) : engine_(engi
   if (!device_) device_ = AudioDevice::makeSilent();
 }
 
-Audio::~Audio() = default;
+Audio::~Audio() {
+  for (AudioSource* s : voiced_) s->voicedIn_ = nullptr;
+}
+
+void Audio::holdVoice(AudioSource& source) { voiced_.push_back(&source); }
+
+void Audio::releaseVoice(AudioSource& source) {
+  auto it = std::find(voiced_.begin(), voiced_.end(), &source);
+  if (it == voiced_.end()) return;
+  *it = voiced_.back();
+  voiced_.pop_back();
+}
 
 int Audio::clipId(const AudioClip& clip) {
   if (clip.empty()) return -1;
@@ -47,7 +59,8 @@ void Audio::setMasterVolume(float volume) { master_ = volume < 0 ? 0 : (volume >
 
 void Audio::animate(Engine& engine) {
   device_->advance(engine.clock().unscaledDeltaTime());
-  engine.forEachObjectOfType<AudioSource>([&](AudioSource* s) { s->sync(*this); });
+  // Backwards: a source whose clip has ended leaves the list (its slot takes the last one, already seen).
+  for (size_t i = voiced_.size(); i-- > 0;) voiced_[i]->sync(*this);
 }
 
 }  // namespace rc

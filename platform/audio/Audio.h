@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
@@ -14,6 +15,7 @@
 
 namespace rc {
 
+class AudioSource;
 class Engine;
 
 class Audio : public Service {
@@ -35,10 +37,16 @@ public:
 
   void animate(Engine& engine) override;
 
+  // Kept by the sources themselves: the sources that hold a voice, the only ones the frame has to keep in
+  // step (a stopped source has nothing to follow).
+  void holdVoice(AudioSource& source);
+  void releaseVoice(AudioSource& source);
+
 private:
   Engine& engine_;
   std::unique_ptr<AudioDevice> device_;
   std::map<std::string, int, std::less<>> clips_;
+  std::vector<AudioSource*> voiced_;  // not owned; each leaves the list when it stops or is destroyed
   bool paused_ = false;
   float master_ = 1;
 };

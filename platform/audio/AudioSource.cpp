@@ -18,10 +18,25 @@ void AudioSource::onEnable() {
 
 void AudioSource::onDisable() { stop(); }
 
+AudioSource::~AudioSource() {
+  if (voicedIn_) voicedIn_->releaseVoice(*this);
+}
+
+void AudioSource::setVoice(Audio* a, int voice) {
+  voice_ = voice;
+  if (voice >= 0 && a && !voicedIn_) {
+    a->holdVoice(*this);
+    voicedIn_ = a;
+  } else if (voice < 0 && voicedIn_) {
+    voicedIn_->releaseVoice(*this);
+    voicedIn_ = nullptr;
+  }
+}
+
 void AudioSource::play() {
   Audio* a = audio();
   if (a && voice_ >= 0) a->device().stop(voice_);
-  voice_ = -1;
+  setVoice(a, -1);
   state_ = State::Playing;
   if (!a) return;
   int id = a->clipId(clip);
@@ -30,7 +45,7 @@ void AudioSource::play() {
     return;
   }
   appliedVolume_ = effectiveVolume(*a);
-  voice_ = a->device().play(id, loop, appliedVolume_);
+  setVoice(a, a->device().play(id, loop, appliedVolume_));
   if (voice_ < 0) {
     state_ = State::Stopped;
     return;
@@ -52,8 +67,9 @@ void AudioSource::unPause() {
 }
 
 void AudioSource::stop() {
-  if (Audio* a = audio(); a && voice_ >= 0) a->device().stop(voice_);
-  voice_ = -1;
+  Audio* a = audio();
+  if (a && voice_ >= 0) a->device().stop(voice_);
+  setVoice(a, -1);
   state_ = State::Stopped;
 }
 
@@ -66,7 +82,7 @@ bool AudioSource::isPlaying() const {
 void AudioSource::sync(Audio& a) {
   if (state_ == State::Stopped || voice_ < 0) return;
   if (!a.device().playing(voice_)) {
-    voice_ = -1;
+    setVoice(&a, -1);
     state_ = State::Stopped;
     return;
   }

@@ -34,13 +34,17 @@ public:
 
   void onEnable() override;
   void onDisable() override;
+  ~AudioSource() override;
 
 private:
+  friend class Audio;
   enum class State { Stopped, Playing, Paused };
   Audio* audio() const;
   float effectiveVolume(const Audio& audio) const;
+  void setVoice(Audio* audio, int voice);  // keeps the service's list of sources that hold a voice
   State state_ = State::Stopped;
   int voice_ = -1;
+  Audio* voicedIn_ = nullptr;  // the service whose list holds this source while it has a voice
   float appliedVolume_ = -1;
 };
 

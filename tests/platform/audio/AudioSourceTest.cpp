@@ -106,6 +106,33 @@ TEST(AudioSourceTest, DisablingTheObjectStopsItAndBadClipsAreLoggedNotPlayed) {
       << "a clip name that leaves the sound folder is refused at load";
 }
 
+TEST(AudioSourceTest, SourcesThatGoAwayWhilePlayingLeaveTheOthersInStep) {
+  // The frame keeps only the sources that hold a voice in step: one removed while it plays (destroyed, or
+  // freed with its scene) must leave that list, and the rest must still end on time.
+  TestWorld w(bare());
+  w.load(kScene);
+  AudioSource& sfx = source(w, "Sfx");
+  source(w, "Music").play();
+  source(w, "Loop").play();
+  sfx.play();
+  w->destroy(*w->find("Loop"));
+  w.stepSeconds(0.2);
+  EXPECT_EQ(w->find("Loop"), nullptr) << "destroyed while it played";
+  EXPECT_TRUE(sfx.isPlaying()) << "the others play on";
+  w.stepSeconds(0.15);
+  EXPECT_FALSE(sfx.isPlaying()) << "and the short clip still ends by itself";
+  EXPECT_TRUE(source(w, "Music").isPlaying());
+
+  sfx.play();
+  w.load(kScene);  // frees the playing sources with their scene
+  AudioSource& next = source(w, "Sfx");
+  next.play();
+  w.stepSeconds(0.2);
+  EXPECT_TRUE(next.isPlaying());
+  w.stepSeconds(0.15);
+  EXPECT_FALSE(next.isPlaying()) << "the new scene's source is kept in step as before";
+}
+
 TEST(AudioSourceTest, MessagesByNameDriveTheSource) {
   TestWorld w(bare());
   w.load(kScene);
