@@ -132,7 +132,7 @@ void PhysicsWorld::Impl::push() {
       b->syncScale_ = scale;
       // A copy: each rebuild takes its collider off the body's list and puts it back.
       rebuilding.assign(b->colliders_.begin(), b->colliders_.end());
-      for (Collider* c : rebuilding) rebuildCollider(*c);
+      for (Collider* c : rebuilding) rebuildCollider(*c, b, &xf);  // the body's frame is `xf`, just made
     }
   }
   for (size_t i = 0; i < detached.size(); ++i) {

@@ -21,10 +21,11 @@ namespace {
 // collider's own for a static one). Degenerate shapes (a scale of zero) are skipped, never handed to Box2D.
 class FixtureSink final : public ShapeSink {
 public:
-  FixtureSink(Collider& c, std::vector<b2Fixture*>& out, b2Body* target, const Placement& frame, Vec2 offset,
+  // `frame` is planeTransform of the placement the shapes are made in (the body's, or the collider's own).
+  FixtureSink(Collider& c, std::vector<b2Fixture*>& out, b2Body* target, const b2Transform& frame, Vec2 offset,
               bool sensor, float friction, float bounce)
-      : fixtures(out), c_(c), target_(target), pl_(c.placement()), pose_(pl_.worldPose()),
-        frame_(planeTransform(frame)), offset_(offset) {
+      : fixtures(out), c_(c), target_(target), pl_(c.placement()), pose_(pl_.worldPose()), frame_(frame),
+        offset_(offset) {
     def_.density = 0;  // Body::applyMass sets the mass data itself
     def_.isSensor = sensor;
     def_.friction = friction;
@@ -233,7 +234,7 @@ void relativePose(const Collider& c, Vec3& pos, float& angle, Vec3& scale) {
 
 std::vector<Vec2> physicsConvexHull(const std::vector<Vec2>& points) { return FixtureSink::convexHull(points); }
 
-void PhysicsWorld::Impl::attachCollider(Collider& c) {
+void PhysicsWorld::Impl::attachCollider(Collider& c, const Body* knownBody, const b2Transform* knownFrame) {
   if (c.inWorld()) return;
   if (!c.id_) c.id_ = ++nextColliderId;
   c.world_ = &owner;
@@ -254,8 +255,9 @@ void PhysicsWorld::Impl::attachCollider(Collider& c) {
     c.staticBody_ = world.CreateBody(&d);
     target = c.staticBody_;
   }
-  FixtureSink sink(c, c.fixtures_, target, b ? b->placement() : c.placement(), c.offset_, c.isTrigger_, c.friction_,
-                   c.bounciness_);
+  const b2Transform frame =
+      b && b == knownBody && knownFrame ? *knownFrame : planeTransform(b ? b->placement() : c.placement());
+  FixtureSink sink(c, c.fixtures_, target, frame, c.offset_, c.isTrigger_, c.friction_, c.bounciness_);
   c.fixtures_.clear();
   c.makeShapes(sink);
   if (sink.skipped && !c.warnedTooSmall_)
@@ -295,9 +297,9 @@ void PhysicsWorld::Impl::detachCollider(Collider& c) {
   }
 }
 
-void PhysicsWorld::Impl::rebuildCollider(Collider& c) {
+void PhysicsWorld::Impl::rebuildCollider(Collider& c, const Body* knownBody, const b2Transform* knownFrame) {
   detachCollider(c);
-  if (c.isActiveAndEnabled()) attachCollider(c);
+  if (c.isActiveAndEnabled()) attachCollider(c, knownBody, knownFrame);
 }
 
 void PhysicsWorld::Impl::switchTrigger(Collider& c, bool trigger) {

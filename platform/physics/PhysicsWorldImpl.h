@@ -87,10 +87,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   // --- components entering and leaving the world ---
   void addBody(Body& body);
   void removeBody(Body& body);
-  void attachCollider(Collider& collider);
+  // `knownFrame`: planeTransform of `knownBody`'s placement, already worked out by the caller (used when the
+  // collider does join that body).
+  void attachCollider(Collider& collider, const Body* knownBody = nullptr, const b2Transform* knownFrame = nullptr);
   void detachCollider(Collider& collider);
   bool unmovedOnItsBody(const Collider& collider) const;  // see push()
-  void rebuildCollider(Collider& collider);  // detach + attach if it should be in the world
+  // Detach + attach if it should be in the world.
+  void rebuildCollider(Collider& collider, const Body* knownBody = nullptr, const b2Transform* knownFrame = nullptr);
   // Flips the collider's shapes between solid and trigger in place. Touching pairs whose kind changes get the
   // exit of the old kind and the enter of the new one now; pairs that stay triggers are left alone.
   void switchTrigger(Collider& collider, bool trigger);
