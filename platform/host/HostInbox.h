@@ -2,6 +2,7 @@
 // HostInbox: the host's answers waiting for the main thread. Any thread may post (the Java UI thread on
 // Android, a simulated host, tests); the HostService drains it on the main thread at the start of each frame.
 // Nothing posted is dropped: a message posted while a drain runs waits for the next drain.
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -31,6 +32,7 @@ public:
 private:
   mutable std::mutex mutex_;
   std::vector<HostMessage> messages_;
+  std::atomic<size_t> count_{0};  // messages_.size(), readable without the lock (an empty drain takes none)
 };
 
 }  // namespace rc
