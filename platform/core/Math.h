@@ -72,7 +72,9 @@ struct Quat {
   // Rotation about z only, the common case of a 2D level.
   static Quat fromZ(float degrees) { return axisAngle({0, 0, 1}, degrees); }
   static Quat euler(Vec3 degrees) {
-    return axisAngle({0, 1, 0}, degrees.y) * axisAngle({1, 0, 0}, degrees.x) * axisAngle({0, 0, 1}, degrees.z);
+    // An angle of +0 (most of a 2D level's x and y) is exactly the identity axisAngle makes: no sine needed.
+    auto turn = [](Vec3 axis, float d) { return d == 0 && !std::signbit(d) ? Quat{} : axisAngle(axis, d); };
+    return turn({0, 1, 0}, degrees.y) * turn({1, 0, 0}, degrees.x) * turn({0, 0, 1}, degrees.z);
   }
   Vec3 eulerDegrees() const {
     // Inverse of euler() for the Y*X*Z order.
