@@ -4,10 +4,10 @@
 // from the out portal (its ShootArrow) while `OutPortalObj` is active, else from this portal's own `NewPos`.
 // A level holds at most one pair; the partner component is found by type. See PortalLaunch.h for the launch.
 //
-// A file (scene or template) must set `projectile` and `NewPos` (the loader refuses it otherwise). The partner is
-// set per scene; a portal without one logs it when it starts and launches from its own NewPos, as with an
-// inactive partner. So does an active partner object without a Jov_OutPortal: a shot never vanishes without a
-// new one.
+// A file (scene or template) must set `projectile`, a template with a Body, and `NewPos` (the loader refuses it
+// otherwise). The partner is set per scene; a portal without one logs it when it starts and launches from its own
+// NewPos, as with an inactive partner. So does an active partner object without a Jov_OutPortal: a shot never
+// vanishes without a new one.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"

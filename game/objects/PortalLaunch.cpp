@@ -41,6 +41,10 @@ void launch(rc::Component& firing, std::string_view type, const rc::Template& pr
 
 void checkFields(const rc::Template& projectile, const rc::Ref<rc::SceneObject>& newPos) {
   if (!projectile) throw rc::LoadError("projectile: not set (the template a portal launches)");
+  // Unpushed, a copy would stay on the launch point for good: refuse the template here, as the click gun does.
+  if (const rc::SceneObject* proto = projectile.get(); proto && !proto->getComponent<rc::Body>())
+    throw rc::LoadError("projectile: the template '" + proto->name() +
+                        "' has no Body (a portal pushes what it launches)");
   if (!newPos) throw rc::LoadError("NewPos: not set (the launch point)");
 }
 

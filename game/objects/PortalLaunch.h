@@ -30,9 +30,10 @@ bool isShot(const rc::SceneObject& entering);
 void launch(rc::Component& firing, std::string_view type, const rc::Template& projectile,
             const rc::Ref<rc::SceneObject>& newPos, bool renameTemplate);
 
-// The file check of both portal types (scene and template files): the projectile and the launch point belong to
-// the portal itself and must be set. Throws rc::LoadError naming the first one missing. The partner is a scene
-// object, set on each copy of a portal template, so it is checked when the portal starts (reportMissing).
+// The file check of both portal types (scene and template files): the projectile (a template with a Body) and the
+// launch point belong to the portal itself and must be set. Throws rc::LoadError naming the first one missing. The
+// partner is a scene object, set on each copy of a portal template, so it is checked when the portal starts
+// (reportMissing).
 void checkFields(const rc::Template& projectile, const rc::Ref<rc::SceneObject>& newPos);
 
 // Logs an error for each field missing when a portal starts: the partner (a portal without one launches from its

@@ -129,4 +129,16 @@ TEST(PropLevels, AShotStraightAtTheEnemyMisses) {
   EXPECT_EQ(cannon["#GameOverPanel.active"], false) << "one shot is left to bank";
 }
 
+// Level17's low shot at the plank releases the steel and comes straight back into the gun: the steel still
+// crushes the guard, but the gun that judges the level is off by then, so the level stays lost.
+TEST(PropLevels, ALowShotAtThePlankComesBackIntoTheGunAndTheLevelStaysLost) {
+  const json t = runFile("level17-low-shot-back-into-the-gun.json");
+  const json& v = t["watch"];
+  EXPECT_EQ(v["#Gun.active"], false) << "the shot came back into the gun";
+  EXPECT_EQ(v["#GameOverPanel.active"], true) << "the loss panel shows";
+  EXPECT_EQ(v["GameManager.StickManCount"], 0) << "the touched plank still let the steel drop onto the guard";
+  EXPECT_EQ(v["#LevelCompletePanel.active"], false) << "yet no completion follows the loss";
+  EXPECT_EQ(t["settings"].value("Level17", 0), 0) << "and the level is not stored as completed";
+}
+
 }  // namespace

@@ -191,7 +191,13 @@ TEST_F(Portals, APortalFileMissingItsProjectileOrLaunchPointIsRefusedNamingObjec
       {R"({"type":"Jov_OutPortal","projectile":"@PortalLaser","InPortalObj":"#p"})", "Jov_OutPortal: NewPos: not set"},
       {R"({"type":"Jov_OutPortal","projectile":"@NoSuchShot","NewPos":"#p","InPortalObj":"#p"})",
        "Jov_OutPortal.projectile: no template named 'NoSuchShot'"},
+      // A projectile it cannot push would sit on the launch point for good.
+      {R"({"type":"Jov_InPortal","projectile":"@Hollow","NewPos":"#p","OutPortalObj":"#p"})",
+       "Jov_InPortal: projectile: the template 'Hollow' has no Body"},
+      {R"({"type":"Jov_OutPortal","projectile":"@Hollow","NewPos":"#p","InPortalObj":"#p"})",
+       "Jov_OutPortal: projectile: the template 'Hollow' has no Body"},
   };
+  w->addTemplate("Hollow");  // a sprite-only template: nothing to push
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);
     std::string scene = R"({"objects":[{"name":"BrokenPortal","id":"p","components":[)" + c.component + "]}]}";
