@@ -17,8 +17,10 @@
 #include "game/GameTypes.h"
 #include "publisher/PublisherTypes.h"
 #include "platform/Platform.h"
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonValue.h"
+#include "platform/core/Ref.h"
 #include "platform/core/SceneLoader.h"
 
 namespace rc::app {
@@ -261,11 +263,14 @@ std::string resetObject(Engine&, Scene& scene, const std::string& object) {
     if (!o) return error;
     targets.push_back(o);
   }
-  // The list is taken first: a reset may build children (and their components are not reset by it).
-  std::vector<Component*> components;
+  // The list is taken first: a reset may build children (and their components are not reset by it). It may
+  // also destroy objects (a chain drops its parts), which a scene that is not live frees at once: the list
+  // holds references, and a component gone by its turn is passed over.
+  std::vector<Ref<Component>> components;
   for (SceneObject* o : targets)
-    for (auto& c : o->components()) components.push_back(c.get());
-  for (Component* c : components) c->reset();
+    for (auto& c : o->components()) components.emplace_back(c.get());
+  for (const Ref<Component>& c : components)
+    if (Component* live = c.get()) live->reset();
   return {};
 }
 

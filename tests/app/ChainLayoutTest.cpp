@@ -114,6 +114,31 @@ TEST_F(ChainLayoutTest, MovingAnAnchorAndRunningAgainRelaysTheChain) {
   EXPECT_EQ(w->findObjectOfType<Chain>()->linksCount(), 7) << "three more links to B";
 }
 
+// The chain's editor reset destroys its parts; a reset of the whole scene then must not go on to the parts'
+// components it had already listed.
+TEST_F(ChainLayoutTest, ResettingEverySceneObjectOverALaidOutChainEmptiesItCleanly) {
+  fs::path p = file(scene());
+  ASSERT_EQ(layout(p).exitStatus, 0);
+  app::AuthorOutcome out = app::authorScene(assets(), p.string(), "", app::resetObject);
+  ASSERT_EQ(out.exitStatus, 0) << out.message;
+  EXPECT_TRUE(out.changed);
+  std::string once = readAll(p);
+  EXPECT_EQ(once.find("\"name\": \"ChainLinkGold\""), std::string::npos) << "the parts are gone:\n" << once;
+
+  TestWorld w;
+  w.load(once, "Edit");
+  Chain* chain = w->findObjectOfType<Chain>();
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(chain->linksCount(), 0);
+  EXPECT_EQ(chain->object().childCount(), 2) << "only the placeholders stay";
+  EXPECT_EQ(chain->A.get(), chain->_tempA.get()) << "the reset set the anchors back to the placeholders";
+
+  app::AuthorOutcome again = app::authorScene(assets(), p.string(), "", app::resetObject);
+  EXPECT_EQ(again.exitStatus, 0) << again.message;
+  EXPECT_FALSE(again.changed) << again.message;
+  EXPECT_EQ(readAll(p), once) << "a second run changes nothing";
+}
+
 TEST_F(ChainLayoutTest, BadRequestsAreClearErrorsAndLeaveTheFileAlone) {
   struct Case {
     std::string text, object, message;
