@@ -20,6 +20,7 @@
 #include "app/ScenarioRunner.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/app/ChildProcess.h"
 #include "tests/support/TestWorld.h"
 
 namespace rc::app {
@@ -141,12 +142,57 @@ TEST_F(ImpossibleLevel, AnEnemyWalledInIsReportedUnsolvedAfterEverySequence) {
   SolveOptions o = ciBound(dir.string(), "Level1");
   o.maxPlays = 100000;
   o.maxSeconds = 1e9;
+  std::string lastLine;
+  o.progress = [&](const std::string& line) { lastLine = line; };
   SolveResult r = solveLevel(o);
   EXPECT_TRUE(r.error.empty()) << r.error;
   EXPECT_FALSE(r.solved) << "a win through stone: " << scenarioFor("Level1", r);
   EXPECT_TRUE(r.exhausted) << "stopped by a limit after " << r.plays << " plays, not by running out of sequences";
   EXPECT_GT(r.plays, 100) << "every direction was tried";
   EXPECT_EQ(r.fewestEnemiesLeft, 1);
+  EXPECT_NE(lastLine.find("depth 2,"), std::string::npos) << "the last line says how deep it searched: " << lastLine;
+}
+
+// `ricochet solve` as a player of the command runs it: the win goes to --out and replays as a win, a level
+// without a win is said to be unsolved with its own exit status, and standard error carries the solver's
+// lines, not the game's own log of every play.
+TEST(SolveCommand, WritesTheWinOrSaysNotSolvedWithItsExitStatus) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("ricochet-solve-cli-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string win = (dir / "win.json").string();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+    bool writes;
+  };
+  const Case cases[] = {
+      {{"Level1", "--jobs", "2", "--out", win}, 0, "solved with 1 of 2 shots", true},
+      {{"Level1", "--budget", "0", "--out", win}, 1, "NOT SOLVED within a budget of 0 shots", false},
+      {{"Level999", "--out", win}, 2, "Level999", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    std::filesystem::remove(win);
+    std::vector<std::string> argv{RICOCHET_PROGRAM, "solve", "--assets", assets()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    rc::test::ChildProcess p(argv, {}, (dir / "output.txt").string());
+    ASSERT_TRUE(p.started());
+    const auto st = p.wait(std::chrono::seconds(120));
+    const std::string out = p.output();
+    EXPECT_TRUE(rc::test::ChildProcess::exitedWith(st, c.status)) << rc::test::ChildProcess::describe(st) << "\n" << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    EXPECT_EQ(out.find("ShowADOnPlay"), std::string::npos) << "the game's log of each play stays off the terminal";
+    EXPECT_EQ(std::filesystem::exists(win), c.writes);
+    if (c.writes && std::filesystem::exists(win)) {
+      std::ifstream in(win);
+      std::stringstream text;
+      text << in.rdbuf();
+      EXPECT_EQ(replay(text.str(), assets())["watch"]["#LevelCompletePanel.active"], true);
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // With an aim margin the written win holds when every aim is moved by it, as the level tests play the wins;
