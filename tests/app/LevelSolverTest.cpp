@@ -1,11 +1,12 @@
 // The level solver on the shipped levels and on levels made impossible: every level in the scene list is
-// re-solved within its budget, the win it writes replays as a win in `ricochet run`, and a level without a
-// win is reported unsolved after every sequence was tried.
+// re-solved within its budget, its fewest shots are the par of the level data (what the stars count against),
+// the win it writes replays as a win in `ricochet run`, and a level without a win is reported unsolved after
+// every sequence was tried.
 //
 // CI bound: each level's re-solve may play at most 20000 shot sequences (on 2 worlds, directions every 0.5°).
 // The bound counts plays, not seconds, so the verdict does not depend on the machine; the default preset's
-// re-solve of every level (37; the swipe levels Level29 and Level30 included) takes about 32 s here on 2
-// worlds (alone, 15 cores, this machine shared); the sanitizer preset skips it. scripts/solve-all runs the full
+// re-solve of every level (37; the swipe levels Level29 and Level30 included) takes about 22 s on two cores
+// (`taskset -c 0,1`, the machine shared); the sanitizer preset skips it. scripts/solve-all runs the full
 // search without the bound.
 #include <gtest/gtest.h>
 
@@ -47,6 +48,16 @@ std::vector<std::string> shippedLevels() {
   return out;
 }
 
+// The level data's par of `level` (its entry at the level's build index), or -1 when it has none.
+int parOf(const std::string& level) {
+  const json project = readJson(assets() + "/project.json");
+  const json data = readJson(assets() + "/resources/LevelData.json");
+  for (size_t i = 0; i < project["scenes"].size(); ++i)
+    if (project["scenes"][i]["name"] == level && i < data["bulletsc"].size())
+      return data["bulletsc"][i].value("par", -1);
+  return -1;
+}
+
 SolveOptions ciBound(const std::string& assetDir, const std::string& level) {
   SolveOptions o;
   o.assetDir = assetDir;
@@ -77,6 +88,10 @@ TEST(LevelSolver, EveryShippedLevelIsSolvedWithinItsBudgetAndTheWinReplays) {
     ASSERT_TRUE(r.solved) << "no win within " << r.budget << " shots (" << r.plays << " plays, " << r.seconds << " s)";
     EXPECT_LE(static_cast<int>(r.shots.size()), r.levelBudget);
     EXPECT_GE(r.shots.size(), 1u);
+    // The stars count against the par: it must be the solver's fewest, and the budget at most one over it.
+    const int par = parOf(level);
+    EXPECT_EQ(static_cast<int>(r.shots.size()), par) << "the level data's par is the solver's best";
+    EXPECT_LE(r.levelBudget - par, 1) << "a margin of one shot at most over the solver's best";
     json t = replay(scenarioFor(level, r), assets());
     EXPECT_EQ(t["watch"]["#LevelCompletePanel.active"], true) << "the written win is a win in the game";
     EXPECT_EQ(t["watch"]["#GameOverPanel.active"], false);
