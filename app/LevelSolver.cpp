@@ -236,7 +236,9 @@ SolveResult solveLevel(const SolveOptions& o) {
   Node fragile;  // the first win of the current depth that did not hold the margin
 
   bool stopped = false;
+  int deepest = 0;  // the most shots any played sequence held
   for (int depth = 1; depth <= out.budget && !level.empty() && !stopped; ++depth) {
+    deepest = depth;
     std::vector<Candidate> candidates;
     for (size_t p = 0; p < level.size(); ++p) {
       const Node& parent = level[p];
@@ -347,7 +349,7 @@ SolveResult solveLevel(const SolveOptions& o) {
   out.shotsSimulated = shots.load();
   out.seconds = seconds();
   out.fewestEnemiesLeft = fewest.load();
-  report(static_cast<int>(out.shots.size()), true);
+  report(deepest, true);
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "app/LevelSolver.h"
 #include "app/ProgramSetup.h"
 #include "app/Subcommand.h"
+#include "platform/core/Log.h"
 
 namespace rc::app {
 
@@ -58,7 +59,11 @@ int runSolve(const SolveArgs& a) {
     }
   }
   if (!a.quiet) o.progress = [](const std::string& line) { std::fprintf(stderr, "\r%s   ", line.c_str()); };
+  // Every play writes the game's own lines (an ad call per release, the completion of a won level): thousands
+  // of them in one search, burying the progress line. The written win replays them with `ricochet run`.
+  Log::setStderr(false);
   SolveResult r = solveLevel(o);
+  Log::setStderr(true);
   if (!a.quiet) std::fputc('\n', stderr);
   if (!r.error.empty()) {
     std::fprintf(stderr, "ricochet solve: %s: %s\n", a.level.c_str(), r.error.c_str());

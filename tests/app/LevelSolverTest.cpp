@@ -1,11 +1,12 @@
 // The level solver on the shipped levels and on levels made impossible: every level in the scene list is
-// re-solved within its budget, the win it writes replays as a win in `ricochet run`, and a level without a
-// win is reported unsolved after every sequence was tried.
+// re-solved within its budget, its fewest shots are the par of the level data (what the stars count against),
+// the win it writes replays as a win in `ricochet run`, and a level without a win is reported unsolved after
+// every sequence was tried.
 //
 // CI bound: each level's re-solve may play at most 20000 shot sequences (on 2 worlds, directions every 0.5°).
 // The bound counts plays, not seconds, so the verdict does not depend on the machine; the default preset's
-// re-solve of every level (37; the swipe levels Level29 and Level30 included) takes about 32 s here on 2
-// worlds (alone, 15 cores, this machine shared); the sanitizer preset skips it. scripts/solve-all runs the full
+// re-solve of every level (37; the swipe levels Level29 and Level30 included) takes about 22 s on two cores
+// (`taskset -c 0,1`, the machine shared); the sanitizer preset skips it. scripts/solve-all runs the full
 // search without the bound.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "app/ScenarioRunner.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/app/ChildProcess.h"
 #include "tests/support/TestWorld.h"
 
 namespace rc::app {
@@ -44,6 +46,16 @@ std::vector<std::string> shippedLevels() {
     if (name.rfind("Level", 0) == 0) out.push_back(name);
   }
   return out;
+}
+
+// The level data's par of `level` (its entry at the level's build index), or -1 when it has none.
+int parOf(const std::string& level) {
+  const json project = readJson(assets() + "/project.json");
+  const json data = readJson(assets() + "/resources/LevelData.json");
+  for (size_t i = 0; i < project["scenes"].size(); ++i)
+    if (project["scenes"][i]["name"] == level && i < data["bulletsc"].size())
+      return data["bulletsc"][i].value("par", -1);
+  return -1;
 }
 
 SolveOptions ciBound(const std::string& assetDir, const std::string& level) {
@@ -76,6 +88,10 @@ TEST(LevelSolver, EveryShippedLevelIsSolvedWithinItsBudgetAndTheWinReplays) {
     ASSERT_TRUE(r.solved) << "no win within " << r.budget << " shots (" << r.plays << " plays, " << r.seconds << " s)";
     EXPECT_LE(static_cast<int>(r.shots.size()), r.levelBudget);
     EXPECT_GE(r.shots.size(), 1u);
+    // The stars count against the par: it must be the solver's fewest, and the budget at most one over it.
+    const int par = parOf(level);
+    EXPECT_EQ(static_cast<int>(r.shots.size()), par) << "the level data's par is the solver's best";
+    EXPECT_LE(r.levelBudget - par, 1) << "a margin of one shot at most over the solver's best";
     json t = replay(scenarioFor(level, r), assets());
     EXPECT_EQ(t["watch"]["#LevelCompletePanel.active"], true) << "the written win is a win in the game";
     EXPECT_EQ(t["watch"]["#GameOverPanel.active"], false);
@@ -141,12 +157,57 @@ TEST_F(ImpossibleLevel, AnEnemyWalledInIsReportedUnsolvedAfterEverySequence) {
   SolveOptions o = ciBound(dir.string(), "Level1");
   o.maxPlays = 100000;
   o.maxSeconds = 1e9;
+  std::string lastLine;
+  o.progress = [&](const std::string& line) { lastLine = line; };
   SolveResult r = solveLevel(o);
   EXPECT_TRUE(r.error.empty()) << r.error;
   EXPECT_FALSE(r.solved) << "a win through stone: " << scenarioFor("Level1", r);
   EXPECT_TRUE(r.exhausted) << "stopped by a limit after " << r.plays << " plays, not by running out of sequences";
   EXPECT_GT(r.plays, 100) << "every direction was tried";
   EXPECT_EQ(r.fewestEnemiesLeft, 1);
+  EXPECT_NE(lastLine.find("depth 2,"), std::string::npos) << "the last line says how deep it searched: " << lastLine;
+}
+
+// `ricochet solve` as a player of the command runs it: the win goes to --out and replays as a win, a level
+// without a win is said to be unsolved with its own exit status, and standard error carries the solver's
+// lines, not the game's own log of every play.
+TEST(SolveCommand, WritesTheWinOrSaysNotSolvedWithItsExitStatus) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("ricochet-solve-cli-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string win = (dir / "win.json").string();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+    bool writes;
+  };
+  const Case cases[] = {
+      {{"Level1", "--jobs", "2", "--out", win}, 0, "solved with 1 of 2 shots", true},
+      {{"Level1", "--budget", "0", "--out", win}, 1, "NOT SOLVED within a budget of 0 shots", false},
+      {{"Level999", "--out", win}, 2, "Level999", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    std::filesystem::remove(win);
+    std::vector<std::string> argv{RICOCHET_PROGRAM, "solve", "--assets", assets()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    rc::test::ChildProcess p(argv, {}, (dir / "output.txt").string());
+    ASSERT_TRUE(p.started());
+    const auto st = p.wait(std::chrono::seconds(120));
+    const std::string out = p.output();
+    EXPECT_TRUE(rc::test::ChildProcess::exitedWith(st, c.status)) << rc::test::ChildProcess::describe(st) << "\n" << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    EXPECT_EQ(out.find("ShowADOnPlay"), std::string::npos) << "the game's log of each play stays off the terminal";
+    EXPECT_EQ(std::filesystem::exists(win), c.writes);
+    if (c.writes && std::filesystem::exists(win)) {
+      std::ifstream in(win);
+      std::stringstream text;
+      text << in.rdbuf();
+      EXPECT_EQ(replay(text.str(), assets())["watch"]["#LevelCompletePanel.active"], true);
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // With an aim margin the written win holds when every aim is moved by it, as the level tests play the wins;
