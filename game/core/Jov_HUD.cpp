@@ -14,9 +14,15 @@ void Jov_HUD::update() {
   // where it touched, rather than letting the release fire at the aim of the tap before.
   if ((in.pointerHeld() || in.pointerPressed()) && gm)
     shootarea::aimPoint(engine(), in.pointerPosition(), gm->CursorPos);
+  // A press made while game time is frozen belongs to the panel that froze it (the pause panel, a tip's
+  // "好的"): the shot it would ask for would fire as soon as play resumes, spending a shot the player never
+  // aimed. So does the press that resumes play, which began while frozen.
+  const bool frozen = engine().clock().timeScale() == 0;
+  if (in.pointerPressed()) pressedFrozen_ = frozen;
   if (in.pointerReleased()) {
     // Wherever the finger lifts — shoot area, a button, elsewhere — it asks for a shot and for the ad.
-    if (gm) gm->ShootLaser = true;
+    if (gm && !frozen && !pressedFrozen_) gm->ShootLaser = true;
     QuonADManager::ShowADOnPlay();
+    pressedFrozen_ = false;
   }
 }

@@ -3,7 +3,8 @@
 // UI. While the primary pointer is held over the shoot area (a BoxCollider3D whose object name contains
 // "Shoot", hit by a 3D ray from the main camera) GameManager::CursorPos follows the finger on the level plane;
 // every release, wherever it lands, sets GameManager::ShootLaser and asks for the gameplay ad
-// (QuonADManager::ShowADOnPlay).
+// (QuonADManager::ShowADOnPlay) — except a release while game time is frozen (a pause or tip panel up) or one
+// ending a press that began frozen: that one asks for the ad only.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -22,4 +23,7 @@ public:
 
   void onEnable() override;
   void update() override;
+
+private:
+  bool pressedFrozen_ = false;  // the held press began while game time was frozen
 };

@@ -165,6 +165,34 @@ TEST_F(Firing, ATapWithinOneFrameAimsWhereItTouchedBeforeItFires) {
   EXPECT_GT(Vec2::dot(v.normalized(), towards), 0.99f) << "the shot leaves toward the tap";
 }
 
+// The pause panel and the tips freeze game time; a press on them is theirs. Its release used to ask for a
+// shot that fired the moment play resumed.
+TEST_F(Firing, APressWhileTheGameIsFrozenAsksForTheAdButNoShot) {
+  scene(std::string(kCamera) + "," + manager() + "," + gun() + "," + enemy());
+  start();
+  step(30);  // past the cooldown
+  const int shotsBefore = gm()->currentShot;
+  e().clock().setTimeScale(0);  // a panel holds the game
+  quickTap({2, 3});
+  step();
+  EXPECT_FALSE(gm()->ShootLaser) << "a tap on the frozen game asks for no shot";
+  EXPECT_EQ(hostCalls("ShowADOnPlay"), 1) << "the gameplay ad is still asked for";
+
+  world->pointerDown(screenOf({2, 3}));  // the press that resumes play ("继续游戏" acts on its release)
+  step();
+  e().clock().setTimeScale(1);
+  world->pointerUp(screenOf({2, 3}));
+  step();
+  EXPECT_FALSE(gm()->ShootLaser) << "nor does the press that began frozen and ends in play";
+  step(5);
+  EXPECT_TRUE(projectiles().empty()) << "nothing fires once play resumes";
+  EXPECT_EQ(gm()->currentShot, shotsBefore) << "no shot spent";
+
+  quickTap({2, 3});
+  step();
+  EXPECT_TRUE(gm()->ShootLaser) << "the next tap in play asks for a shot as before";
+}
+
 TEST_F(Firing, EveryReleaseAsksForAShotAndTheAdWhereverItLandsButOnlyTheShootAreaAims) {
   // A small shoot area at (4, 0), another 3D box that is not one, and a plain button at the bottom left.
   const std::string objects = std::string(kCamera) + "," + manager() + R"(,{"template":"Gun","position":[-6,0,0],"fields":{"PlayerControl.timeBetweenBirdSpawn":0}},

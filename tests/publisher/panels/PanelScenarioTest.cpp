@@ -122,6 +122,8 @@ TEST(PanelScenarios, TheReminderComesInALevelAndThePausePanelHoldsItsButtonForTw
   json resumed = run(scenario, "road-reminder-in-level.json");
   EXPECT_EQ(resumed["watch"]["#Quon_PausePanel.active"], false) << "继续游戏 works after 2 s";
   EXPECT_EQ(resumed["watch"]["#TipPanel.active"], false);
+  EXPECT_EQ(resumed["watch"]["GameManager.currentShot"], 2)
+      << "the presses on the reminder and the pause panel, made while the game stood still, spent no shot";
 }
 
 TEST(PanelScenarios, MusicSwitchedOffInTheSettingsStaysOffInTheNextRunOfTheProgram) {
