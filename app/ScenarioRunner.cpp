@@ -602,11 +602,18 @@ void ScenarioPlayback::beforeFrame(Engine& engine, int frame, std::vector<std::s
         d.pendingUps.emplace_back(frame + 1, centre);
         break;
       }
-      case InputEvent::Kind::Keys:
-        for (const auto& k : d.heldKeys) input.keyUp(k);
+      case InputEvent::Kind::Keys: {
+        // Only what changed: a key that stays held is not pressed again when another one goes down.
+        auto in = [](const std::vector<std::string>& keys, const std::string& k) {
+          return std::find(keys.begin(), keys.end(), k) != keys.end();
+        };
+        for (const auto& k : d.heldKeys)
+          if (!in(ev.keys, k)) input.keyUp(k);
+        for (const auto& k : ev.keys)
+          if (!in(d.heldKeys, k)) input.keyDown(k);
         d.heldKeys = ev.keys;
-        for (const auto& k : d.heldKeys) input.keyDown(k);
         break;
+      }
       case InputEvent::Kind::Message:
         if (auto* hs = engine.service<HostService>()) hs->inbox().post(ev.object, ev.method, ev.value);
         else errors.push_back(at + ": message: no host service");

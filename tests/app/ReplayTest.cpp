@@ -141,6 +141,48 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
   EXPECT_EQ(second.trace, first.trace) << "a replay is the same every time";
 }
 
+// A key tapped faster than a frame (xdotool sends the press and the release at once) still reaches the
+// recording, so the replay sees the press the window's game saw: the back key on the menu asks whether to quit.
+TEST_F(ReplayTest, AKeyTappedWithinOneFrameIsRecordedAndReplayed) {
+  VirtualDisplay display(dir_ / "xvfb.txt");
+  ASSERT_FALSE(display.name().empty()) << "Xvfb started: " << display.log();
+  fs::path recording = dir_ / "tap.json";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ChildProcess game({RICOCHET_PROGRAM, "play", "--scene", "MainMenu", "--assets", assets(), "--record",
+                     recording.string()},
+                    {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string(),
+                     "XDG_DATA_HOME=" + (dir_ / "data").string(), "RICOCHET_START_TIMES=1",
+                     std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"},
+                    (dir_ / "game.txt").string());
+  ASSERT_TRUE(game.started());
+  auto xdo = [&](const std::string& args) {
+    ChildProcess x({"/bin/sh", "-c", "xdotool " + args}, {"DISPLAY=" + display.name()}, (dir_ / "xdo.txt").string());
+    return ChildProcess::exitedWith(x.wait(20s), 0);
+  };
+  ASSERT_TRUE(xdo("search --sync --name '^Ricochet$'")) << "the game's window appears: " << game.output();
+  // The menu is playing once its first frame is on the screen (the start-up stages go to standard error).
+  bool playing = false;
+  for (int i = 0; i < 600 && !playing; ++i) {
+    playing = game.output().find("ricochet start: first-present") != std::string::npos;
+    if (!playing) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(playing) << game.output();
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(xdo("search --sync --name '^Ricochet$' windowfocus --sync %1 key --delay 0 Escape"));
+  std::this_thread::sleep_for(1000ms);
+  game.signal(SIGTERM);
+  ASSERT_TRUE(ChildProcess::exitedWith(game.wait(20s), 0)) << game.output();
+
+  json rec = json::parse(readFile(recording));
+  int taps = 0;
+  for (const auto& e : rec["input"]) taps += e.contains("keys") && e["keys"] == json::array({"Escape"});
+  EXPECT_EQ(taps, 1) << "the tap is in the recording: " << rec["input"].dump();
+  rec["watch"] = {"#ExitUi.active"};
+  app::ScenarioOutcome replayed = run(rec.dump());
+  ASSERT_EQ(replayed.exitStatus, 0) << replayed.message;
+  EXPECT_EQ(json::parse(replayed.trace)["watch"]["#ExitUi.active"], true) << "the replay asks whether to quit too";
+}
+
 TEST_F(ReplayTest, ACutEditedOrNewerRecordingIsRefusedWithTheReason) {
   const std::string good = R"({
   "version": 1,
