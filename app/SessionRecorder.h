@@ -39,7 +39,8 @@ public:
   void message(Engine& engine, const HostMessage& message);
   // The frame about to run advances `seconds`.
   void frame(float seconds);
-  // Writes the file, with the final pose of every body for the replay to compare with. False with `error`.
+  // Writes the file, with the final pose of every body and every host call the game made, for the replay to
+  // compare with. False with `error`.
   bool finish(Engine& engine, std::string& error);
 
   int frames() const { return static_cast<int>(frameTimes_.size()); }

@@ -122,6 +122,7 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
   json rec = json::parse(readFile(recording));
   EXPECT_EQ(rec["version"], app::kScenarioVersion);
   EXPECT_EQ(rec["frames"].get<size_t>(), rec["frameTimes"].size());
+  EXPECT_FALSE(rec["final"]["host"].empty()) << "the host calls the window's game made are recorded";
   // Watch the outcome in the replay (a recording is a scenario; adding watches leaves its input alone).
   rec["watch"] = {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active"};
   app::ScenarioOutcome first = run(rec.dump());
@@ -181,6 +182,44 @@ TEST_F(ReplayTest, AKeyTappedWithinOneFrameIsRecordedAndReplayed) {
   app::ScenarioOutcome replayed = run(rec.dump());
   ASSERT_EQ(replayed.exitStatus, 0) << replayed.message;
   EXPECT_EQ(json::parse(replayed.trace)["watch"]["#ExitUi.active"], true) << "the replay asks whether to quit too";
+}
+
+// The replay is compared with the recording's host calls as well as its bodies: on the menu there are no
+// bodies, and a replay that went another way (an exit the recording made and the replay did not) shows there.
+TEST_F(ReplayTest, AReplayWhoseHostCallsDifferDoesNotMatch) {
+  json rec = {{"version", 1}, {"recorded", "ricochet play"}, {"scene", "MainMenu"}, {"seed", 5},
+              {"host", {{"methods", "all"}}}, {"frames", 30}, {"frameTimes", std::vector<float>(30, 1.0f / 60)},
+              {"input", {{{"frame", 10}, {"click", "ExitButton"}}, {{"frame", 20}, {"click", "ExitYes"}}}}};
+  json replayed = json::parse(run(rec.dump()).trace)["host"];
+  ASSERT_FALSE(replayed.empty());
+  ASSERT_EQ(replayed.back()["method"], "VeltExit") << replayed.dump();
+
+  json exitLost = replayed, otherFrame = replayed;
+  exitLost.erase(exitLost.size() - 1);
+  otherFrame[0]["frame"] = otherFrame[0]["frame"].get<int>() + 1;
+  struct Case {
+    const char* what;
+    json host;
+    std::string difference;  // "" when the replay matches
+  };
+  const Case cases[] = {
+      {"the same calls", replayed, ""},
+      {"the recording never exited", exitLost,
+       "the recording made " + std::to_string(exitLost.size()) + " host calls, the replay " +
+           std::to_string(replayed.size())},
+      {"a call one frame later", otherFrame, "host call 0: recorded"},
+  };
+  for (const Case& c : cases) {
+    json r = rec;
+    r["final"] = {{"bodies", json::array()}, {"host", c.host}};
+    app::ScenarioOutcome out = run(r.dump());
+    ASSERT_EQ(out.exitStatus, 0) << out.message;
+    json replay = json::parse(out.trace)["replay"];
+    EXPECT_EQ(replay["matches"], c.difference.empty()) << c.what << ": " << replay.dump();
+    if (!c.difference.empty()) {
+      EXPECT_NE(replay["differences"].dump().find(c.difference), std::string::npos) << c.what << ": " << replay.dump();
+    }
+  }
 }
 
 TEST_F(ReplayTest, ACutEditedOrNewerRecordingIsRefusedWithTheReason) {
