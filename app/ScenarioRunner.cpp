@@ -113,6 +113,8 @@ struct Scenario {
   bool bodies = false;             // the trace lists every body's final pose
   bool hasFinal = false;           // a recording's final state, to compare the replay's with
   json finalBodies;
+  bool hasFinalHost = false;       // a recording's host calls, to compare the replay's with
+  json finalHost;
 };
 
 void onlyKeys(const json& j, std::initializer_list<const char*> keys, const std::string& where) {
@@ -257,12 +259,17 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
   if (j.contains("final")) {
     const auto& f = j["final"];
     if (!f.is_object()) throw Unusable(source + ": final: an object");
-    onlyKeys(f, {"bodies"}, source + ": final");
+    onlyKeys(f, {"bodies", "host"}, source + ": final");
     if (f.contains("bodies")) {
       if (!f["bodies"].is_array()) throw Unusable(source + ": final.bodies: an array");
       s.hasFinal = true;
       s.finalBodies = f["bodies"];
       s.bodies = true;
+    }
+    if (f.contains("host")) {
+      if (!f["host"].is_array()) throw Unusable(source + ": final.host: an array");
+      s.hasFinalHost = true;
+      s.finalHost = f["host"];
     }
   }
   if (j.contains("seed")) {
@@ -505,6 +512,33 @@ std::vector<std::string> bodyDifferences(const json& recorded, const json& repla
   return out;
 }
 
+// Every call the game made of the simulated host, in order: { frame, method, args, ok }.
+json hostCallsJson(Engine& engine) {
+  json calls = json::array();
+  auto* hosts = engine.service<HostService>();
+  if (auto* simulated = hosts ? dynamic_cast<SimulatedHost*>(&hosts->host()) : nullptr)
+    for (const auto& c : simulated->calls())
+      calls.push_back({{"frame", c.frame}, {"method", c.method}, {"args", c.args}, {"ok", c.result.ok()}});
+  return calls;
+}
+
+// Where the replay's host calls differ from the recording's: the counts, and the first call that differs.
+std::vector<std::string> hostDifferences(const json& recorded, const json& replayed) {
+  std::vector<std::string> out;
+  if (recorded.size() != replayed.size())
+    out.push_back("the recording made " + std::to_string(recorded.size()) + " host calls, the replay " +
+                  std::to_string(replayed.size()));
+  for (size_t i = 0; i < std::max(recorded.size(), replayed.size()); ++i) {
+    json a = i < recorded.size() ? recorded[i] : json(), b = i < replayed.size() ? replayed[i] : json();
+    // Compared as values: the members' order in the file is not part of the call.
+    if (nlohmann::json::parse(a.dump()) != nlohmann::json::parse(b.dump())) {
+      out.push_back("host call " + std::to_string(i) + ": recorded " + a.dump() + ", replayed " + b.dump());
+      break;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 struct ScenarioPlayback::Data {
@@ -602,11 +636,18 @@ void ScenarioPlayback::beforeFrame(Engine& engine, int frame, std::vector<std::s
         d.pendingUps.emplace_back(frame + 1, centre);
         break;
       }
-      case InputEvent::Kind::Keys:
-        for (const auto& k : d.heldKeys) input.keyUp(k);
+      case InputEvent::Kind::Keys: {
+        // Only what changed: a key that stays held is not pressed again when another one goes down.
+        auto in = [](const std::vector<std::string>& keys, const std::string& k) {
+          return std::find(keys.begin(), keys.end(), k) != keys.end();
+        };
+        for (const auto& k : d.heldKeys)
+          if (!in(ev.keys, k)) input.keyUp(k);
+        for (const auto& k : ev.keys)
+          if (!in(d.heldKeys, k)) input.keyDown(k);
         d.heldKeys = ev.keys;
-        for (const auto& k : d.heldKeys) input.keyDown(k);
         break;
+      }
       case InputEvent::Kind::Message:
         if (auto* hs = engine.service<HostService>()) hs->inbox().post(ev.object, ev.method, ev.value);
         else errors.push_back(at + ": message: no host service");
@@ -621,6 +662,7 @@ void ScenarioPlayback::finish(std::vector<std::string>& errors) const {
 }
 
 std::string bodySnapshot(Engine& engine) { return bodiesJson(engine).dump(); }
+std::string hostCallSnapshot(Engine& engine) { return hostCallsJson(engine).dump(); }
 
 ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& source, const std::string& given,
                             const RunOptions& runOptions) {
@@ -663,8 +705,6 @@ ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& 
     Log::addSink(log);
   }
   playback->prepare(*engine);
-  auto* hostService = engine->service<HostService>();
-  auto* hostRaw = hostService ? dynamic_cast<SimulatedHost*>(&hostService->host()) : nullptr;
 
   json scenes = json::array();
   engine->sceneLoaded.connect([&](const std::string& name, int index) {
@@ -706,11 +746,7 @@ ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& 
   json logs = json::array();
   for (auto& [f, t] : log->entries) logs.push_back({{"frame", f}, {"text", t}});
   trace["log"] = logs;
-  json calls = json::array();
-  if (hostRaw)
-    for (const auto& c : hostRaw->calls())
-      calls.push_back({{"frame", c.frame}, {"method", c.method}, {"args", c.args}, {"ok", c.result.ok()}});
-  trace["host"] = calls;
+  trace["host"] = hostCallsJson(*engine);
   trace["scenes"] = scenes;
   json settings = json::object();
   if (auto* store = engine->service<SettingsStore>())
@@ -720,8 +756,11 @@ ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& 
   for (const auto& w : sc.watch) watch[w] = readWatch(*engine, w, errors);
   trace["watch"] = watch;
   if (sc.bodies) trace["bodies"] = bodiesJson(*engine);
-  if (sc.hasFinal) {
-    std::vector<std::string> diff = bodyDifferences(sc.finalBodies, trace["bodies"]);
+  if (sc.hasFinal || sc.hasFinalHost) {
+    std::vector<std::string> diff;
+    if (sc.hasFinal) diff = bodyDifferences(sc.finalBodies, trace["bodies"]);
+    if (sc.hasFinalHost)
+      for (std::string& d : hostDifferences(sc.finalHost, trace["host"])) diff.push_back(std::move(d));
     trace["replay"] = {{"matches", diff.empty()}, {"differences", diff}};
   }
   if (runOptions.timing) trace["timing"] = timingJson(frameMs, frameAllocations);

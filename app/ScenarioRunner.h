@@ -64,5 +64,8 @@ private:
 // Every body of the loaded scenes as [path, x, y, degrees], in scene order: what a replay must reproduce.
 // The path is the object's name with its parents' ("Ragdoll/Torso"). JSON text (an array).
 std::string bodySnapshot(Engine& engine);
+// Every call the game made of the simulated host, as the trace's "host" lists them: a replay makes the same
+// calls at the same frames. JSON text (an array; empty when the host is not the simulated one).
+std::string hostCallSnapshot(Engine& engine);
 
 }  // namespace rc::app

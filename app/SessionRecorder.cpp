@@ -61,7 +61,8 @@ bool SessionRecorder::finish(Engine& engine, std::string& error) {
   text += "  \"input\": [";
   for (size_t i = 0; i < events_.size(); ++i) text += (i ? ",\n    " : "\n    ") + events_[i];
   text += events_.empty() ? "],\n" : "\n  ],\n";
-  text += "  \"final\": {\"bodies\": " + bodySnapshot(engine) + "}\n}\n";
+  text += "  \"final\": {\"bodies\": " + bodySnapshot(engine) + ",\n            \"host\": " + hostCallSnapshot(engine) +
+          "}\n}\n";
 
   // Written beside and renamed, so an interrupted write never leaves half a recording under the name.
   std::filesystem::path part = path_ + ".part";

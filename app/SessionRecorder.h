@@ -32,13 +32,15 @@ public:
   void begin(Engine& engine, const std::string& scene, uint64_t seed);
   // A pointer event ("down", "move", "up") at engine screen pixels, given before the next frame runs.
   void pointer(Engine& engine, const char* kind, Vec2 screen);
-  // The keys held now, after this poll of events (recorded only when they changed).
+  // The keys held now, just after a key went down or up (recorded only when they changed). A tap between two
+  // frames is two events at the same frame, [key] then [], which the replay applies in order: a press.
   void keys(Engine& engine, const std::vector<std::string>& held);
   // A host message being delivered in the current frame.
   void message(Engine& engine, const HostMessage& message);
   // The frame about to run advances `seconds`.
   void frame(float seconds);
-  // Writes the file, with the final pose of every body for the replay to compare with. False with `error`.
+  // Writes the file, with the final pose of every body and every host call the game made, for the replay to
+  // compare with. False with `error`.
   bool finish(Engine& engine, std::string& error);
 
   int frames() const { return static_cast<int>(frameTimes_.size()); }

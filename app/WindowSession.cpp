@@ -240,12 +240,16 @@ int runWindowSession(const WindowSessionOptions& options) {
             std::string key = SDL_GetKeyName(e.key.keysym.sym);
             input.keyDown(key);
             if (std::find(held.begin(), held.end(), key) == held.end()) held.push_back(key);
+            // Each change is recorded as it comes: a tap that goes down and up between two frames is a press
+            // the game sees, and a per-frame look at the held keys would miss it.
+            if (record) record->keys(*engine, held);
           }
           break;
         case SDL_KEYUP: {
           std::string key = SDL_GetKeyName(e.key.keysym.sym);
           input.keyUp(key);
           held.erase(std::remove(held.begin(), held.end(), key), held.end());
+          if (record) record->keys(*engine, held);
           break;
         }
         default:
@@ -268,10 +272,7 @@ int runWindowSession(const WindowSessionOptions& options) {
       // A long stall (a dragged window, a debugger) counts as Clock::kMaxDeltaTime, as the engine would clamp it;
       // clamping here too keeps the stall out of a recording.
       delta = static_cast<float>(std::min(spentBefore, static_cast<double>(Clock::kMaxDeltaTime)));
-      if (record) {
-        record->keys(*engine, held);
-        record->frame(delta);
-      }
+      if (record) record->frame(delta);
     }
     engine->frame(delta);
     if (engine->frameCount() == 1) startStage("first-present");  // the frame's draw ends with the present

@@ -122,6 +122,7 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
   json rec = json::parse(readFile(recording));
   EXPECT_EQ(rec["version"], app::kScenarioVersion);
   EXPECT_EQ(rec["frames"].get<size_t>(), rec["frameTimes"].size());
+  EXPECT_FALSE(rec["final"]["host"].empty()) << "the host calls the window's game made are recorded";
   // Watch the outcome in the replay (a recording is a scenario; adding watches leaves its input alone).
   rec["watch"] = {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active"};
   app::ScenarioOutcome first = run(rec.dump());
@@ -139,6 +140,86 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
 
   app::ScenarioOutcome second = run(rec.dump());
   EXPECT_EQ(second.trace, first.trace) << "a replay is the same every time";
+}
+
+// A key tapped faster than a frame (xdotool sends the press and the release at once) still reaches the
+// recording, so the replay sees the press the window's game saw: the back key on the menu asks whether to quit.
+TEST_F(ReplayTest, AKeyTappedWithinOneFrameIsRecordedAndReplayed) {
+  VirtualDisplay display(dir_ / "xvfb.txt");
+  ASSERT_FALSE(display.name().empty()) << "Xvfb started: " << display.log();
+  fs::path recording = dir_ / "tap.json";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ChildProcess game({RICOCHET_PROGRAM, "play", "--scene", "MainMenu", "--assets", assets(), "--record",
+                     recording.string()},
+                    {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string(),
+                     "XDG_DATA_HOME=" + (dir_ / "data").string(), "RICOCHET_START_TIMES=1",
+                     std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"},
+                    (dir_ / "game.txt").string());
+  ASSERT_TRUE(game.started());
+  auto xdo = [&](const std::string& args) {
+    ChildProcess x({"/bin/sh", "-c", "xdotool " + args}, {"DISPLAY=" + display.name()}, (dir_ / "xdo.txt").string());
+    return ChildProcess::exitedWith(x.wait(20s), 0);
+  };
+  ASSERT_TRUE(xdo("search --sync --name '^Ricochet$'")) << "the game's window appears: " << game.output();
+  // The menu is playing once its first frame is on the screen (the start-up stages go to standard error).
+  bool playing = false;
+  for (int i = 0; i < 600 && !playing; ++i) {
+    playing = game.output().find("ricochet start: first-present") != std::string::npos;
+    if (!playing) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(playing) << game.output();
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(xdo("search --sync --name '^Ricochet$' windowfocus --sync %1 key --delay 0 Escape"));
+  std::this_thread::sleep_for(1000ms);
+  game.signal(SIGTERM);
+  ASSERT_TRUE(ChildProcess::exitedWith(game.wait(20s), 0)) << game.output();
+
+  json rec = json::parse(readFile(recording));
+  int taps = 0;
+  for (const auto& e : rec["input"]) taps += e.contains("keys") && e["keys"] == json::array({"Escape"});
+  EXPECT_EQ(taps, 1) << "the tap is in the recording: " << rec["input"].dump();
+  rec["watch"] = {"#ExitUi.active"};
+  app::ScenarioOutcome replayed = run(rec.dump());
+  ASSERT_EQ(replayed.exitStatus, 0) << replayed.message;
+  EXPECT_EQ(json::parse(replayed.trace)["watch"]["#ExitUi.active"], true) << "the replay asks whether to quit too";
+}
+
+// The replay is compared with the recording's host calls as well as its bodies: on the menu there are no
+// bodies, and a replay that went another way (an exit the recording made and the replay did not) shows there.
+TEST_F(ReplayTest, AReplayWhoseHostCallsDifferDoesNotMatch) {
+  json rec = {{"version", 1}, {"recorded", "ricochet play"}, {"scene", "MainMenu"}, {"seed", 5},
+              {"host", {{"methods", "all"}}}, {"frames", 30}, {"frameTimes", std::vector<float>(30, 1.0f / 60)},
+              {"input", {{{"frame", 10}, {"click", "ExitButton"}}, {{"frame", 20}, {"click", "ExitYes"}}}}};
+  json replayed = json::parse(run(rec.dump()).trace)["host"];
+  ASSERT_FALSE(replayed.empty());
+  ASSERT_EQ(replayed.back()["method"], "VeltExit") << replayed.dump();
+
+  json exitLost = replayed, otherFrame = replayed;
+  exitLost.erase(exitLost.size() - 1);
+  otherFrame[0]["frame"] = otherFrame[0]["frame"].get<int>() + 1;
+  struct Case {
+    const char* what;
+    json host;
+    std::string difference;  // "" when the replay matches
+  };
+  const Case cases[] = {
+      {"the same calls", replayed, ""},
+      {"the recording never exited", exitLost,
+       "the recording made " + std::to_string(exitLost.size()) + " host calls, the replay " +
+           std::to_string(replayed.size())},
+      {"a call one frame later", otherFrame, "host call 0: recorded"},
+  };
+  for (const Case& c : cases) {
+    json r = rec;
+    r["final"] = {{"bodies", json::array()}, {"host", c.host}};
+    app::ScenarioOutcome out = run(r.dump());
+    ASSERT_EQ(out.exitStatus, 0) << out.message;
+    json replay = json::parse(out.trace)["replay"];
+    EXPECT_EQ(replay["matches"], c.difference.empty()) << c.what << ": " << replay.dump();
+    if (!c.difference.empty()) {
+      EXPECT_NE(replay["differences"].dump().find(c.difference), std::string::npos) << c.what << ": " << replay.dump();
+    }
+  }
 }
 
 TEST_F(ReplayTest, ACutEditedOrNewerRecordingIsRefusedWithTheReason) {

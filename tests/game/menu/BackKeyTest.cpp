@@ -62,6 +62,27 @@ TEST(BackKey, InTheMenuEachPressIsOneStepAndTheMenuAsksBeforeQuitting) {
   }
 }
 
+// Key events as a window feeds them: a tap between two frames (two `keys` events at one frame) is a press, and a
+// key that stays held is not pressed again when another key goes down.
+TEST(BackKey, ATapWithinOneFrameIsAPressAndAHeldKeyIsNotPressedAgain) {
+  struct Case {
+    const char* what;
+    json input;
+  };
+  const Case cases[] = {
+      {"down and up before the same frame",
+       json::array({{{"frame", 10}, {"keys", {"Escape"}}}, {{"frame", 10}, {"keys", json::array()}}})},
+      {"Escape held while A goes down and both are let go",
+       json::array({{{"frame", 10}, {"keys", {"Escape"}}},
+                    {{"frame", 20}, {"keys", {"Escape", "A"}}},
+                    {{"frame", 30}, {"keys", json::array()}}})},
+  };
+  for (const Case& c : cases) {
+    json t = run({{"scene", "MainMenu"}, {"frames", 40}, {"input", c.input}, {"watch", {"#ExitUi.active"}}});
+    EXPECT_EQ(t["watch"]["#ExitUi.active"], true) << c.what << ": one press of the back key asks whether to quit";
+  }
+}
+
 TEST(BackKey, InALevelBackLeadsToTheLevelGrid) {
   // As the level-list button: "menuStatus" 1 and build index 0, which leads a returning player to the grid.
   json t = run({{"scene", "Level1"}, {"frames", 30}, {"input", press(10, "AC Back")}});
