@@ -16,6 +16,9 @@
 #include "platform/host/JniHost.h"
 
 int main(int /*argc*/, char* /*argv*/[]) {
+  // The back button is the game's (BackKey steps back through the menus and asks before quitting): trapped,
+  // it arrives as the "AC Back" key instead of closing the activity from any scene.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   const char* storage = SDL_AndroidGetInternalStoragePath();
   if (!storage) {
     SDL_Log("ricochet: no internal storage: %s", SDL_GetError());
