@@ -6,6 +6,7 @@
 #include "platform/fx/Fade.h"
 #include "publisher/ads/QuonADManager.h"
 #include "publisher/panels/Quon_MusicSetting.h"
+#include "publisher/panels/Quon_PausePanelManager.h"
 
 void BackKey::update() {
   const rc::Input& input = engine().input();
@@ -19,6 +20,11 @@ bool shown(const rc::Ref<rc::SceneObject>& panel) { return panel && panel->activ
 bool BackKey::back() {
   rc::Engine& e = engine();
   if (auto* fade = e.service<rc::Fade>(); fade && fade->running()) return false;
+  // A publisher's panel that holds the game (the pause panel, a tip) is answered by its own button: leaving
+  // the scene under it carried it, still open, over the next scene, and on the menu its question hid behind it.
+  if (Quon_PausePanelManager* panels = Quon_PausePanelManager::instance.get();
+      panels && (shown(panels->TipPanel) || shown(panels->PausePanel)))
+    return false;
   // An open music settings panel (the menu's settings, the level's music panel) closes first.
   if (auto* settings = e.findObjectOfType<Quon_MusicSetting>()) {
     settings->object().setActive(false);

@@ -93,6 +93,18 @@ TEST(BackKey, InALevelBackLeadsToTheLevelGrid) {
   EXPECT_EQ(idle["scenes"].size(), 1u) << "only the key leaves the level";
 }
 
+TEST(BackKey, APanelThatHoldsTheGameIsAnsweredByItsOwnButtonNotByTheBackKey) {
+  // A tip shown by the host on the launch screen, where the back key would otherwise close the app.
+  json input = press(20);
+  input.insert(input.begin(), json{{"frame", 5},
+                                   {"message", {{"object", "Quon_PausePanelManager"}, {"method", "ShowTip"},
+                                                {"value", "休息一下"}}}});
+  json t = run({{"scene", 0}, {"frames", 30}, {"input", input}, {"watch", {"#TipPanel.active"}}});
+  EXPECT_EQ(t["watch"]["#TipPanel.active"], true) << "the tip is still up";
+  EXPECT_EQ(calls(t, "VeltExit"), 0) << "and the app was not closed under it";
+  ASSERT_EQ(t["scenes"].size(), 1u) << "nor was the scene left";
+}
+
 TEST(BackKey, OnTheLaunchScreenTheHostClosesTheApp) {
   json t = run({{"scene", 0}, {"frames", 20}, {"input", press(5)}});
   EXPECT_EQ(calls(t, "VeltExit"), 1) << t["host"].dump();
