@@ -1,45 +1,140 @@
-// The link chain: one frame of a scene with a 100-link chain hanging between two anchors, beside bare Box2D
-// stepping the same bodies and joints, and a swipe cut across the chain.
+// The link chain and the charged wire in one scene: one frame of a 100-link chain hanging between two anchors
+// with a 32-point wire between two ports beside it, against bare Box2D stepping a copy of the same bodies and
+// joints (the copy made from the game's own world, with its pair rules, iterations and fixed step), the two
+// timed frame by frame in alternating order; and a swipe cut across the chain.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BareCopyRules.h"
 #include "bench/BenchGame.h"
+#include "bench/PhysicsBareBox2D.h"
 #include "game/objects/Chain.h"
+#include "game/objects/Rope.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/HingeJoint.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 
 constexpr int kLinks = 100;
 constexpr float kLinkLength = 0.4f;  // the shipped link templates
-constexpr float kLinkThickness = 0.12f;
 constexpr float kSpan = kLinks * kLinkLength + 0.1f;  // A to B: exactly kLinks parts fit
 constexpr float kFrame = 1.0f / 60;
+constexpr int kWirePoints = 32;
 
-// A camera, the swipe cutter, the two anchors and a chain of the shipped templates between them, laid out.
-std::unique_ptr<BenchGame> chainGame() {
+// A camera, the swipe cutter, the two anchors and a chain of the shipped templates between them, laid out;
+// with `wire`, a 32-point charged wire between two ports below it, its charge front running.
+std::unique_ptr<BenchGame> chainGame(bool wire) {
   auto g = std::make_unique<BenchGame>();
   std::string a = std::to_string(-kSpan / 2), b = std::to_string(kSpan / 2);
+  std::string wireObjects;
+  if (wire)
+    wireObjects = R"(,{"template":"WirePort","id":"pa","position":[-6,-3,0]},)"
+                  R"({"template":"WirePort","id":"pb","position":[6,-4,0]},)"
+                  R"({"template":"ChargedWire","name":"Wire","fields":{"Rope.startT":"#pa","Rope.endT":"#pb",)"
+                  R"("Rope.numPoints":)" + std::to_string(kWirePoints) +
+                  R"(,"Rope.forceMin":400,"Rope.forceMax":400,"Rope.chargeTime":100000}})";
   g->engine->loadSceneFromText(
       R"({"objects":[{"name":"Main Camera","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":5}]},)"
       R"({"name":"Cutter","components":[{"type":"CutMouse"},{"type":"PolylineDrawer"}]},)"
       R"({"name":"A","id":"a","position":[)" + a + R"(,4]},{"name":"B","id":"b","position":[)" + b + R"(,4]},)"
       R"({"name":"Chain","components":[{"type":"Chain","A":"#a","B":"#b","chainMode":"Queue",)"
-      R"("templatesList":["@ChainLinkIron","@ChainLinkGold"]}]}]})",
+      R"("templatesList":["@ChainLinkIron","@ChainLinkGold"]}]})" + wireObjects + "]}",
       "ChainBench");
   Chain* chain = g->engine->findObjectOfType<Chain>();
   chain->rebuildRope();
   chain->updateChainSettingsRB2D();
+  if (wire) {
+    g->engine->frame(kFrame);
+    if (Rope* rope = g->engine->findObjectOfType<Rope>()) rope->HasPower();  // the front moves on every frame
+  }
   return g;
 }
 
+double micros(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+double quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t rank = static_cast<size_t>(q * static_cast<double>(v.size()) + 0.999999);
+  return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+}
+
+// range(0): frames compared. The game's frame (chain, wire, the rest of the engine) and bare Box2D's frame
+// (the copied bodies and joints stepped at the same fixed step), each timed, in alternating order.
+void BM_ChainAndWireFrameVsBareBox2D(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    auto g = chainGame(true);
+    rc::Engine& engine = *g->engine;
+    Chain* chain = engine.findObjectOfType<Chain>();
+    if (chain->linksCount() != kLinks) {
+      state.SkipWithError("the layout did not make 100 links");
+      return;
+    }
+    if (!engine.findObjectOfType<Rope>()) {
+      state.SkipWithError("no wire in the scene");
+      return;
+    }
+    for (int i = 0; i < 120; ++i) engine.frame(kFrame);  // sagged and swinging
+    const rc::PhysicsWorld* physics = engine.service<rc::PhysicsWorld>();
+    rc::bench::BareScene bare;
+    bare.setIterations(engine.project().velocityIterations, engine.project().positionIterations);
+    const rc::bench::PairRules rules = bench::pairRulesOf(engine);
+    const int skippedJoints = bare.copyFrom(physics->box2dWorld(), &rules);
+    const double fixed = engine.project().fixedStep;
+    double accumulator = 0;
+    std::vector<double> game, box2d;
+    game.reserve(static_cast<size_t>(frames));
+    box2d.reserve(static_cast<size_t>(frames));
+    for (int f = 0; f < frames; ++f) {
+      auto timeGame = [&] {
+        auto t = std::chrono::steady_clock::now();
+        engine.frame(kFrame);
+        game.push_back(micros(std::chrono::steady_clock::now() - t));
+      };
+      auto timeBare = [&] {
+        auto t = std::chrono::steady_clock::now();
+        accumulator += kFrame;
+        for (int steps = 0; accumulator + 1e-9 >= fixed && steps < 8; ++steps) {
+          accumulator -= fixed;
+          bare.step(static_cast<float>(fixed));
+        }
+        box2d.push_back(micros(std::chrono::steady_clock::now() - t));
+      };
+      if (f % 2 == 0) {
+        timeGame();
+        timeBare();
+      } else {
+        timeBare();
+        timeGame();
+      }
+    }
+    const double gameMedian = quantile(game, 0.5), bareMedian = quantile(box2d, 0.5);
+    const double gameP95 = quantile(game, 0.95), bareP95 = quantile(box2d, 0.95);
+    state.counters["game_med_us"] = gameMedian;
+    state.counters["bare_med_us"] = bareMedian;
+    state.counters["ratio_med"] = bareMedian > 0 ? gameMedian / bareMedian : 0;
+    state.counters["ratio_p95"] = bareP95 > 0 ? gameP95 / bareP95 : 0;
+    state.counters["links"] = chain->linksCount();
+    state.counters["wire_points"] = kWirePoints;
+    state.counters["awake_game"] = rc::bench::BareScene::awakeBodies(physics->box2dWorld());
+    state.counters["awake_bare"] = bare.awakeBodies();
+    state.counters["joints_not_copied"] = skippedJoints;
+  }
+}
+BENCHMARK(BM_ChainAndWireFrameVsBareBox2D)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The chain scene alone, one frame per iteration (the wire's share is the difference to the row above).
 void BM_ChainSceneFrame(benchmark::State& state) {
-  auto g = chainGame();
+  auto g = chainGame(false);
   Chain* chain = g->engine->findObjectOfType<Chain>();
   if (chain->linksCount() != kLinks) state.SkipWithError("the layout did not make 100 links");
   for (int i = 0; i < 120; ++i) g->engine->frame(kFrame);  // sagged and swinging
@@ -48,71 +143,13 @@ void BM_ChainSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ChainSceneFrame)->Unit(benchmark::kMicrosecond);
 
-// The same chain straight on Box2D: 100 boxes of the links' size and mass, revolute joints end to end, the ends
-// pinned to two static bodies; stepped 0.02 s whenever a 1/60 s frame fills the accumulator, as the engine does.
-void BM_ChainBareBox2D(benchmark::State& state) {
-  b2World world(b2Vec2(0, -9.81f));
-  b2BodyDef anchorDef;
-  anchorDef.position.Set(-kSpan / 2, 4);
-  b2Body* a = world.CreateBody(&anchorDef);
-  anchorDef.position.Set(kSpan / 2, 4);
-  b2Body* b = world.CreateBody(&anchorDef);
-  b2PolygonShape box;
-  box.SetAsBox(kLinkLength / 2, kLinkThickness / 2);
-  b2Body* prev = a;
-  b2Vec2 prevAnchor(0, 0);
-  for (int i = 0; i < kLinks; ++i) {
-    b2BodyDef d;
-    d.type = b2_dynamicBody;
-    d.position.Set(-kSpan / 2 + kLinkLength * (i + 0.5f), 4);
-    d.angularDamping = 0.05f;
-    b2Body* link = world.CreateBody(&d);
-    b2FixtureDef f;
-    f.shape = &box;
-    f.friction = 0.4f;
-    link->CreateFixture(&f);
-    b2MassData m;
-    link->GetMassData(&m);
-    m.mass = 1;
-    m.I = (kLinkLength * kLinkLength + kLinkThickness * kLinkThickness) / 12;
-    m.center.SetZero();
-    link->SetMassData(&m);
-    b2RevoluteJointDef j;
-    j.bodyA = link;
-    j.bodyB = prev;
-    j.localAnchorA.Set(-kLinkLength / 2, 0);
-    j.localAnchorB = prevAnchor;
-    world.CreateJoint(&j);
-    prev = link;
-    prevAnchor.Set(kLinkLength / 2, 0);
-  }
-  b2RevoluteJointDef last;
-  last.bodyA = prev;
-  last.bodyB = b;
-  last.localAnchorA.Set(kLinkLength / 2, 0);
-  last.localAnchorB.Set(0, 0);
-  world.CreateJoint(&last);
-  double accumulator = 0;
-  auto frame = [&] {
-    accumulator += kFrame;
-    while (accumulator >= 0.02) {
-      world.Step(0.02f, 8, 3);
-      accumulator -= 0.02;
-    }
-  };
-  for (int i = 0; i < 120; ++i) frame();
-  for (auto _ : state) frame();
-  state.counters["links"] = kLinks;
-}
-BENCHMARK(BM_ChainBareBox2D)->Unit(benchmark::kMicrosecond);
-
 // A swipe straight down across the chain's middle: pointer down above it, one frame; moved below it (the
 // stroke's ray meets the chain: one link cut), one frame; up, one frame.
 void BM_ChainSwipeCut(benchmark::State& state) {
   int cut = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto g = chainGame();
+    auto g = chainGame(false);
     for (int i = 0; i < 30; ++i) g->engine->frame(kFrame);
     Chain* chain = g->engine->findObjectOfType<Chain>();
     rc::Input& in = g->engine->input();

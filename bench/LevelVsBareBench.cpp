@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareCopyRules.h"
 #include "bench/BenchGame.h"
 #include "bench/LevelWins.h"
 #include "bench/PhysicsBareBox2D.h"
@@ -83,18 +84,7 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state, std::string level, bool a
     bare.fixed = engine.project().fixedStep;
     bare.scene.setIterations(engine.project().velocityIterations, engine.project().positionIterations);
     // The game's pair rules (layers and ground-only colliders), so that both worlds meet the same pairs.
-    rc::bench::PairRules rules;
-    for (int a = 0; a < 32; ++a)
-      for (int b = 0; b < 32; ++b)
-        if (engine.project().collides(a, b)) rules.collisionMask[a] |= 1u << b;
-    rules.of = [](const b2Fixture& f, int& layer, bool& groundOnly) {
-      // Box2D has no const getter for the user data, which holds the fixture's collider.
-      const auto* c = reinterpret_cast<const rc::Collider*>(const_cast<b2Fixture&>(f).GetUserData().pointer);
-      if (!c) return false;
-      layer = c->object().layer();
-      groundOnly = c->groundOnly();
-      return true;
-    };
+    const rc::bench::PairRules rules = bench::pairRulesOf(engine);
     const int skippedJoints = bare.scene.copyFrom(physics->box2dWorld(), &rules);
     physics->setStepTiming(false);
 
