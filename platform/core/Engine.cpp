@@ -40,11 +40,14 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-  // Tear everything down while the services still exist: components may talk to them in onDestroy.
+  // Tear everything down while the services still exist: components may talk to them in onDestroy. A load
+  // asked for from an onDestroy here is built but never brought live (replaceOrDefer), and dropped.
+  replacing_ = true;
   pendingLoad_.reset();
   for (auto& scene : scenes_)
     for (auto& root : scene->roots_) teardown(*root);
   for (auto& root : persistent_->roots_) teardown(*root);
+  pendingLoad_.reset();
   routines_.clear();
   delayed_.clear();
   scenes_.clear();
