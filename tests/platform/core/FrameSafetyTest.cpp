@@ -294,6 +294,30 @@ TEST(FrameSafetyLoadTest, AnImmediateLoadFromALoadsOwnCallbacksWaitsForTheNextFr
   EXPECT_EQ(LoadsOwnCallback::asked, 1);
 }
 
+// The engine's teardown walks the scenes' roots while each onDestroy runs; one that creates objects there (an
+// effect left behind, a marker) grows those lists.
+class LeavesSomething : public Component {
+public:
+  static inline int destroyed = 0;
+  void onDestroy() override {
+    ++destroyed;
+    for (int i = 0; i < 40; ++i) engine().createObject("Left" + std::to_string(i)).addComponent<Counter>();
+  }
+};
+
+TEST(FrameSafetyLoadTest, AnOnDestroyThatCreatesObjectsWhileTheEngineGoes) {
+  LeavesSomething::destroyed = 0;
+  auto w = std::make_unique<TestWorld>();
+  (*w)->types().component<Counter>("Counter");
+  (*w)->createObject("Survivor").addComponent<LeavesSomething>();
+  (*w)->keepAcrossLoads(*(*w)->find("Survivor"));
+  w->load(R"({"objects":[{"name":"A"},{"name":"B"}]})", "Before");
+  (*w)->find("A")->addComponent<LeavesSomething>();
+  w->step();
+  w.reset();
+  EXPECT_EQ(LeavesSomething::destroyed, 2) << "each had its onDestroy once";
+}
+
 INSTANTIATE_TEST_SUITE_P(Hooks, FrameSafetyTest,
                          ::testing::Values("fixedUpdate", "update", "lateUpdate", "message", "routine", "invoke", "signal", "contact", "trigger",
                                            "pointer", "click"),
