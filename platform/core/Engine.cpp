@@ -40,11 +40,19 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-  // Tear everything down while the services still exist: components may talk to them in onDestroy.
+  // Tear everything down while the services still exist: components may talk to them in onDestroy. A load
+  // asked for from an onDestroy here is built but never brought live (replaceOrDefer), and dropped.
+  // The roots are taken first: an onDestroy may create objects, which grows the lists being walked (those
+  // new objects are freed with the rest, without hooks).
+  replacing_ = true;
   pendingLoad_.reset();
+  std::vector<std::pair<SceneObject*, std::weak_ptr<char>>> roots;
   for (auto& scene : scenes_)
-    for (auto& root : scene->roots_) teardown(*root);
-  for (auto& root : persistent_->roots_) teardown(*root);
+    for (auto& root : scene->roots_) roots.emplace_back(root.get(), root->lifetime_.watch());
+  for (auto& root : persistent_->roots_) roots.emplace_back(root.get(), root->lifetime_.watch());
+  for (auto& [root, life] : roots)
+    if (!life.expired()) teardown(*root);
+  pendingLoad_.reset();
   routines_.clear();
   delayed_.clear();
   scenes_.clear();

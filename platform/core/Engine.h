@@ -13,7 +13,10 @@
 //     loadSceneFromText(). These never take effect inside the callback: destroys run at the end of the frame,
 //     and a scene load asked for during a frame replaces the scenes at the end of that frame (after its
 //     destroys), so no pass, dispatch or routing loop ever walks a freed object. Outside a frame (the program's
-//     start, a test between frames) loadSceneNow and loadSceneFromText replace the scenes at once.
+//     start, a test between frames) loadSceneNow and loadSceneFromText replace the scenes at once — except
+//     from a callback of a replacement under way (an awake, onEnable, onDisable or onDestroy it calls, a
+//     sceneLoaded handler) or of the engine's own teardown: such a load waits for the end of the next frame
+//     (dropped when the engine is going), since the replacement still walks the objects it would free.
 //   - Throw: the engine logs the exception with the hook's name and the object's name and goes on with the
 //     frame (see HookGuard). Nothing is left half-done in the engine.
 //   - Not call frame() (refused with a log line).
@@ -352,6 +355,7 @@ private:
   uint64_t sequenceCounter_ = 0;
   RoutineId routineCounter_ = 0;
   bool inFrame_ = false;
+  bool replacing_ = false;  // replaceScenes or the engine's teardown is calling into game code (see replaceOrDefer)
   bool frameTiming_ = false;
   FrameTimes frameTimes_;
 };

@@ -152,7 +152,9 @@ void Engine::applySceneLoad() {
 }
 
 void Engine::replaceScenes(std::unique_ptr<Scene> scene) {
-  // The old scenes go first (onDisable/onDestroy), then the new one comes alive.
+  // The old scenes go first (onDisable/onDestroy), then the new one comes alive. A load asked for by any of the
+  // callbacks meanwhile waits (replaceOrDefer): this walk still holds the objects it would free.
+  FrameScope replacing(replacing_);
   for (auto& s : scenes_)
     for (auto& r : s->roots_) destroy(*r);
   flushDestroys();
@@ -169,12 +171,12 @@ void Engine::replaceScenes(std::unique_ptr<Scene> scene) {
 }
 
 void Engine::replaceOrDefer(std::unique_ptr<Scene> scene, int buildIndex) {
-  if (!inFrame_) {
+  if (!inFrame_ && !replacing_) {
     replaceScenes(std::move(scene));
     return;
   }
-  // A pass, a dispatch or a routing loop may be walking the objects the replacement would free: the frame's
-  // end applies it, as it does every other load.
+  // A pass, a dispatch, a routing loop or a replacement under way may be walking the objects the replacement
+  // would free: the frame's end applies it, as it does every other load.
   auto load = std::make_unique<PendingLoad>();
   load->buildIndex = buildIndex;
   load->built = std::move(scene);

@@ -233,6 +233,91 @@ TEST(FrameSafetyLoadTest, AThrowWhileALoadLandsIsLoggedAndTheFramesGoOn) {
   EXPECT_EQ(Counter::updates, updates + 100) << "the new scene's update pass ran in each of the 100 frames";
 }
 
+// Outside a frame, a replacement under way calls into game code too: the new scene's awake and onEnable, the
+// old scene's onDisable and onDestroy, the sceneLoaded handlers, and the engine's own teardown. An immediate
+// load asked for there must not free what that replacement still walks: it waits for the next frame's end.
+class LoadsOwnCallback : public Component {
+public:
+  std::string when;
+  static inline int asked = 0;
+  void awake() override { ask("awake"); }
+  void onEnable() override { ask("onEnable"); }
+  void onDisable() override { ask("onDisable"); }
+  void onDestroy() override { ask("onDestroy"); }
+
+private:
+  void ask(const char* from) {
+    if (when != from || asked++ > 0) return;
+    engine().loadSceneFromText(R"({"objects":[{"name":"After","components":[{"type":"Counter"}]}]})", "After");
+    // Still here: the replacement under way has not been torn from under this call.
+    EXPECT_FALSE(object().name().empty());
+  }
+};
+
+TEST(FrameSafetyLoadTest, AnImmediateLoadFromALoadsOwnCallbacksWaitsForTheNextFrame) {
+  const std::string plain = R"({"objects":[{"name":"Plain","components":[{"type":"Counter"}]}]})";
+  auto holder = [](const std::string& when) {
+    return R"({"objects":[{"name":"Holder","components":[{"type":"LoadsOwnCallback","when":")" + when + R"("}]}]})";
+  };
+  for (const std::string when : {"awake", "onEnable", "onDisable", "onDestroy", "sceneLoaded"}) {
+    SCOPED_TRACE(when);
+    LoadsOwnCallback::asked = 0;
+    TestWorld w;
+    w->types().component<LoadsOwnCallback>("LoadsOwnCallback").field("when", &LoadsOwnCallback::when);
+    w->types().component<Counter>("Counter");
+    struct Owner {
+    } owner;
+    if (when == "sceneLoaded")
+      w->sceneLoaded.connect(&owner, [&](const std::string&, int) {
+        if (LoadsOwnCallback::asked++ == 0)
+          w->loadSceneFromText(R"({"objects":[{"name":"After","components":[{"type":"Counter"}]}]})", "After");
+      });
+    const bool onTheWayIn = when == "awake" || when == "onEnable" || when == "sceneLoaded";
+    w.load(holder(when), "Before");
+    if (!onTheWayIn) w.load(plain, "Second");  // tears the holder down outside a frame
+    w->sceneLoaded.disconnect(&owner);
+    ASSERT_EQ(LoadsOwnCallback::asked, 1);
+    EXPECT_NE(w->activeSceneName(), "After") << "not inside the replacement that called back";
+    w.step();
+    EXPECT_EQ(w->activeSceneName(), "After") << "at the end of the next frame";
+    EXPECT_EQ(w->findIncludingInactive("Holder"), nullptr);
+  }
+
+  // The engine's teardown calls every onDestroy: a load asked for there is dropped with the engine.
+  LoadsOwnCallback::asked = 0;
+  auto w = std::make_unique<TestWorld>();
+  (*w)->types().component<LoadsOwnCallback>("LoadsOwnCallback").field("when", &LoadsOwnCallback::when);
+  (*w)->types().component<Counter>("Counter");
+  w->load(holder("onDestroy"), "Before");
+  w->step();
+  w.reset();
+  EXPECT_EQ(LoadsOwnCallback::asked, 1);
+}
+
+// The engine's teardown walks the scenes' roots while each onDestroy runs; one that creates objects there (an
+// effect left behind, a marker) grows those lists.
+class LeavesSomething : public Component {
+public:
+  static inline int destroyed = 0;
+  void onDestroy() override {
+    ++destroyed;
+    for (int i = 0; i < 40; ++i) engine().createObject("Left" + std::to_string(i)).addComponent<Counter>();
+  }
+};
+
+TEST(FrameSafetyLoadTest, AnOnDestroyThatCreatesObjectsWhileTheEngineGoes) {
+  LeavesSomething::destroyed = 0;
+  auto w = std::make_unique<TestWorld>();
+  (*w)->types().component<Counter>("Counter");
+  (*w)->createObject("Survivor").addComponent<LeavesSomething>();
+  (*w)->keepAcrossLoads(*(*w)->find("Survivor"));
+  w->load(R"({"objects":[{"name":"A"},{"name":"B"}]})", "Before");
+  (*w)->find("A")->addComponent<LeavesSomething>();
+  w->step();
+  w.reset();
+  EXPECT_EQ(LeavesSomething::destroyed, 2) << "each had its onDestroy once";
+}
+
 INSTANTIATE_TEST_SUITE_P(Hooks, FrameSafetyTest,
                          ::testing::Values("fixedUpdate", "update", "lateUpdate", "message", "routine", "invoke", "signal", "contact", "trigger",
                                            "pointer", "click"),
