@@ -3,14 +3,8 @@
 // EngineRoutines.cpp and EngineScenes.cpp.
 #include "platform/core/Engine.h"
 
-#include <algorithm>
-#include <exception>
-#include <filesystem>
-#include <thread>
-#include <unordered_set>
 
 #include "platform/core/EngineDetail.h"
-#include "platform/core/JsonValue.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
 

@@ -298,6 +298,7 @@ private:
   // Replaces the scenes now, or at the end of the frame when called during one.
   void replaceOrDefer(std::unique_ptr<Scene> scene, int buildIndex);
   bool requestLoad(int buildIndex, bool async, std::shared_ptr<AsyncLoad>* out);
+  static std::shared_ptr<AsyncLoad> failedLoad();  // an asynchronous load that cannot start: done, and failed
   std::unique_ptr<SceneObject> cloneDetached(const SceneObject& original);
   // Places a new tree under `parent`, or at the root of the active scene without one.
   SceneObject& adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);

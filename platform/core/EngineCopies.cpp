@@ -1,11 +1,6 @@
 // Engine: templates and copies.
 #include "platform/core/Engine.h"
 
-#include <algorithm>
-#include <exception>
-#include <filesystem>
-#include <thread>
-#include <unordered_set>
 
 #include "platform/core/EngineDetail.h"
 #include "platform/core/JsonValue.h"

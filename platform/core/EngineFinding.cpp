@@ -1,17 +1,9 @@
 // Engine: finding objects and components.
 #include "platform/core/Engine.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <exception>
-#include <filesystem>
-#include <thread>
-#include <unordered_set>
 
 #include "platform/core/EngineDetail.h"
-#include "platform/core/JsonValue.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneLoader.h"
 
 namespace rc {
 

@@ -1,16 +1,9 @@
 // Engine: the object graph and the component lifecycle (awake, enable, start queue, destroy, teardown).
 #include "platform/core/Engine.h"
 
-#include <algorithm>
-#include <exception>
-#include <filesystem>
-#include <thread>
-#include <unordered_set>
 
 #include "platform/core/EngineDetail.h"
-#include "platform/core/JsonValue.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneLoader.h"
 
 namespace rc {
 

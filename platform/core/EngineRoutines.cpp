@@ -1,18 +1,10 @@
 // Engine: routines and delayed calls.
 #include "platform/core/Engine.h"
 
-#include <exception>
 
-#include <algorithm>
-#include <exception>
-#include <filesystem>
-#include <thread>
-#include <unordered_set>
 
 #include "platform/core/EngineDetail.h"
-#include "platform/core/JsonValue.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneLoader.h"
 
 namespace rc {
 

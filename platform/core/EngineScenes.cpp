@@ -1,11 +1,6 @@
 // Engine: scene loading and replacing.
 #include "platform/core/Engine.h"
 
-#include <algorithm>
-#include <exception>
-#include <filesystem>
-#include <thread>
-#include <unordered_set>
 
 #include "platform/core/EngineDetail.h"
 #include "platform/core/JsonValue.h"
@@ -82,26 +77,25 @@ void Engine::loadScene(std::string_view name) {
 
 void Engine::loadScene(int buildIndex) { requestLoad(buildIndex, false, nullptr); }
 
+std::shared_ptr<AsyncLoad> Engine::failedLoad() {
+  auto failed = std::make_shared<AsyncLoad>();
+  failed->failed_ = true;
+  failed->done_ = true;
+  return failed;
+}
+
 std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
   int index = project_.sceneIndex(name);
   if (index < 0) {
     Log::error("scene load: no scene named '" + std::string(name) + "' in the build list; the current scene goes on");
-    auto failed = std::make_shared<AsyncLoad>();
-    failed->failed_ = true;
-    failed->done_ = true;
-    return failed;
+    return failedLoad();
   }
   return loadSceneAsync(index);
 }
 
 std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
   std::shared_ptr<AsyncLoad> out;
-  if (!requestLoad(buildIndex, true, &out)) {
-    auto failed = std::make_shared<AsyncLoad>();
-    failed->failed_ = true;
-    failed->done_ = true;
-    return failed;
-  }
+  if (!requestLoad(buildIndex, true, &out)) return failedLoad();
   return out;
 }
 
