@@ -1,6 +1,7 @@
-// The chain levels (Level29, Level30) on the real assets: each won by its documented swipe, each starting
-// undecided, their chains the output of `ricochet author --layout-chain`, and every shipped chain holding
-// together at rest and under a falling ragdoll.
+// The chain levels on the real assets: the swipe levels (Level29, Level30) each won by its documented swipe and
+// each starting undecided; every shipped chain (theirs and Level38's, which a shot snaps off its hook: its own
+// tests are in ChainSnapLevelTest.cpp) the output of `ricochet author --layout-chain` and holding together at
+// rest and under a falling ragdoll.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -50,10 +51,15 @@ struct ChainLevel {
   const char* winFile;
   std::vector<const char*> chains;  // the objects carrying the level's chains
   rc::Vec2 drop;                    // where a dead ragdoll falls onto a chain (its torso's start)
+  int joints;                       // the joints of its chains as laid out (each chain: its links + 1)
 };
-// Level29: beside the hanging chain, onto the weight it holds; Level30: onto the left chain's middle.
-const ChainLevel kLevels[] = {{"Level29", "level29-win.json", {"Chain"}, {3.35f, 3.0f}},
-                              {"Level30", "level30-win.json", {"ChainLeft", "ChainRight"}, {1.8f, 3.6f}}};
+// The swipe levels. Level29: beside the hanging chain, onto the weight it holds; Level30: onto the left
+// chain's middle.
+const ChainLevel kLevels[] = {{"Level29", "level29-win.json", {"Chain"}, {3.35f, 3.0f}, 8},
+                              {"Level30", "level30-win.json", {"ChainLeft", "ChainRight"}, {1.8f, 3.6f}, 22}};
+// Every level that ships a chain. Level38: beside its four-link chain, onto the weight it holds.
+const ChainLevel kShippedChains[] = {kLevels[0], kLevels[1],
+                                     {"Level38", "level38-win.json", {"Chain"}, {4.35f, 1.7f}, 5}};
 
 TEST(ChainLevels, EachIsWonByItsDocumentedSwipeWithOneShotLeft) {
   for (const ChainLevel& l : kLevels) {
@@ -114,7 +120,7 @@ TEST(ChainLevels, Level30CutOnTheWrongSideSwingsTheWeightAway) {
 TEST(ChainLevels, TheShippedChainsAreTheLayoutCommandsOutput) {
   fs::path dir = fs::temp_directory_path() / ("ricochet-chain-levels-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  for (const ChainLevel& l : kLevels) {
+  for (const ChainLevel& l : kShippedChains) {
     SCOPED_TRACE(l.level);
     fs::path shipped = fs::path(assets()) / "scenes" / (std::string(l.level) + ".json");
     fs::path copy = dir / (std::string(l.level) + ".json");
@@ -141,13 +147,13 @@ float largestGap(rc::Engine& e) {
 }
 
 TEST(ChainLevels, EveryShippedChainHoldsAtRestAndUnderAFallingRagdoll) {
-  for (const ChainLevel& l : kLevels) {
+  for (const ChainLevel& l : kShippedChains) {
     SCOPED_TRACE(l.level);
     rc::test::TestWorld w;
     ASSERT_TRUE(w->loadSceneNow(l.level));
     int joints = 0;
     for (Chain* c : w->findObjectsOfType<Chain>()) joints += c->linksCount() + 1;
-    ASSERT_GE(joints, 8) << "the level has its chains";
+    ASSERT_EQ(joints, l.joints) << "the level has its chains";
     w.stepSeconds(10);
     float atRest = largestGap(w.engine());
     EXPECT_LT(atRest, 0.01f) << "after 10 s at rest";
