@@ -96,9 +96,9 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state, std::string level, bool a
         auto t = Clock::now();
         engine.frame(kDt);
         game.push_back(micros(Clock::now() - t));
+        bare.scene.takeMoves(physics->box2dWorld());  // what the game's frame moved and reshaped, for the copy
       };
       auto timeBare = [&] {
-        bare.scene.takeMoves(physics->box2dWorld());
         auto t = Clock::now();
         bare.frame(kDt);
         box2d.push_back(micros(Clock::now() - t));

@@ -158,30 +158,51 @@ bool sameShape(const b2Shape& a, const b2Shape& b) {
 }  // namespace
 
 void BareScene::takeMoves(const b2World& source) {
-  moves_.clear();
-  reshapeCount_ = 0;
   // Through the source's live list, so a body it has freed since the copy is never read.
   for (const b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
     if (b->GetType() == b2_dynamicBody) continue;
     auto it = std::find_if(followers_.begin(), followers_.end(), [&](const auto& f) { return f.first == b; });
     if (it == followers_.end() || it->second->GetType() != b->GetType()) continue;
     b2Body* copy = it->second;
-    // Shapes first: both lists run newest first, and the copy was made in the source's order.
+    // What the copy will be once the moves already noted are applied: the newest one noted for it, else itself.
+    const Reshape* pendingShape = nullptr;
+    for (size_t i = reshapeCount_; i-- > 0;)
+      if (reshapes_[i]->copy == copy) {
+        pendingShape = reshapes_[i].get();
+        break;
+      }
+    const Move* pendingMove = nullptr;
+    for (size_t i = moves_.size(); i-- > 0;)
+      if (moves_[i].copy == copy) {
+        pendingMove = &moves_[i];
+        break;
+      }
+    // Shapes first: the source's list runs newest first; the copy's too, and a noted reshape holds its
+    // fixtures oldest first, as copyFrom made them.
     bool reshaped = false;
-    const b2Fixture* f = b->GetFixtureList();
-    const b2Fixture* g = copy->GetFixtureList();
-    for (; f && g && !reshaped; f = f->GetNext(), g = g->GetNext()) reshaped = !sameShape(*f->GetShape(), *g->GetShape());
-    reshaped = reshaped || f || g;
+    std::vector<const b2Fixture*> now;
+    for (const b2Fixture* nf = b->GetFixtureList(); nf; nf = nf->GetNext()) now.push_back(nf);
+    if (pendingShape) {
+      reshaped = pendingShape->fixtures.size() != now.size();
+      for (size_t i = 0; i < now.size() && !reshaped; ++i) {
+        const Reshape::Fixture& was = pendingShape->fixtures[now.size() - 1 - i];
+        reshaped = !sameShape(*now[i]->GetShape(), *was.def.shape);
+      }
+    } else {
+      const b2Fixture* f = b->GetFixtureList();
+      const b2Fixture* g = copy->GetFixtureList();
+      for (; f && g && !reshaped; f = f->GetNext(), g = g->GetNext()) reshaped = !sameShape(*f->GetShape(), *g->GetShape());
+      reshaped = reshaped || f || g;
+    }
     if (reshaped) {
+      std::vector<uintptr_t> rulesOf;  // the copy's pair rules, kept by position (a rescale keeps them)
+      for (const b2Fixture* old = copy->GetFixtureList(); old; old = old->GetNext())
+        rulesOf.push_back(const_cast<b2Fixture*>(old)->GetUserData().pointer);
       if (reshapeCount_ == reshapes_.size()) reshapes_.push_back(std::make_unique<Reshape>());
       Reshape& r = *reshapes_[reshapeCount_++];
       r.copy = copy;
       r.fixtures.clear();
-      std::vector<uintptr_t> rulesOf;  // the copy's pair rules, kept by position (a rescale keeps them)
-      for (const b2Fixture* old = copy->GetFixtureList(); old; old = old->GetNext())
-        rulesOf.push_back(const_cast<b2Fixture*>(old)->GetUserData().pointer);
-      std::vector<const b2Fixture*> now;
-      for (const b2Fixture* nf = b->GetFixtureList(); nf; nf = nf->GetNext()) now.push_back(nf);
+      r.fixtures.reserve(now.size());  // the defs point into the list: it must not move once filled
       // Made oldest first, as copyFrom did, so that the lists keep the same order.
       for (size_t i = now.size(); i-- > 0;) {
         const b2Fixture& src = *now[i];
@@ -197,19 +218,20 @@ void BareScene::takeMoves(const b2World& source) {
         out.def.isSensor = src.IsSensor();
         out.def.filter = src.GetFilterData();
         out.def.userData.pointer = i < rulesOf.size() ? rulesOf[i] : 0;
-      }
-      for (size_t i = 0; i < r.fixtures.size(); ++i) {
-        Reshape::Fixture& out = r.fixtures[i];
-        const b2Shape::Type t = now[now.size() - 1 - i]->GetShape()->GetType();
+        const b2Shape::Type t = shape.GetType();
         out.def.shape = t == b2Shape::e_circle    ? static_cast<const b2Shape*>(&out.circle)
                         : t == b2Shape::e_polygon ? static_cast<const b2Shape*>(&out.polygon)
                                                   : static_cast<const b2Shape*>(&out.edge);
       }
     }
     const b2Transform& from = b->GetTransform();
-    const b2Transform& at = copy->GetTransform();
-    if (from.p.x == at.p.x && from.p.y == at.p.y && from.q.s == at.q.s && from.q.c == at.q.c && !reshaped) continue;
-    moves_.push_back({copy, from.p.x, from.p.y, b->GetAngle()});
+    const float angle = b->GetAngle();
+    const bool moved = pendingMove ? !(from.p.x == pendingMove->x && from.p.y == pendingMove->y && angle == pendingMove->angle)
+                                   : !(from.p.x == copy->GetTransform().p.x && from.p.y == copy->GetTransform().p.y &&
+                                       from.q.s == copy->GetTransform().q.s && from.q.c == copy->GetTransform().q.c);
+    if (!moved && !reshaped) continue;
+    // A body given a new shape where it stands is only woken, as the game's rebuild does; one moved is put there.
+    moves_.push_back({copy, from.p.x, from.p.y, angle, moved});
   }
 }
 
@@ -221,7 +243,7 @@ void BareScene::applyMoves() {
   }
   reshapeCount_ = 0;
   for (const Move& m : moves_) {
-    m.copy->SetTransform(b2Vec2(m.x, m.y), m.angle);
+    if (m.place) m.copy->SetTransform(b2Vec2(m.x, m.y), m.angle);
     if (m.copy->GetType() != b2_staticBody) m.copy->SetAwake(true);
   }
   moves_.clear();

@@ -47,9 +47,11 @@ public:
   // joints it could not copy (other kinds).
   int copyFrom(const b2World& source, const PairRules* rules = nullptr);
   // A level's lifts, spinners and moving obstacles are placed (and pulsing ones rescaled) by code: takeMoves
-  // (untimed) notes where the source's static and kinematic bodies are now and the shapes they have, for
-  // those that moved or changed; applyMoves puts the copies there and gives them the new shapes (Box2D scales
-  // no shape: a new fixture replaces the old), what a game on bare Box2D does to move and pulse them.
+  // (untimed, after each frame of the source) notes where the source's static and kinematic bodies are now and
+  // the shapes they have, for those that moved or changed since what was last noted; applyMoves puts the
+  // copies there and gives them the new shapes (Box2D scales no shape: a new fixture replaces the old), every
+  // one noted in order, what a game on bare Box2D does to move and pulse them: as many moves and new shapes as
+  // the source made.
   void takeMoves(const b2World& source);
   void applyMoves();
   void step(float dt);
@@ -69,6 +71,7 @@ private:
   struct Move {
     b2Body* copy;
     float x, y, angle;
+    bool place;  // put there (it moved); else only woken (it was given a new shape where it stands)
   };
   struct Reshape;  // a body's new fixtures, their shapes owned
   std::vector<std::unique_ptr<Reshape>> reshapes_;
