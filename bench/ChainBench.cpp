@@ -6,14 +6,13 @@
 
 #include <box2d/box2d.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/BareCopyRules.h"
 #include "bench/BenchGame.h"
+#include "bench/PairedFrames.h"
 #include "bench/PhysicsBareBox2D.h"
 #include "game/objects/Chain.h"
 #include "game/objects/Rope.h"
@@ -58,15 +57,6 @@ std::unique_ptr<BenchGame> chainGame(bool wire) {
   return g;
 }
 
-double micros(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-double quantile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t rank = static_cast<size_t>(q * static_cast<double>(v.size()) + 0.999999);
-  return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
-}
-
 // range(0): frames compared. The game's frame (chain, wire, the rest of the engine) and bare Box2D's frame
 // (the copied bodies and joints stepped at the same fixed step), each timed, in alternating order.
 void BM_ChainAndWireFrameVsBareBox2D(benchmark::State& state) {
@@ -91,38 +81,20 @@ void BM_ChainAndWireFrameVsBareBox2D(benchmark::State& state) {
     const int skippedJoints = bare.copyFrom(physics->box2dWorld(), &rules);
     const double fixed = engine.project().fixedStep;
     double accumulator = 0;
-    std::vector<double> game, box2d;
-    game.reserve(static_cast<size_t>(frames));
-    box2d.reserve(static_cast<size_t>(frames));
-    for (int f = 0; f < frames; ++f) {
-      auto timeGame = [&] {
-        auto t = std::chrono::steady_clock::now();
-        engine.frame(kFrame);
-        game.push_back(micros(std::chrono::steady_clock::now() - t));
-      };
-      auto timeBare = [&] {
-        auto t = std::chrono::steady_clock::now();
-        accumulator += kFrame;
-        for (int steps = 0; accumulator + 1e-9 >= fixed && steps < 8; ++steps) {
-          accumulator -= fixed;
-          bare.step(static_cast<float>(fixed));
-        }
-        box2d.push_back(micros(std::chrono::steady_clock::now() - t));
-      };
-      if (f % 2 == 0) {
-        timeGame();
-        timeBare();
-      } else {
-        timeBare();
-        timeGame();
-      }
-    }
-    const double gameMedian = quantile(game, 0.5), bareMedian = quantile(box2d, 0.5);
-    const double gameP95 = quantile(game, 0.95), bareP95 = quantile(box2d, 0.95);
-    state.counters["game_med_us"] = gameMedian;
-    state.counters["bare_med_us"] = bareMedian;
-    state.counters["ratio_med"] = bareMedian > 0 ? gameMedian / bareMedian : 0;
-    state.counters["ratio_p95"] = bareP95 > 0 ? gameP95 / bareP95 : 0;
+    bench::PairedFrames timed;
+    timed.run(
+        frames, [&] { engine.frame(kFrame); }, [] {},
+        [&] {
+          accumulator += kFrame;
+          for (int steps = 0; accumulator + 1e-9 >= fixed && steps < 8; ++steps) {
+            accumulator -= fixed;
+            bare.step(static_cast<float>(fixed));
+          }
+        });
+    state.counters["game_med_us"] = timed.gameMedian();
+    state.counters["bare_med_us"] = timed.bareMedian();
+    state.counters["ratio_med"] = timed.ratioMedian();
+    state.counters["ratio_p95"] = timed.ratioP95();
     state.counters["links"] = chain->linksCount();
     state.counters["wire_points"] = kWirePoints;
     state.counters["awake_game"] = rc::bench::BareScene::awakeBodies(physics->box2dWorld());

@@ -11,8 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "bench/BareCopyRules.h"
 #include "bench/BenchGame.h"
 #include "bench/LevelWins.h"
+#include "bench/PairedFrames.h"
 #include "bench/PhysicsBareBox2D.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -27,17 +26,6 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60;
-using Clock = std::chrono::steady_clock;
-
-double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-double quantile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t rank = static_cast<size_t>(q * static_cast<double>(v.size()) + 0.999999);
-  return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
-}
-
 using bench::shippedLevels;
 using bench::winScenario;
 
@@ -88,29 +76,11 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state, std::string level, bool a
     const int skippedJoints = bare.scene.copyFrom(physics->box2dWorld(), &rules);
     physics->setStepTiming(false);
 
-    std::vector<double> game, box2d;
-    game.reserve(static_cast<size_t>(frames));
-    box2d.reserve(static_cast<size_t>(frames));
-    for (int f = 0; f < frames; ++f) {
-      auto timeGame = [&] {
-        auto t = Clock::now();
-        engine.frame(kDt);
-        game.push_back(micros(Clock::now() - t));
-        bare.scene.takeMoves(physics->box2dWorld());  // what the game's frame moved and reshaped, for the copy
-      };
-      auto timeBare = [&] {
-        auto t = Clock::now();
-        bare.frame(kDt);
-        box2d.push_back(micros(Clock::now() - t));
-      };
-      if (f % 2 == 0) {
-        timeGame();
-        timeBare();
-      } else {
-        timeBare();
-        timeGame();
-      }
-    }
+    bench::PairedFrames timed;
+    timed.run(
+        frames, [&] { engine.frame(kDt); },
+        [&] { bare.scene.takeMoves(physics->box2dWorld()); },  // what the game's frame moved and reshaped
+        [&] { bare.frame(kDt); });
     // Bodies still awake after the paired frames, in each world: the copy cannot carry Box2D's sleep timers
     // (no call sets them), so this shows whether the two still simulate the same bodies.
     const int gameAwake = rc::bench::BareScene::awakeBodies(physics->box2dWorld());
@@ -133,26 +103,24 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state, std::string level, bool a
     }
     engine.setFrameTiming(false);
 
-    const double gameMedian = quantile(game, 0.5), bareMedian = quantile(box2d, 0.5);
-    const double gameP95 = quantile(game, 0.95), bareP95 = quantile(box2d, 0.95);
-    state.counters["game_med_us"] = gameMedian;
-    state.counters["bare_med_us"] = bareMedian;
-    state.counters["game_p95_us"] = gameP95;
-    state.counters["bare_p95_us"] = bareP95;
-    state.counters["ratio_med"] = bareMedian > 0 ? gameMedian / bareMedian : 0;
-    state.counters["ratio_p95"] = bareP95 > 0 ? gameP95 / bareP95 : 0;
+    state.counters["game_med_us"] = timed.gameMedian();
+    state.counters["bare_med_us"] = timed.bareMedian();
+    state.counters["game_p95_us"] = timed.gameP95();
+    state.counters["bare_p95_us"] = timed.bareP95();
+    state.counters["ratio_med"] = timed.ratioMedian();
+    state.counters["ratio_p95"] = timed.ratioP95();
     state.counters["bodies"] = physics->bodyCount();
     state.counters["joints_not_copied"] = skippedJoints;
     state.counters["awake_game"] = gameAwake;
     state.counters["awake_bare"] = bareAwake;
-    state.counters["split_inbound_us"] = quantile(inbound, 0.5);
-    state.counters["split_fixed_us"] = quantile(fixedSteps, 0.5);
-    state.counters["split_physics_step_us"] = quantile(physicsStep, 0.5);
-    state.counters["split_update_us"] = quantile(update, 0.5);
-    state.counters["split_late_us"] = quantile(late, 0.5);
-    state.counters["split_animate_us"] = quantile(animate, 0.5);
-    state.counters["split_draw_us"] = quantile(draw, 0.5);
-    state.counters["split_end_us"] = quantile(end, 0.5);
+    state.counters["split_inbound_us"] = bench::quantile(inbound, 0.5);
+    state.counters["split_fixed_us"] = bench::quantile(fixedSteps, 0.5);
+    state.counters["split_physics_step_us"] = bench::quantile(physicsStep, 0.5);
+    state.counters["split_update_us"] = bench::quantile(update, 0.5);
+    state.counters["split_late_us"] = bench::quantile(late, 0.5);
+    state.counters["split_animate_us"] = bench::quantile(animate, 0.5);
+    state.counters["split_draw_us"] = bench::quantile(draw, 0.5);
+    state.counters["split_end_us"] = bench::quantile(end, 0.5);
     state.counters["worst_step_ms"] = physics->worstStepSeconds() * 1e3;
   }
   state.SetLabel(level + (afterWin ? " after its win" : " in play"));
