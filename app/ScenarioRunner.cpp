@@ -574,7 +574,13 @@ void ScenarioPlayback::prepare(Engine& engine) {
 
 std::string ScenarioPlayback::startScene(Engine& engine, std::string& error) const {
   const Scenario& sc = d_->sc;
-  if (sc.sceneByName) return sc.scene;  // a name not in the list fails to load, with the loader's words
+  if (sc.sceneByName) {
+    if (engine.project().sceneIndex(sc.scene) < 0) {
+      error = "scene: no scene named '" + sc.scene + "' in the build list";
+      return {};
+    }
+    return sc.scene;  // a scene that is listed but does not load fails with the loader's words
+  }
   const SceneEntry* e = engine.project().scene(sc.sceneIndex);
   if (!e) {
     error = "scene: no scene with build index " + std::to_string(sc.sceneIndex);

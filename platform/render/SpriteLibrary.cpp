@@ -127,6 +127,9 @@ double svgLength(const char* text) {
   double v = std::strtod(text, &end);
   if (end == text) return 0;
   std::string_view unit(end, std::strcspn(end, "\"' "));
+  // A percentage of the <svg> element is of nothing the parser knows: it counts as no length (the parser
+  // then takes the viewBox, else the drawing's own extent, which cannot be known before decoding).
+  if (unit == "%") return 0;
   if (unit == "in") v *= 96;
   else if (unit == "cm") v *= 96 / 2.54;
   else if (unit == "mm") v *= 96 / 25.4;
@@ -259,21 +262,21 @@ SpriteLibrary::Entry& SpriteLibrary::entry(std::string_view name) {
         e.ok = true;
         e.size = *known;
       } else {
-        // Units or no size in the header: a rasterisation at the authored size tells it.
+        // Units or attributes the header read cannot settle: a rasterisation tells the size. It is asked to
+        // fit the size worked out above (within the cap): where the parser agrees, that is the authored size;
+        // where it reads the file otherwise (another element, the drawing's extent), a decode at its own size
+        // could cost gigabytes, and fitting keeps it within the cap.
+        const int fitW = static_cast<int>(std::ceil(w)), fitH = static_cast<int>(std::ceil(h));
         SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
-        SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, fitW, fitH) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (!s || s->w <= 0 || s->h <= 0) {
           Log::error("sprite: '" + path + "' is not a readable SVG: " + IMG_GetError());
           e.bytes.clear();
-        } else if (s->w > kMaxDeclaredSide || s->h > kMaxDeclaredSide) {
-          // Units or attributes read otherwise than above: the parser's own size still has to keep the cap.
-          Log::error("sprite: '" + path + "' has a size of " + std::to_string(s->w) + "x" + std::to_string(s->h) +
-                     " pixels; the limit is " + std::to_string(static_cast<int>(kMaxDeclaredSide)) + " on each side");
-          e.bytes.clear();
         } else {
           e.ok = true;
-          e.size = {static_cast<float>(s->w), static_cast<float>(s->h)};
+          // The fitted size never exceeds the box but for the float rounding of the scale.
+          e.size = {static_cast<float>(std::min(s->w, fitW)), static_cast<float>(std::min(s->h, fitH))};
         }
         if (s) SDL_FreeSurface(s);
       }

@@ -105,7 +105,7 @@ TEST_F(Runner, UnusableScenariosExitWithStatus2AndSayWhy) {
     const char* says;
   };
   for (auto c : {Case{"{", "not valid JSON"}, Case{"[]", "a JSON object"}, Case{R"({"frames":-1})", "frames"},
-                 Case{R"({"dt":0})", "dt"}, Case{R"({"scene":"Nowhere"})", "'Nowhere'"},
+                 Case{R"({"dt":0})", "dt"}, Case{R"({"scene":"Nowhere"})", "scene: no scene named 'Nowhere' in the build list"},
                  Case{R"({"scene":9})", "build index 9"}, Case{R"({"colour":1})", "unknown key 'colour'"},
                  Case{R"({"input":[{"frame":1,"pointer":"sideways","screen":[0,0]}]})", "pointer"},
                  Case{R"({"input":[{"frame":1,"click":"A","keys":[]}]})", "exactly one of"},
