@@ -1,13 +1,12 @@
 // Fuzzes the resource name check: no accepted name may reach outside the resource folder, and no refused name
 // may be read. Build with fuzz/CMakeLists.txt (clang, -fsanitize=fuzzer).
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzWorld.h"
 #include "platform/store/Resources.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +16,7 @@ namespace {
 const rc::Resources& resources() {
   // An empty asset folder: accepted names are looked up and simply not found.
   static const fs::path assets = [] {
-    fs::path dir = fs::temp_directory_path() / ("rc-resource-name-fuzz-" + std::to_string(getpid()));
+    fs::path dir = rc::fuzz::FuzzWorld::scratchDir() / "resource-names";  // removed with the process's folder
     fs::create_directories(dir / "resources");
     return dir;
   }();

@@ -1,7 +1,5 @@
 // Fuzzes reading a text resource: whatever bytes the file holds, the read either returns exactly those bytes
 // (less a byte order mark) as valid UTF-8 or a clear error. Build with fuzz/CMakeLists.txt.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -9,13 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzWorld.h"
 #include "platform/store/Resources.h"
 
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fs::path assets = [] {
-    fs::path dir = fs::temp_directory_path() / ("rc-resource-text-fuzz-" + std::to_string(getpid()));
+    fs::path dir = rc::fuzz::FuzzWorld::scratchDir() / "resource-text";  // removed with the process's folder
     fs::create_directories(dir / "resources");
     return dir;
   }();

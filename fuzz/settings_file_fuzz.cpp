@@ -1,8 +1,6 @@
 // Fuzzes opening arbitrary bytes as the settings file, by the game (the menu and a level on it) and by the store
 // alone: the store must never crash or throw, must always work in memory, and must never lose the bytes it found
 // (a file it cannot use is moved aside, not overwritten). scripts/fuzz seeds it with a settings database.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +17,7 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fs::path dir = [] {
     rc::Log::setStderr(false);
-    fs::path d = fs::temp_directory_path() / ("rc-settings-fuzz-" + std::to_string(getpid()));
+    fs::path d = rc::fuzz::FuzzWorld::scratchDir() / "settings";  // removed with the process's folder
     fs::create_directories(d);
     return d;
   }();
