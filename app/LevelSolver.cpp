@@ -28,9 +28,23 @@ struct Candidate {
   SolverShot shot;
 };
 
+// How a play that won in a worker's world stands when fresh worlds play it, as `ricochet run` will.
+enum class Check : char {
+  None,         // not a win, or not played
+  NotReplayed,  // a fresh world does not win it: searched on from as an open play
+  Fragile,      // wins, but not with every aim moved by the margin
+  Holds,        // wins, also with every aim moved by the margin
+};
+
+struct Judgement {
+  Check check = Check::None;
+  PlayResult fresh;  // how a fresh world played it
+};
+
 // Worker threads, each with a world of its own made and used only on that thread (a level's UI connects to
 // the static events of the thread it loads on, so a world never changes threads). A round plays index i with
-// `sequence(i)` and keeps the lowest winning index; the coordinating thread only waits.
+// `sequence(i)`; a win is judged on the worker's own thread, in fresh worlds made there, and the round keeps
+// the lowest index that holds. The coordinating thread only waits.
 class Pool {
 public:
   Pool(int jobs, const std::string& assetDir, const std::string& level) {
@@ -66,22 +80,19 @@ public:
     for (auto& t : threads_) t.join();
   }
 
-  // Plays `count` sequences (up to the first win in index order, or until `stop`); returns once all are done.
-  // With `start` above 0 the round goes on after an earlier one of the same sequences: the plays below it
-  // are kept, not played again.
+  // Plays `count` sequences (every one below the lowest that holds, or until `stop`); returns once all are
+  // done. Every index below bestWin() has been played unless `stop` said so.
   void run(size_t count, std::function<std::vector<SolverShot>(size_t)> sequence, std::function<bool()> stop,
-           std::function<bool(size_t)> rejected, size_t start = 0) {
+           std::function<Judgement(const std::vector<SolverShot>&)> judge) {
     std::unique_lock lock(mutex_);
-    rejected_ = std::move(rejected);
     count_ = count;
     sequence_ = std::move(sequence);
     stop_ = std::move(stop);
-    if (start == 0 || results_.size() != count) {
-      results_.assign(count, PlayResult{});
-      played_.assign(count, 0);
-      start = 0;
-    }
-    next_ = start;
+    judge_ = std::move(judge);
+    results_.assign(count, PlayResult{});
+    judged_.assign(count, Judgement{});
+    played_.assign(count, 0);
+    next_ = 0;
     bestWin_ = SIZE_MAX;
     finished_ = 0;
     ++round_;
@@ -92,13 +103,12 @@ public:
   size_t bestWin() const { return bestWin_.load(); }
   bool played(size_t i) const { return played_[i] != 0; }
   const PlayResult& result(size_t i) const { return results_[i]; }
-  // A win that did not hold: searched on from, as an open play.
-  void reopen(size_t i) { results_[i].outcome = PlayOutcome::Open; }
+  const Judgement& judged(size_t i) const { return judged_[i]; }
   std::string error() {
     std::lock_guard lock(mutex_);
     return error_;
   }
-  std::atomic<long> plays{0}, shots{0};
+  std::atomic<long> plays{0}, shots{0}, checks{0};
 
 private:
   void work(LevelWorld& world) {
@@ -108,6 +118,12 @@ private:
       std::vector<SolverShot> seq = sequence_(i);
       try {
         results_[i] = world.play(seq);
+        if (results_[i].outcome == PlayOutcome::Won) {
+          judged_[i] = judge_(seq);
+          checks.fetch_add(1);
+          // A win a fresh world does not repeat is an open play of the worker's world: searched on from.
+          if (judged_[i].check == Check::NotReplayed) results_[i].outcome = PlayOutcome::Open;
+        }
       } catch (const std::exception& e) {
         std::lock_guard lock(mutex_);
         if (error_.empty()) error_ = e.what();
@@ -116,8 +132,7 @@ private:
       played_[i] = 1;
       plays.fetch_add(1);
       shots.fetch_add(static_cast<long>(seq.size()));
-      if (results_[i].outcome == PlayOutcome::Won && rejected_ && rejected_(i)) results_[i].outcome = PlayOutcome::Open;
-      if (results_[i].outcome == PlayOutcome::Won) {
+      if (judged_[i].check == Check::Holds) {
         size_t b = bestWin_.load();
         while (i < b && !bestWin_.compare_exchange_weak(b, i)) {
         }
@@ -134,8 +149,9 @@ private:
   size_t count_ = 0;
   std::function<std::vector<SolverShot>(size_t)> sequence_;
   std::function<bool()> stop_;
-  std::function<bool(size_t)> rejected_;  // wins that did not hold in a fresh world: played as open
+  std::function<Judgement(const std::vector<SolverShot>&)> judge_;
   std::vector<PlayResult> results_;
+  std::vector<Judgement> judged_;
   std::vector<char> played_;
   std::atomic<size_t> next_{0};
   std::atomic<size_t> bestWin_{SIZE_MAX};
@@ -201,6 +217,9 @@ SolveResult solveLevel(const SolveOptions& o) {
     }
   }
   std::unordered_set<uint64_t> seen{level[0].result.signature};
+  // The first win of the current depth that does not hold the margin, and its place in the depth's order.
+  Node fragile;
+  size_t fragileAt = 0;
   auto lastReport = Clock::now();
   auto report = [&](int depth, bool force) {
     if (!o.progress) return;
@@ -208,11 +227,13 @@ SolveResult solveLevel(const SolveOptions& o) {
     lastReport = Clock::now();
     char line[200];
     int f = fewest.load();
+    const std::string best =
+        out.solved ? std::to_string(out.shots.size()) + " shot win"
+        : !fragile.shots.empty() ? std::to_string(fragile.shots.size()) + " shot win off the margin (looking on)"
+        : f < 0 ? std::string("nothing yet")
+                : std::to_string(f) + " enemies left";
     std::snprintf(line, sizeof line, "solve %s: %ld shots tried (%ld plays), depth %d, best so far: %s, %.1f s",
-                  o.level.c_str(), shots.load(), plays.load(), depth,
-                  out.solved ? (std::to_string(out.shots.size()) + " shot win").c_str()
-                             : (f < 0 ? std::string("nothing yet") : std::to_string(f) + " enemies left").c_str(),
-                  seconds());
+                  o.level.c_str(), shots.load(), plays.load(), depth, best.c_str(), seconds());
     o.progress(line);
   };
 
@@ -233,8 +254,17 @@ SolveResult solveLevel(const SolveOptions& o) {
     }
     return true;
   };
-  Node fragile;  // the first win of the current depth that did not hold the margin
-
+  // A win of a worker's world, judged in fresh worlds on that worker's thread: whether it replays, and
+  // whether it holds the margin. Fresh worlds answer the same whichever thread asks, so the verdicts, and the
+  // winner chosen from them, do not depend on the number of worlds.
+  auto judge = [&](const std::vector<SolverShot>& seq) {
+    Judgement j;
+    LevelWorld fresh(o.assetDir, o.level);
+    j.fresh = fresh.play(seq);
+    if (j.fresh.outcome != PlayOutcome::Won) j.check = Check::NotReplayed;
+    else j.check = holdsMargin(seq) ? Check::Holds : Check::Fragile;
+    return j;
+  };
   bool stopped = false;
   int deepest = 0;  // the most shots any played sequence held
   for (int depth = 1; depth <= out.budget && !level.empty() && !stopped; ++depth) {
@@ -262,48 +292,47 @@ SolveResult solveLevel(const SolveOptions& o) {
     std::vector<std::vector<Node>> reached;  // by first appearance
     std::unordered_map<uint64_t, size_t> groupOf;
     const size_t slice = std::max<size_t>(256, 128 * static_cast<size_t>(std::max(1, o.jobs)));
-    for (size_t from = 0; from < candidates.size() && !stopped; from += slice) {
-      const size_t count = std::min(slice, candidates.size() - from);
+    // Played up to here. Once a win of this depth is known that does not hold the margin, the search for one
+    // that does goes at most `marginPlays` sequences further in the depth's order (the same whatever `jobs`).
+    size_t end = candidates.size();
+    size_t searchedTo = 0;  // the sequences of this depth before this one were played (unless a limit stopped)
+    for (size_t from = 0; from < end && !stopped; from += slice) {
+      const size_t count = std::min(slice, end - from);
       auto sequence = [&](size_t i) {
         const Candidate& c = candidates[from + i];
         std::vector<SolverShot> seq = level[c.parent].shots;
         seq.push_back(c.shot);
         return seq;
       };
-      // A world that has played many levels may differ from a fresh run in the last digits of its physics
-      // (Box2D keeps its pools across loads), so a win counts only once a fresh world plays it the same way.
-      // With an aim margin, a win must also hold with every aim moved by it in each of four directions; the
-      // first win that does not is kept in case no win of this depth holds.
-      Pool& round = pool;
-      std::unordered_set<size_t> rejected;
-      bool verified = false;
-      size_t start = 0;
-      while (true) {
-        round.run(count, sequence, limited, [&](size_t i) { return rejected.count(i) != 0; }, start);
-        if (!round.error().empty()) {
-          out.error = round.error();
-          return out;
-        }
-        const size_t win = round.bestWin();
-        if (win == SIZE_MAX) break;
-        LevelWorld fresh(o.assetDir, o.level);
-        PlayResult again = fresh.play(sequence(win));
-        rejected.insert(win);
-        start = win + 1;
-        if (again.outcome != PlayOutcome::Won) {
-          round.reopen(win);
-          continue;
-        }
-        if (holdsMargin(sequence(win))) {
-          verified = true;
-          out.play = again;
-          break;
-        }
-        if (fragile.shots.empty()) fragile = {sequence(win), again};
+      pool.run(count, sequence, limited, judge);
+      if (!pool.error().empty()) {
+        out.error = pool.error();
+        return out;
+      }
+      // Every sequence before the first that holds was played: the first fragile one among them is the
+      // depth's first (unless one came in an earlier slice).
+      const size_t win = pool.bestWin();
+      if (fragile.shots.empty())
+        for (size_t i = 0; i < count && i < win; ++i)
+          if (pool.played(i) && pool.judged(i).check == Check::Fragile) {
+            fragile = {sequence(i), pool.judged(i).fresh};
+            fragileAt = from + i;
+            if (o.marginPlays >= 0) end = std::min(end, fragileAt + 1 + static_cast<size_t>(o.marginPlays));
+            break;
+          }
+      // What a slice played past the bound does not count, whatever the slice's size.
+      searchedTo = std::min(from + count, end);
+      if (win != SIZE_MAX && from + win < end) {
+        out.solved = true;
+        out.holdsMargin = true;
+        out.shots = sequence(win);
+        out.play = pool.judged(win).fresh;
+        stopped = true;
+        break;
       }
       for (size_t i = 0; i < count; ++i) {
-        if (!round.played(i)) continue;
-        const PlayResult& r = round.result(i);
+        if (!pool.played(i)) continue;
+        const PlayResult& r = pool.result(i);
         int f = fewest.load();
         if (f < 0 || r.enemiesLeft < f) fewest.store(r.enemiesLeft);
         if (r.outcome != PlayOutcome::Open) continue;
@@ -311,13 +340,6 @@ SolveResult solveLevel(const SolveOptions& o) {
         auto [it, fresh] = groupOf.try_emplace(r.signature, reached.size());
         if (fresh) reached.push_back({});
         reached[it->second].push_back(Node{sequence(i), r});
-      }
-      if (verified) {
-        out.solved = true;
-        out.holdsMargin = true;
-        out.shots = sequence(round.bestWin());
-        stopped = true;
-        break;
       }
       if (limited()) stopped = true;
       report(depth, false);
@@ -334,9 +356,11 @@ SolveResult solveLevel(const SolveOptions& o) {
       for (size_t i : picks) nextLevel.push_back(std::move(members[i]));
     }
     if (!out.solved && !fragile.shots.empty()) {
-      // No win of this depth holds the margin: the fewest shots still come first.
+      // No win of this depth holds the margin (within the bound): the fewest shots still come first.
       out.solved = true;
       out.holdsMargin = false;
+      out.marginSearchCut = searchedTo < candidates.size();
+      out.marginSearched = static_cast<long>(searchedTo - fragileAt - 1);
       out.shots = fragile.shots;
       out.play = fragile.result;
       stopped = true;
@@ -347,6 +371,7 @@ SolveResult solveLevel(const SolveOptions& o) {
   out.exhausted = !stopped;
   out.plays = plays.load();
   out.shotsSimulated = shots.load();
+  out.winsChecked = pool.checks.load();
   out.seconds = seconds();
   out.fewestEnemiesLeft = fewest.load();
   report(deepest, true);

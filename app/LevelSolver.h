@@ -13,9 +13,13 @@
 //
 // Sequences of one depth are played in a fixed order and the winner is the first in that order that also wins
 // when a fresh world plays it (what `ricochet run` will see), and, with an aim margin, also wins with its aims
-// moved by that margin (a player's finger is not exact); failing that, the first win of that depth. The fewest shots do not depend on `jobs`; which
-// of several equal wins is written may (a world's physics keeps traces of the levels it played before).
-// Plays run on `jobs` threads, each with a world of its own.
+// moved by that margin (a player's finger is not exact); failing that, the first win of that depth. Once such
+// a fragile win is known, the search for one that holds goes at most `marginPlays` sequences further in the
+// depth's order (a level whose fewest-shot wins are all narrow would otherwise play its whole depth first).
+// The fewest shots do not depend on `jobs`, nor does the bound; which of several equal wins is written
+// may (a world's physics keeps traces of the levels it played before, and the open states searched on from
+// come from the workers' worlds). Plays run on `jobs` threads, each with a world of its own; the wins they
+// find are judged in fresh worlds on the same threads.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -38,6 +42,9 @@ struct SolveOptions {
   // A win is preferred when it also wins with every aim moved this far (world units) left, right, down and up;
   // 0 takes the first win. Without such a win at the fewest shots, the first win is taken all the same.
   float aimMargin = 0;
+  // Once a win of the fewest shots is known that does not hold the margin, how many further sequences of
+  // that depth (in its order) may be played for one that does; -1: the whole depth.
+  long marginPlays = 3000;
   long maxPlays = 200000;         // stop after this many plays (shot sequences simulated)
   double maxSeconds = 600;        // stop after this long
   // Called about twice a second from the searching thread with a line of progress.
@@ -55,6 +62,11 @@ struct SolveResult {
   long shotsSimulated = 0;        // shots fired over all plays
   double seconds = 0;
   bool holdsMargin = false;       // the win also wins with its aims moved by SolveOptions::aimMargin
+  // A fragile win only: how many sequences after it were searched for one that holds, and whether that
+  // search stopped before the end of its depth (the bound SolveOptions::marginPlays, or a limit).
+  long marginSearched = 0;
+  bool marginSearchCut = false;
+  long winsChecked = 0;           // wins of the workers' worlds played again in fresh worlds
   bool exhausted = false;         // every sequence within the budget was tried (else a limit stopped it)
   int fewestEnemiesLeft = -1;     // the closest any play came
 };

@@ -23,6 +23,7 @@ struct SolveArgs {
   int jobs = 0;
   float step = 0.5f;
   float margin = 0.25f;
+  long marginPlays = SolveOptions{}.marginPlays;
   long maxPlays = 200000;
   double maxSeconds = 600;
   bool quiet = false;
@@ -40,6 +41,7 @@ int runSolve(const SolveArgs& a) {
   o.jobs = a.jobs > 0 ? a.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   o.angleStep = a.step;
   o.aimMargin = a.margin;
+  o.marginPlays = a.marginPlays;
   o.maxPlays = a.maxPlays;
   o.maxSeconds = a.maxSeconds;
   if (!a.waits.empty()) {
@@ -87,14 +89,20 @@ int runSolve(const SolveArgs& a) {
     }
   }
   std::fprintf(stderr, "ricochet solve: %s: solved with %zu of %d shots, panel at frame %d; %ld plays, "
-               "%ld shots, %.1f s\n",
+               "%ld shots, %ld wins played again in fresh worlds, %.1f s\n",
                a.level.c_str(), r.shots.size(), r.levelBudget, r.play.endFrame, r.plays,
-               r.shotsSimulated, r.seconds);
-  if (o.aimMargin > 0)
-    std::fprintf(stderr, r.holdsMargin ? "ricochet solve: %s: the win holds with its aims %.2f off\n"
-                                       : "ricochet solve: %s: no win of the fewest shots holds with its aims %.2f "
-                                         "off; this one does not\n",
-                 a.level.c_str(), o.aimMargin);
+               r.shotsSimulated, r.winsChecked, r.seconds);
+  if (o.aimMargin > 0) {
+    if (r.holdsMargin)
+      std::fprintf(stderr, "ricochet solve: %s: the win holds with its aims %.2f off\n", a.level.c_str(), o.aimMargin);
+    else if (r.marginSearchCut)
+      std::fprintf(stderr, "ricochet solve: %s: this win does not hold with its aims %.2f off, and none of the %ld "
+                   "sequences of as many shots played after it does (the rest of them untried: --margin-plays)\n",
+                   a.level.c_str(), o.aimMargin, r.marginSearched);
+    else
+      std::fprintf(stderr, "ricochet solve: %s: no win of the fewest shots holds with its aims %.2f off (every "
+                   "sequence of as many shots tried); this one does not\n", a.level.c_str(), o.aimMargin);
+  }
   return 0;
 }
 
@@ -115,6 +123,10 @@ void addSolveCommand(CLI::App& program, Action& action) {
                   "Prefer a win that also wins with its aims this far off, in world units (default 0.25; 0: the "
                   "first win)")
       ->check(CLI::Range(0.0, 2.0));
+  cmd->add_option("--margin-plays", a->marginPlays,
+                  "Once a win of the fewest shots that misses the margin is found, play at most this many further "
+                  "sequences of as many shots for one that holds (default 3000; -1: all of them)")
+      ->check(CLI::Range(-1L, 100000000L));
   cmd->add_option("--waits", a->waits, "Frames to wait before a release while the level moves (default 0,45,120)");
   cmd->add_option("--max-plays", a->maxPlays, "Stop after this many plays (default 200000)")
       ->check(CLI::Range(1L, 100000000L));

@@ -28,13 +28,16 @@ void BM_SolverShotsPerSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_SolverShotsPerSecond)->Unit(benchmark::kMillisecond);
 
-// The whole search of Level15 (the hardest of Level6..Level16: 2 shots, a walker, about 5,900 plays) with
-// `jobs` worlds. Compare the times of jobs 1 and jobs = cores for the speed-up; jobs 2 is the CI machine.
+// The whole search of Level15, the hardest shipped level (2 shots, a walker; its first win comes some 17,000
+// sequences in, and none of its two-shot wins holds the aim margin, so the search for one that does runs to
+// its bound), with `jobs` worlds and the command's own margin. Compare the times of jobs 1 and jobs = cores
+// for the speed-up; jobs 2 is the CI machine.
 void BM_SolveHardestLevel(benchmark::State& state) {
   rc::app::SolveOptions o;
   o.assetDir = assets();
   o.level = "Level15";
   o.jobs = static_cast<int>(state.range(0));
+  o.aimMargin = 0.25f;  // as `ricochet solve` searches by default
   long plays = 0;
   for (auto _ : state) {
     rc::app::SolveResult r = rc::app::solveLevel(o);

@@ -239,6 +239,47 @@ TEST(LevelSolver, AnAimMarginGivesAWinThatHoldsAQuarterUnitOffOrSaysItFoundNone)
   EXPECT_EQ(replay(scenarioFor("Level23", r), assets())["watch"]["#LevelCompletePanel.active"], true);
 }
 
+// Where no win of the fewest shots holds the margin, the search for one ends a bounded number of sequences
+// past the first fragile win (counted in the depth's order, not in plays, so the same for any number of
+// worlds) and gives the win the whole depth would give; a win that holds before the bound is still taken.
+TEST(LevelSolver, TheSearchForAWinThatHoldsStopsABoundedWayPastTheFirstFragileWin) {
+  SolveOptions whole = ciBound(assets(), "Level12");  // no one-shot win of Level12 holds a quarter unit
+  whole.aimMargin = 0.25f;
+  whole.marginPlays = -1;
+  const SolveResult all = solveLevel(whole);
+  ASSERT_TRUE(all.solved);
+  EXPECT_FALSE(all.holdsMargin);
+  EXPECT_FALSE(all.marginSearchCut) << "every one-shot sequence was tried";
+  for (int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    SolveOptions bounded = whole;
+    bounded.jobs = jobs;
+    bounded.marginPlays = 100;
+    const SolveResult r = solveLevel(bounded);
+    ASSERT_TRUE(r.solved);
+    EXPECT_FALSE(r.holdsMargin);
+    EXPECT_TRUE(r.marginSearchCut);
+    EXPECT_EQ(r.marginSearched, 100);
+    EXPECT_LT(r.plays + 400, all.plays) << "the rest of the depth is not played";
+    EXPECT_EQ(scenarioFor("Level12", r), scenarioFor("Level12", all)) << "the same first fragile win";
+  }
+  // Level19's first two-shot win is fragile; one that holds comes later in the same depth.
+  SolveOptions near = ciBound(assets(), "Level19");
+  near.aimMargin = 0.25f;
+  const SolveResult holds = solveLevel(near);
+  ASSERT_TRUE(holds.solved);
+  EXPECT_TRUE(holds.holdsMargin) << "within the default bound";
+  near.marginPlays = 0;
+  const SolveResult first = solveLevel(near);
+  ASSERT_TRUE(first.solved);
+  EXPECT_EQ(first.shots.size(), holds.shots.size()) << "the fewest shots either way";
+  EXPECT_FALSE(first.holdsMargin);
+  EXPECT_TRUE(first.marginSearchCut);
+  EXPECT_NE(scenarioFor("Level19", first), scenarioFor("Level19", holds));
+  EXPECT_EQ(replay(scenarioFor("Level19", first), assets())["watch"]["#LevelCompletePanel.active"], true)
+      << "a fragile win is still a win as written";
+}
+
 // An aim point on the HUD's sound or restart button would press it along with the shot (a win found that way
 // left the music off and the panel's buttons deaf): no direction's aim point lies on a button.
 // The click gun (no standard gun in its level) turns about its own place and fires on the press: its place is

@@ -56,8 +56,9 @@ protected:
 TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
   Point start = widgetCentre("Launch", "StartButton"), close = widgetCentre("Launch", "closeallPanel");
   Point play = widgetCentre("MainMenu", "PlayButton"), level = widgetCentre("MainMenu", "Level1");
-  // Level1's winning aim (docs/levels): world (4.5, -0.9) is screen (964, 295) from the bottom.
-  Point aim{964, 720 - 295};
+  // Level1's winning aim (tests/scenarios/level1-win.json): world (-0.736, -4.731) is screen (587, 19) from the
+  // bottom (640 + 72x, 360 + 72y).
+  Point aim{587, 720 - 19};
 
   VirtualDisplay display(dir_ / "xvfb.txt");
   ASSERT_FALSE(display.name().empty()) << "Xvfb started: " << display.log();

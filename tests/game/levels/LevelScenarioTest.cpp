@@ -47,15 +47,15 @@ TEST(LevelScenarios, EachLevelIsWonByItsDocumentedShots) {
     EXPECT_EQ(t["scenes"].size(), 1u) << "the level was played where it loaded";
   }
   // What each win is made of, beyond the counter.
-  json l2 = runFile("level2-win.json");
+  json l2 = runFile("level2-win.json", {"#Hidden.EnemyCharacter.dead"});
   EXPECT_EQ(l2["watch"]["#Hidden.EnemyCharacter.dead"], true) << "the bounced shot killed the hidden stickman";
-  json l3 = runFile("level3-win.json");
+  json l3 = runFile("level3-win.json", {"#GuardA.EnemyCharacter.dead", "#GuardB.EnemyCharacter.dead"});
   EXPECT_EQ(l3["watch"]["#GuardA.EnemyCharacter.dead"], true) << "the chain reached the first guard";
   EXPECT_EQ(l3["watch"]["#GuardB.EnemyCharacter.dead"], true) << "and the second, behind the next barrel";
-  json l4 = runFile("level4-win.json");
+  json l4 = runFile("level4-win.json", {"#WalkingStickman.position", "#ClayBall.position"});
   EXPECT_TRUE(l4["watch"]["#WalkingStickman.position"].is_null()) << "the clay ball crushed the walker";
   EXPECT_LT(l4["watch"]["#ClayBall.position"][1].get<double>(), -2.5) << "the ball fell to the floor";
-  json l5 = runFile("level5-win.json");
+  json l5 = runFile("level5-win.json", {"#StickmanLeft.active", "#StickmanRight.active", "#Box.active"});
   EXPECT_TRUE(l5["watch"]["#StickmanLeft.active"].is_null()) << "the ball crushed the left stickman";
   EXPECT_TRUE(l5["watch"]["#StickmanRight.active"].is_null()) << "and the right one";
   EXPECT_EQ(l5["watch"]["#Box.active"], false) << "the shot took the crate away";

@@ -66,9 +66,9 @@ constexpr int kEntered = 126;     // "进入游戏": 2 s of real time after the 
 constexpr int kLevelPress = 160;  // the level button, pressed on the grid
 constexpr int kLevelIn = 219;     // the level after the 1 s fade to black (60 frames) that the press starts
 
-// Level1: aim at the stickman's chest at level frame 20 (the gun's cooldown is over); the completion panel
-// comes 94 level frames after the load. Level2's loss: straight at the wall, the shot comes back into the gun.
-constexpr double kL1Aim[2] = {4.5, -0.9};
+// Level1: the solver's win (tests/scenarios/level1-win.json), pressed at level frame 20 (the gun's cooldown is
+// over): off the floor up through the stickman; the completion panel comes 94 level frames after the load. Level2's loss: straight at the wall, the shot comes back into the gun.
+constexpr double kL1Aim[2] = {-0.736, -4.731};
 constexpr double kL2IntoTheGun[2] = {-3, -2.6};
 
 TEST(Road, StartMenuGridLevel1WonNextLevelThenTheLevelListShowsLevel2Unlocked) {
