@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/ScenarioRunner.h"
 #include "tests/app/ChildProcess.h"
@@ -50,6 +52,27 @@ protected:
 
   app::ScenarioOutcome run(const std::string& text) { return app::runScenario(text, "recording.json", assets()); }
 
+  // `ricochet play ARGS... --assets ... --record RECORDING` in a window of `display`, with no sound device and
+  // its own home (and `extraEnv`); its output goes to game.txt.
+  std::unique_ptr<ChildProcess> startGame(const VirtualDisplay& display, std::vector<std::string> args,
+                                          const fs::path& recording, std::vector<std::string> extraEnv = {}) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> argv{RICOCHET_PROGRAM, "play"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    for (std::string a : {std::string("--assets"), assets(), std::string("--record"), recording.string()}) argv.push_back(a);
+    std::vector<std::string> env{"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string(),
+                                 "XDG_DATA_HOME=" + (dir_ / "data").string(),
+                                 std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                                     "detect_leaks=0"};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    return std::make_unique<ChildProcess>(argv, env, (dir_ / "game.txt").string());
+  }
+  // xdotool ARGS on `display`; true when it exits 0 within 20 s.
+  bool xdo(const VirtualDisplay& display, const std::string& args) {
+    ChildProcess x({"/bin/sh", "-c", "xdotool " + args}, {"DISPLAY=" + display.name()}, (dir_ / "xdo.txt").string());
+    return ChildProcess::exitedWith(x.wait(20s), 0);
+  }
+
   fs::path dir_;
 };
 
@@ -63,17 +86,10 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
   VirtualDisplay display(dir_ / "xvfb.txt");
   ASSERT_FALSE(display.name().empty()) << "Xvfb started: " << display.log();
   fs::path recording = dir_ / "session.json";
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  ChildProcess game({RICOCHET_PROGRAM, "play", "--assets", assets(), "--record", recording.string()},
-                    {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string(),
-                     "XDG_DATA_HOME=" + (dir_ / "data").string(),
-                     std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"},
-                    (dir_ / "game.txt").string());
+  std::unique_ptr<ChildProcess> started = startGame(display, {}, recording);
+  ChildProcess& game = *started;
   ASSERT_TRUE(game.started());
-  auto xdo = [&](const std::string& args) {
-    ChildProcess x({"/bin/sh", "-c", "xdotool " + args}, {"DISPLAY=" + display.name()}, (dir_ / "xdo.txt").string());
-    return ChildProcess::exitedWith(x.wait(20s), 0);
-  };
+  auto xdo = [&](const std::string& args) { return this->xdo(display, args); };
   auto click = [&](Point p) {
     return xdo("search --sync --name '^Ricochet$' mousemove --window %1 " + std::to_string(p.x) + " " +
                std::to_string(p.y) + " click 1");
@@ -149,18 +165,10 @@ TEST_F(ReplayTest, AKeyTappedWithinOneFrameIsRecordedAndReplayed) {
   VirtualDisplay display(dir_ / "xvfb.txt");
   ASSERT_FALSE(display.name().empty()) << "Xvfb started: " << display.log();
   fs::path recording = dir_ / "tap.json";
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  ChildProcess game({RICOCHET_PROGRAM, "play", "--scene", "MainMenu", "--assets", assets(), "--record",
-                     recording.string()},
-                    {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string(),
-                     "XDG_DATA_HOME=" + (dir_ / "data").string(), "RICOCHET_START_TIMES=1",
-                     std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"},
-                    (dir_ / "game.txt").string());
+  std::unique_ptr<ChildProcess> started = startGame(display, {"--scene", "MainMenu"}, recording, {"RICOCHET_START_TIMES=1"});
+  ChildProcess& game = *started;
   ASSERT_TRUE(game.started());
-  auto xdo = [&](const std::string& args) {
-    ChildProcess x({"/bin/sh", "-c", "xdotool " + args}, {"DISPLAY=" + display.name()}, (dir_ / "xdo.txt").string());
-    return ChildProcess::exitedWith(x.wait(20s), 0);
-  };
+  auto xdo = [&](const std::string& args) { return this->xdo(display, args); };
   ASSERT_TRUE(xdo("search --sync --name '^Ricochet$'")) << "the game's window appears: " << game.output();
   // The menu is playing once its first frame is on the screen (the start-up stages go to standard error).
   bool playing = false;
