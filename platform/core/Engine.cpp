@@ -3,7 +3,6 @@
 // EngineRoutines.cpp and EngineScenes.cpp.
 #include "platform/core/Engine.h"
 
-
 #include "platform/core/EngineDetail.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"

@@ -1,7 +1,6 @@
 // Engine: templates and copies.
 #include "platform/core/Engine.h"
 
-
 #include "platform/core/EngineDetail.h"
 #include "platform/core/JsonValue.h"
 #include "platform/core/Log.h"

@@ -1,7 +1,6 @@
 // Engine: finding objects and components.
 #include "platform/core/Engine.h"
 
-
 #include "platform/core/EngineDetail.h"
 #include "platform/core/Log.h"
 

@@ -1,7 +1,6 @@
 // Engine: the frame loop and its passes.
 #include "platform/core/Engine.h"
 
-
 #include "platform/core/EngineDetail.h"
 #include "platform/core/Log.h"
 

@@ -1,7 +1,6 @@
 // Engine: messages by name.
 #include "platform/core/Engine.h"
 
-
 #include "platform/core/EngineDetail.h"
 #include "platform/core/Log.h"
 

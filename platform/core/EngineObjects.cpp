@@ -1,7 +1,6 @@
 // Engine: the object graph and the component lifecycle (awake, enable, start queue, destroy, teardown).
 #include "platform/core/Engine.h"
 
-
 #include "platform/core/EngineDetail.h"
 #include "platform/core/Log.h"
 

@@ -1,8 +1,6 @@
 // Engine: routines and delayed calls.
 #include "platform/core/Engine.h"
 
-
-
 #include "platform/core/EngineDetail.h"
 #include "platform/core/Log.h"
 

@@ -1,7 +1,6 @@
 // Engine: scene loading and replacing.
 #include "platform/core/Engine.h"
 
-
 #include "platform/core/EngineDetail.h"
 #include "platform/core/JsonValue.h"
 #include "platform/core/Log.h"
