@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "app/SolverPool.h"
 
 namespace rc::app {
 
@@ -28,142 +27,50 @@ struct Candidate {
   SolverShot shot;
 };
 
-// How a play that won in a worker's world stands when fresh worlds play it, as `ricochet run` will.
-enum class Check : char {
-  None,         // not a win, or not played
-  NotReplayed,  // a fresh world does not win it: searched on from as an open play
-  Fragile,      // wins, but not with every aim moved by the margin
-  Holds,        // wins, also with every aim moved by the margin
-};
-
-struct Judgement {
-  Check check = Check::None;
-  PlayResult fresh;  // how a fresh world played it
-};
-
-// Worker threads, each with a world of its own made and used only on that thread (a level's UI connects to
-// the static events of the thread it loads on, so a world never changes threads). A round plays index i with
-// `sequence(i)`; a win is judged on the worker's own thread, in fresh worlds made there, and the round keeps
-// the lowest index that holds. The coordinating thread only waits.
-class Pool {
-public:
-  Pool(int jobs, const std::string& assetDir, const std::string& level) {
-    for (int t = 0; t < jobs; ++t)
-      threads_.emplace_back([this, assetDir, level] {
-        std::unique_ptr<LevelWorld> world;
-        try {
-          world = std::make_unique<LevelWorld>(assetDir, level);
-        } catch (const std::exception& e) {
-          std::lock_guard lock(mutex_);
-          if (error_.empty()) error_ = e.what();
-        }
-        uint64_t seenRound = 0;
-        while (true) {
-          {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return quit_ || round_ != seenRound; });
-            if (quit_) return;
-            seenRound = round_;
-          }
-          if (world) work(*world);
-          std::lock_guard lock(mutex_);
-          if (++finished_ == threads_.size()) done_.notify_all();
-        }
-      });
-  }
-  ~Pool() {
-    {
-      std::lock_guard lock(mutex_);
-      quit_ = true;
-    }
-    wake_.notify_all();
-    for (auto& t : threads_) t.join();
-  }
-
-  // Plays `count` sequences (every one below the lowest that holds, or until `stop`); returns once all are
-  // done. Every index below bestWin() has been played unless `stop` said so.
-  void run(size_t count, std::function<std::vector<SolverShot>(size_t)> sequence, std::function<bool()> stop,
-           std::function<Judgement(const std::vector<SolverShot>&)> judge) {
-    std::unique_lock lock(mutex_);
-    count_ = count;
-    sequence_ = std::move(sequence);
-    stop_ = std::move(stop);
-    judge_ = std::move(judge);
-    results_.assign(count, PlayResult{});
-    judged_.assign(count, Judgement{});
-    played_.assign(count, 0);
-    next_ = 0;
-    bestWin_ = SIZE_MAX;
-    finished_ = 0;
-    ++round_;
-    wake_.notify_all();
-    done_.wait(lock, [&] { return finished_ == threads_.size(); });
-  }
-
-  size_t bestWin() const { return bestWin_.load(); }
-  bool played(size_t i) const { return played_[i] != 0; }
-  const PlayResult& result(size_t i) const { return results_[i]; }
-  const Judgement& judged(size_t i) const { return judged_[i]; }
-  std::string error() {
-    std::lock_guard lock(mutex_);
-    return error_;
-  }
-  std::atomic<long> plays{0}, shots{0}, checks{0};
-
-private:
-  void work(LevelWorld& world) {
-    while (true) {
-      size_t i = next_.fetch_add(1);
-      if (i >= count_ || i > bestWin_.load() || stop_()) return;
-      std::vector<SolverShot> seq = sequence_(i);
-      try {
-        results_[i] = world.play(seq);
-        if (results_[i].outcome == PlayOutcome::Won) {
-          judged_[i] = judge_(seq);
-          checks.fetch_add(1);
-          // A win a fresh world does not repeat is an open play of the worker's world: searched on from.
-          if (judged_[i].check == Check::NotReplayed) results_[i].outcome = PlayOutcome::Open;
-        }
-      } catch (const std::exception& e) {
-        std::lock_guard lock(mutex_);
-        if (error_.empty()) error_ = e.what();
-        return;
-      }
-      played_[i] = 1;
-      plays.fetch_add(1);
-      shots.fetch_add(static_cast<long>(seq.size()));
-      if (judged_[i].check == Check::Holds) {
-        size_t b = bestWin_.load();
-        while (i < b && !bestWin_.compare_exchange_weak(b, i)) {
-        }
-      }
-    }
-  }
-
-  std::vector<std::thread> threads_;
-  std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  bool quit_ = false;
-  uint64_t round_ = 0;
-  size_t finished_ = 0;
-  size_t count_ = 0;
-  std::function<std::vector<SolverShot>(size_t)> sequence_;
-  std::function<bool()> stop_;
-  std::function<Judgement(const std::vector<SolverShot>&)> judge_;
-  std::vector<PlayResult> results_;
-  std::vector<Judgement> judged_;
-  std::vector<char> played_;
-  std::atomic<size_t> next_{0};
-  std::atomic<size_t> bestWin_{SIZE_MAX};
-  std::string error_;
-};
-
 }  // namespace
 
 SolveResult solveLevel(const SolveOptions& o) {
   SolveResult out;
   const auto started = Clock::now();
-  // This thread's own world answers the level's budget and geometry and plays the level left alone.
+
+  // Whether a win still wins, each in a fresh world as `ricochet run` plays it, with all its aims moved by the
+  // margin to the left, the right, down and up.
+  auto holdsMargin = [&](const std::vector<SolverShot>& seq) {
+    if (o.aimMargin <= 0) return true;
+    const float m = o.aimMargin;
+    const float offsets[][2] = {{-m, 0}, {m, 0}, {0, -m}, {0, m}};
+    for (const auto& d : offsets) {
+      std::vector<SolverShot> moved = seq;
+      for (SolverShot& s : moved) {
+        s.aim = {s.aim.x + d[0], s.aim.y + d[1]};
+        for (Vec2& p : s.path) p = {p.x + d[0], p.y + d[1]};
+      }
+      LevelWorld fresh(o.assetDir, o.level);
+      if (fresh.play(moved).outcome != PlayOutcome::Won) return false;
+    }
+    return true;
+  };
+  // A win of a worker's world, judged in fresh worlds by that worker: whether it replays, and whether it
+  // holds the margin. Fresh worlds answer the same whichever worker asks, so the verdicts, and the winner
+  // chosen from them, do not depend on the number of worlds.
+  auto judge = [&](const std::vector<SolverShot>& seq) {
+    Judgement j;
+    LevelWorld fresh(o.assetDir, o.level);
+    j.fresh = fresh.play(seq);
+    if (j.fresh.outcome != PlayOutcome::Won) j.check = Check::NotReplayed;
+    else j.check = holdsMargin(seq) ? Check::Holds : Check::Fragile;
+    return j;
+  };
+  // The workers first, while this process has no thread but this one (SolverPool.h).
+  std::unique_ptr<SolverPool> workers;
+  try {
+    workers = std::make_unique<SolverPool>(std::max(1, o.jobs), o.assetDir, o.level, judge);
+  } catch (const std::exception& e) {
+    out.error = e.what();
+    return out;
+  }
+  SolverPool& pool = *workers;
+  // This process's own world answers the level's budget and geometry and plays the level left alone.
   std::unique_ptr<LevelWorld> probe;
   try {
     probe = std::make_unique<LevelWorld>(o.assetDir, o.level);
@@ -172,15 +79,13 @@ SolveResult solveLevel(const SolveOptions& o) {
     return out;
   }
   LevelWorld& main = *probe;
-  Pool pool(std::max(1, o.jobs), o.assetDir, o.level);
-  std::atomic<long>& plays = pool.plays;
-  std::atomic<long>& shots = pool.shots;
   out.levelBudget = main.budget();
   out.budget = o.budget < 0 ? main.budget() : std::min(o.budget, main.budget());
 
-  std::atomic<int> fewest{-1};
+  int fewest = -1;
   auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
-  auto limited = [&] { return plays.load() >= o.maxPlays || seconds() >= o.maxSeconds; };
+  const SolverLimits limits{o.maxPlays, started, o.maxSeconds};
+  auto limited = [&] { return pool.plays() >= o.maxPlays || seconds() >= o.maxSeconds; };
 
   // The directions tried, over the half circle in front of the gun.
   std::vector<float> angles;
@@ -226,45 +131,17 @@ SolveResult solveLevel(const SolveOptions& o) {
     if (!force && Clock::now() - lastReport < std::chrono::milliseconds(500)) return;
     lastReport = Clock::now();
     char line[200];
-    int f = fewest.load();
+    const int f = fewest;
     const std::string best =
         out.solved ? std::to_string(out.shots.size()) + " shot win"
         : !fragile.shots.empty() ? std::to_string(fragile.shots.size()) + " shot win off the margin (looking on)"
         : f < 0 ? std::string("nothing yet")
                 : std::to_string(f) + " enemies left";
     std::snprintf(line, sizeof line, "solve %s: %ld shots tried (%ld plays), depth %d, best so far: %s, %.1f s",
-                  o.level.c_str(), shots.load(), plays.load(), depth, best.c_str(), seconds());
+                  o.level.c_str(), pool.shots(), pool.plays(), depth, best.c_str(), seconds());
     o.progress(line);
   };
 
-  // Whether a win still wins, each in a fresh world as `ricochet run` plays it, with all its aims moved by the
-  // margin to the left, the right, down and up.
-  auto holdsMargin = [&](const std::vector<SolverShot>& seq) {
-    if (o.aimMargin <= 0) return true;
-    const float m = o.aimMargin;
-    const float offsets[][2] = {{-m, 0}, {m, 0}, {0, -m}, {0, m}};
-    for (const auto& d : offsets) {
-      std::vector<SolverShot> moved = seq;
-      for (SolverShot& s : moved) {
-        s.aim = {s.aim.x + d[0], s.aim.y + d[1]};
-        for (Vec2& p : s.path) p = {p.x + d[0], p.y + d[1]};
-      }
-      LevelWorld fresh(o.assetDir, o.level);
-      if (fresh.play(moved).outcome != PlayOutcome::Won) return false;
-    }
-    return true;
-  };
-  // A win of a worker's world, judged in fresh worlds on that worker's thread: whether it replays, and
-  // whether it holds the margin. Fresh worlds answer the same whichever thread asks, so the verdicts, and the
-  // winner chosen from them, do not depend on the number of worlds.
-  auto judge = [&](const std::vector<SolverShot>& seq) {
-    Judgement j;
-    LevelWorld fresh(o.assetDir, o.level);
-    j.fresh = fresh.play(seq);
-    if (j.fresh.outcome != PlayOutcome::Won) j.check = Check::NotReplayed;
-    else j.check = holdsMargin(seq) ? Check::Holds : Check::Fragile;
-    return j;
-  };
   bool stopped = false;
   int deepest = 0;  // the most shots any played sequence held
   for (int depth = 1; depth <= out.budget && !level.empty() && !stopped; ++depth) {
@@ -298,13 +175,13 @@ SolveResult solveLevel(const SolveOptions& o) {
     size_t searchedTo = 0;  // the sequences of this depth before this one were played (unless a limit stopped)
     for (size_t from = 0; from < end && !stopped; from += slice) {
       const size_t count = std::min(slice, end - from);
-      auto sequence = [&](size_t i) {
+      std::vector<std::vector<SolverShot>> sequences(count);
+      for (size_t i = 0; i < count; ++i) {
         const Candidate& c = candidates[from + i];
-        std::vector<SolverShot> seq = level[c.parent].shots;
-        seq.push_back(c.shot);
-        return seq;
-      };
-      pool.run(count, sequence, limited, judge);
+        sequences[i] = level[c.parent].shots;
+        sequences[i].push_back(c.shot);
+      }
+      pool.run(sequences, limits);
       if (!pool.error().empty()) {
         out.error = pool.error();
         return out;
@@ -315,7 +192,7 @@ SolveResult solveLevel(const SolveOptions& o) {
       if (fragile.shots.empty())
         for (size_t i = 0; i < count && i < win; ++i)
           if (pool.played(i) && pool.judged(i).check == Check::Fragile) {
-            fragile = {sequence(i), pool.judged(i).fresh};
+            fragile = {sequences[i], pool.judged(i).fresh};
             fragileAt = from + i;
             if (o.marginPlays >= 0) end = std::min(end, fragileAt + 1 + static_cast<size_t>(o.marginPlays));
             break;
@@ -325,7 +202,7 @@ SolveResult solveLevel(const SolveOptions& o) {
       if (win != SIZE_MAX && from + win < end) {
         out.solved = true;
         out.holdsMargin = true;
-        out.shots = sequence(win);
+        out.shots = sequences[win];
         out.play = pool.judged(win).fresh;
         stopped = true;
         break;
@@ -333,13 +210,12 @@ SolveResult solveLevel(const SolveOptions& o) {
       for (size_t i = 0; i < count; ++i) {
         if (!pool.played(i)) continue;
         const PlayResult& r = pool.result(i);
-        int f = fewest.load();
-        if (f < 0 || r.enemiesLeft < f) fewest.store(r.enemiesLeft);
+        if (fewest < 0 || r.enemiesLeft < fewest) fewest = r.enemiesLeft;
         if (r.outcome != PlayOutcome::Open) continue;
         if (seen.count(r.signature)) continue;  // met before, or reached nothing
         auto [it, fresh] = groupOf.try_emplace(r.signature, reached.size());
         if (fresh) reached.push_back({});
-        reached[it->second].push_back(Node{sequence(i), r});
+        reached[it->second].push_back(Node{sequences[i], r});
       }
       if (limited()) stopped = true;
       report(depth, false);
@@ -369,11 +245,11 @@ SolveResult solveLevel(const SolveOptions& o) {
   }
   // Not stopped by a win or a limit: every sequence within the budget was played (or pruned).
   out.exhausted = !stopped;
-  out.plays = plays.load();
-  out.shotsSimulated = shots.load();
-  out.winsChecked = pool.checks.load();
+  out.plays = pool.plays();
+  out.shotsSimulated = pool.shots();
+  out.winsChecked = pool.checks();
   out.seconds = seconds();
-  out.fewestEnemiesLeft = fewest.load();
+  out.fewestEnemiesLeft = fewest;
   report(deepest, true);
   return out;
 }

@@ -18,9 +18,9 @@
 // depth's order (a level whose fewest-shot wins are all narrow would otherwise play its whole depth first).
 // The fewest shots do not depend on `jobs`, nor does the bound; which of several equal wins is written
 // may (a world's physics keeps traces of the levels it played before, and the open states searched on from
-// come from the workers' worlds). Plays run on `jobs` threads, each with a world of its own; the wins they
-// find are judged in fresh worlds on the same threads.
-#include <atomic>
+// come from the workers' worlds). Plays run in `jobs` worker processes, each with a world of its own; the
+// wins they find are judged in fresh worlds by the same workers (app/SolverPool.h says why processes). Call
+// it before this process starts threads of its own.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
-// The level solver: how many shots it simulates per second (one world), how the search scales with worlds on
-// threads (--jobs 1 to every core), and the wall time of the hardest shipped level on 2 worlds.
+// The level solver: how many shots it simulates per second (one world), how the search scales with worlds in
+// worker processes (--jobs 1 to every core), and the wall time of the hardest shipped level on 2 worlds.
 // Targets: a speed-up of at least 0.7 x the cores; the hardest level within 30 s on 2 cores.
 #include <benchmark/benchmark.h>
 

@@ -1,0 +1,129 @@
+// The solver's worker processes on Level1: what a worker plays and judges comes back whole, the round keeps
+// the lowest win that holds, the limits stop the workers, and a worker that fails (its judge throws, it is
+// killed, its level does not load) is an error of the round, not a hang or the end of the program.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <stdexcept>
+
+#include "app/SolverPool.h"
+#include "tests/support/TestWorld.h"
+
+namespace rc::app {
+namespace {
+
+std::string assets() { return rc::test::TestWorld::sourceDir() + "/assets"; }
+
+// Level1's committed win (tests/scenarios/level1-win.json), and the level left alone (reaches nothing).
+const std::vector<SolverShot> kWin{{22, {-0.736f, -4.731f}, {}}};
+const std::vector<SolverShot> kNothing{};
+
+SolverLimits noLimits() { return {1000000, std::chrono::steady_clock::now(), 1e9}; }
+
+// Judges as the solver does without a margin: a fresh world plays the win again.
+Judgement replayFresh(const std::vector<SolverShot>& seq) {
+  Judgement j;
+  LevelWorld fresh(assets(), "Level1");
+  j.fresh = fresh.play(seq);
+  j.check = j.fresh.outcome == PlayOutcome::Won ? Check::Holds : Check::NotReplayed;
+  return j;
+}
+
+TEST(SolverPool, PlaysEveryIndexBeforeTheLowestWinThatHoldsAndBringsItsResultsBack) {
+  SolverPool pool(3, assets(), "Level1", replayFresh);
+  const std::vector<std::vector<SolverShot>> round{kNothing, kNothing, kNothing, kWin, kNothing, kWin,
+                                                   kNothing, kNothing, kNothing, kNothing};
+  pool.run(round, noLimits());
+  ASSERT_EQ(pool.error(), "");
+  ASSERT_EQ(pool.bestWin(), 3u);
+  for (size_t i = 0; i <= 3; ++i) EXPECT_TRUE(pool.played(i)) << i;
+  EXPECT_EQ(pool.result(0).outcome, PlayOutcome::Open);
+  EXPECT_EQ(pool.result(0).enemiesLeft, 1);
+  EXPECT_EQ(pool.judged(0).check, Check::None);
+  EXPECT_EQ(pool.result(3).outcome, PlayOutcome::Won);
+  EXPECT_EQ(pool.judged(3).check, Check::Holds);
+
+  // The verdict a worker sent is what a fresh world of this process says, field by field.
+  LevelWorld here(assets(), "Level1");
+  const PlayResult expected = here.play(kWin);
+  const PlayResult& got = pool.judged(3).fresh;
+  EXPECT_EQ(got.outcome, expected.outcome);
+  EXPECT_EQ(got.endFrame, expected.endFrame);
+  EXPECT_EQ(got.settledFrame, expected.settledFrame);
+  EXPECT_EQ(got.enemiesLeft, expected.enemiesLeft);
+  EXPECT_EQ(got.shotsLeft, expected.shotsLeft);
+  EXPECT_EQ(got.restless, expected.restless);
+  EXPECT_EQ(got.signature, expected.signature);
+  EXPECT_EQ(got.lossReason, expected.lossReason);
+
+  long played = 0;
+  for (size_t i = 0; i < round.size(); ++i) played += pool.played(i);
+  EXPECT_EQ(pool.plays(), played);
+  EXPECT_EQ(pool.shots(), 1 + (pool.played(5) ? 1 : 0)) << "the wins hold a shot each, the rest none";
+  EXPECT_GE(pool.checks(), 1);
+
+  // One worker plays in order, so it stops at the win: nothing past the best is played.
+  SolverPool one(1, assets(), "Level1", replayFresh);
+  one.run(round, noLimits());
+  EXPECT_EQ(one.bestWin(), 3u);
+  EXPECT_FALSE(one.played(4));
+
+  // The pool serves further rounds, and the best win is the new round's own.
+  pool.run({kNothing, kNothing}, noLimits());
+  EXPECT_EQ(pool.error(), "");
+  EXPECT_EQ(pool.bestWin(), SIZE_MAX);
+  EXPECT_TRUE(pool.played(0) && pool.played(1));
+}
+
+TEST(SolverPool, TheLimitsStopTheWorkers) {
+  struct Case {
+    const char* what;
+    long maxPlays;
+    double maxSeconds;
+    long fewest, most;  // plays over the three workers
+  };
+  // A worker looks at the limits before each play, so each of the three may start one more after the last.
+  const Case cases[] = {{"plays", 4, 1e9, 4, 6}, {"time", 1000000, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SolverPool pool(3, assets(), "Level1", replayFresh);
+    pool.run(std::vector<std::vector<SolverShot>>(40, kNothing), {c.maxPlays, std::chrono::steady_clock::now(), c.maxSeconds});
+    EXPECT_EQ(pool.error(), "");
+    EXPECT_GE(pool.plays(), c.fewest);
+    EXPECT_LE(pool.plays(), c.most);
+  }
+}
+
+TEST(SolverPool, AWorkerThatFailsIsAnErrorOfTheRound) {
+  struct Case {
+    const char* what;
+    const char* level;
+    SolverPool::Judge judge;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"judge throws", "Level1",
+       [](const std::vector<SolverShot>&) -> Judgement { throw std::runtime_error("the fresh world ran out of shots"); },
+       "the fresh world ran out of shots"},
+      {"worker killed", "Level1",
+       [](const std::vector<SolverShot>&) -> Judgement {
+         std::raise(SIGKILL);
+         return {};
+       },
+       "a solver worker was killed by signal 9"},
+      {"level does not load", "NoSuchLevel", replayFresh, "no scene named 'NoSuchLevel'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SolverPool pool(2, assets(), c.level, c.judge);
+    pool.run({kWin, kWin, kNothing}, noLimits());
+    EXPECT_NE(pool.error().find(c.says), std::string::npos) << pool.error();
+    EXPECT_EQ(pool.bestWin(), SIZE_MAX);
+    // The round after it returns as well, and the pool still ends its workers (the test would hang otherwise).
+    pool.run({kNothing}, noLimits());
+    EXPECT_NE(pool.error(), "");
+  }
+}
+
+}  // namespace
+}  // namespace rc::app
