@@ -28,10 +28,11 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
+std::string settingsPrefix(int pid) { return "ricochet-solve-" + std::to_string(pid) + "-"; }
+
 std::string freshSettingsDir() {
   static std::atomic<int> n{0};
-  auto dir = std::filesystem::temp_directory_path() /
-             ("ricochet-solve-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+  auto dir = std::filesystem::temp_directory_path() / (settingsPrefix(::getpid()) + std::to_string(n++));
   std::filesystem::create_directories(dir);
   return dir.string();
 }
@@ -68,6 +69,18 @@ void sign(const SceneObject& o, uint64_t& h) {
 
 LevelWorld::LevelWorld(const std::string& assetDir, const std::string& level) : level_(level) {
   settingsDir_ = freshSettingsDir();
+  try {
+    build(assetDir, level);
+  } catch (...) {
+    // No destructor runs for a world that was never made: its engine and settings folder go here.
+    engine_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(settingsDir_, ec);
+    throw;
+  }
+}
+
+void LevelWorld::build(const std::string& assetDir, const std::string& level) {
   PlatformOptions options;
   options.settingsPath = settingsDir_ + "/settings.db";
   engine_ = makeEngine(assetDir, true, {1280, 720}, options);
@@ -99,6 +112,15 @@ LevelWorld::~LevelWorld() {
   engine_.reset();
   std::error_code ec;
   std::filesystem::remove_all(settingsDir_, ec);
+}
+
+void LevelWorld::removeSettingsLeftBy(int pid) {
+  const std::string prefix = settingsPrefix(pid);
+  std::error_code ec;
+  std::vector<std::filesystem::path> left;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
+    if (e.path().filename().string().rfind(prefix, 0) == 0) left.push_back(e.path());
+  for (const auto& dir : left) std::filesystem::remove_all(dir, ec);
 }
 
 void LevelWorld::restart() {

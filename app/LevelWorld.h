@@ -51,6 +51,10 @@ public:
   LevelWorld(const LevelWorld&) = delete;
   LevelWorld& operator=(const LevelWorld&) = delete;
 
+  // Removes the settings folders that the worlds of process `pid` left behind: a world removes its own when
+  // destroyed, so only a process that died with worlds alive leaves any.
+  static void removeSettingsLeftBy(int pid);
+
   // Plays the level from its start with these shots; after the last release runs until the outcome shows or
   // the level settles (LevelSettle) or kSettleCapFrames pass.
   PlayResult play(const std::vector<SolverShot>& shots);
@@ -70,6 +74,7 @@ public:
   bool reachesTheOpenView(Vec2 world) const;
 
 private:
+  void build(const std::string& assetDir, const std::string& level);  // the constructor's work
   void restart();
   std::string settingsDir_;
   std::string level_;

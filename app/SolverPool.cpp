@@ -302,6 +302,7 @@ void SolverPool::lost(Worker& w, const std::string& why) {
   while ((r = waitpid(w.pid, &status, 0)) < 0 && errno == EINTR) {
   }
   const std::string how = r == w.pid ? describeExit(status) : "is gone";
+  LevelWorld::removeSettingsLeftBy(w.pid);  // a killed worker could not remove its worlds' folders
   w.pid = -1;
   if (error_.empty()) error_ = "a solver worker " + how + " (" + why + ")";
 }

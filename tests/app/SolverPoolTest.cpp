@@ -3,7 +3,12 @@
 // killed, its level does not load) is an error of the round, not a hang or the end of the program.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "app/SolverPool.h"
@@ -113,6 +118,20 @@ TEST(SolverPool, AWorkerThatFailsIsAnErrorOfTheRound) {
        "a solver worker was killed by signal 9"},
       {"level does not load", "NoSuchLevel", replayFresh, "no scene named 'NoSuchLevel'"},
   };
+  // Settings folders of worlds whose process is gone (a world removes its own folder when destroyed, so
+  // only a process killed with worlds alive leaves one; tests running beside this one leave none).
+  auto leftOver = [] {
+    int n = 0;
+    const std::string prefix = "ricochet-solve-";
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind(prefix, 0) != 0) continue;
+      const int pid = std::atoi(name.c_str() + prefix.size());
+      n += pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+    }
+    return n;
+  };
+  const int before = leftOver();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SolverPool pool(2, assets(), c.level, c.judge);
@@ -123,6 +142,7 @@ TEST(SolverPool, AWorkerThatFailsIsAnErrorOfTheRound) {
     pool.run({kNothing}, noLimits());
     EXPECT_NE(pool.error(), "");
   }
+  EXPECT_EQ(leftOver(), before) << "a killed worker's settings folders are removed with it";
 }
 
 }  // namespace
