@@ -5,7 +5,7 @@
 //
 // CI bound: each level's re-solve may play at most 20000 shot sequences (on 2 worlds, directions every 0.5°).
 // The bound counts plays, not seconds, so the verdict does not depend on the machine; the default preset's
-// re-solve of every level (37; the swipe levels Level29 and Level30 included) takes about 22 s on two cores
+// re-solve of every level (38; the swipe levels Level29 and Level30 included) takes about 20 s on two cores
 // (`taskset -c 0,1`, the machine shared); the sanitizer preset skips it. scripts/solve-all runs the full
 // search without the bound.
 #include <gtest/gtest.h>
