@@ -1,10 +1,6 @@
 #include "app/LevelWorld.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cmath>
-#include <filesystem>
 #include <stdexcept>
 
 #include "app/ProgramSetup.h"
@@ -27,15 +23,6 @@ namespace rc::app {
 namespace {
 
 constexpr float kDt = 1.0f / 60;
-
-std::string settingsPrefix(int pid) { return "ricochet-solve-" + std::to_string(pid) + "-"; }
-
-std::string freshSettingsDir() {
-  static std::atomic<int> n{0};
-  auto dir = std::filesystem::temp_directory_path() / (settingsPrefix(::getpid()) + std::to_string(n++));
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
 
 uint64_t mix(uint64_t h, uint64_t v) {
   h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
@@ -67,22 +54,10 @@ void sign(const SceneObject& o, uint64_t& h) {
 
 }  // namespace
 
-LevelWorld::LevelWorld(const std::string& assetDir, const std::string& level) : level_(level) {
-  settingsDir_ = freshSettingsDir();
-  try {
-    build(assetDir, level);
-  } catch (...) {
-    // No destructor runs for a world that was never made: its engine and settings folder go here.
-    engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(settingsDir_, ec);
-    throw;
-  }
-}
-
-void LevelWorld::build(const std::string& assetDir, const std::string& level) {
+LevelWorld::LevelWorld(const std::string& assetDir, const std::string& level)
+    : settings_(kScratchKind), level_(level) {
   PlatformOptions options;
-  options.settingsPath = settingsDir_ + "/settings.db";
+  options.settingsPath = settings_.file("settings.db");
   engine_ = makeEngine(assetDir, true, {1280, 720}, options);
   if (engine_->project().sceneIndex(level) < 0) throw std::runtime_error("no scene named '" + level + "' in the scene list");
   restart();
@@ -108,20 +83,9 @@ void LevelWorld::build(const std::string& assetDir, const std::string& level) {
   viewMax_ = {c.x + halfW, c.y + halfH};
 }
 
-LevelWorld::~LevelWorld() {
-  engine_.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(settingsDir_, ec);
-}
+LevelWorld::~LevelWorld() = default;
 
-void LevelWorld::removeSettingsLeftBy(int pid) {
-  const std::string prefix = settingsPrefix(pid);
-  std::error_code ec;
-  std::vector<std::filesystem::path> left;
-  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
-    if (e.path().filename().string().rfind(prefix, 0) == 0) left.push_back(e.path());
-  for (const auto& dir : left) std::filesystem::remove_all(dir, ec);
-}
+void LevelWorld::removeSettingsLeftBy(int pid) { ScratchFolder::removeLeftBy(kScratchKind, pid); }
 
 void LevelWorld::restart() {
   engine_->resetClock();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScratchFolder.h"
 #include "platform/core/Math.h"
 
 namespace rc {
@@ -74,9 +75,9 @@ public:
   bool reachesTheOpenView(Vec2 world) const;
 
 private:
-  void build(const std::string& assetDir, const std::string& level);  // the constructor's work
+  static constexpr const char* kScratchKind = "solve";
   void restart();
-  std::string settingsDir_;
+  ScratchFolder settings_;  // before the engine, which keeps its settings file open
   std::string level_;
   std::unique_ptr<Engine> engine_;
   int budget_ = 0;

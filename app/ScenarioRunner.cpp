@@ -1,19 +1,16 @@
 #include "app/ScenarioRunner.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "app/ProgramSetup.h"
+#include "app/ScratchFolder.h"
 #include "platform/core/JsonValue.h"
 #include "platform/core/Log.h"
 #include "platform/host/HostService.h"
@@ -462,28 +459,6 @@ json readWatch(Engine& engine, const std::string& key, std::vector<std::string>&
   return fieldValue(engine, *c, key.substr(dot + 1), found);
 }
 
-// The run's own folder for its settings file; removed on every way out of the run, after the engine that
-// holds the file open (declare it before the engine).
-class RunFolder {
-public:
-  RunFolder() {
-    static std::atomic<int> n{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ricochet-run-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    std::filesystem::create_directories(dir_);
-  }
-  ~RunFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-  std::string settingsPath() const { return (dir_ / "settings.db").string(); }
-
-private:
-  std::filesystem::path dir_;
-};
-
 std::string bodyPath(const SceneObject& o) {
   std::string path = o.name();
   for (const SceneObject* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
@@ -687,9 +662,10 @@ ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& 
   }
 
   // Every run starts from a fresh settings file of its own, holding only the scenario's settings.
-  RunFolder folder;
+  // The folder is removed on every way out of the run, after the engine (declared after it).
+  ScratchFolder folder("run");
   PlatformOptions options;
-  options.settingsPath = folder.settingsPath();
+  options.settingsPath = folder.file("settings.db");
   auto log = std::make_shared<FrameLogSink>(nullptr);
   std::unique_ptr<Engine> engine;
   std::vector<std::string> errors;

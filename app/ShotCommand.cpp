@@ -1,13 +1,12 @@
 // `ricochet shot`: a scene drawn headless by the software renderer after N frames, written as a PNG.
 #include <CLI/CLI.hpp>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "app/ProgramSetup.h"
+#include "app/ScratchFolder.h"
 #include "app/Subcommand.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
@@ -82,19 +81,11 @@ int runShot(const ShotOptions& o) {
   if (!parseInputs(o, settings, taps, sends)) return 2;
   // Preset settings go to a store of this picture's own, never into the player's.
   PlatformOptions options;
-  std::filesystem::path temp;
+  std::optional<ScratchFolder> temp;  // removed after the engine (declared after it)
   if (!settings.empty()) {
-    temp = std::filesystem::temp_directory_path() / ("ricochet-shot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(temp);
-    options.settingsPath = (temp / "settings.db").string();
+    temp.emplace("shot");
+    options.settingsPath = temp->file("settings.db");
   }
-  struct RemoveTemp {
-    std::filesystem::path dir;
-    ~RemoveTemp() {
-      std::error_code ec;
-      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-  } removeTemp{temp};
   std::unique_ptr<Engine> engine;
   try {
     engine = makeEngine(assets, true, {static_cast<float>(o.width), static_cast<float>(o.height)}, options);

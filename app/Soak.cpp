@@ -1,15 +1,13 @@
 #include "app/Soak.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 
 #include "app/ProgramSetup.h"
+#include "app/ScratchFolder.h"
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -18,8 +16,6 @@
 #include "platform/host/SimulatedHost.h"
 #include "platform/ui/LayoutRect.h"
 #include "platform/ui/Selectable.h"
-
-namespace fs = std::filesystem;
 
 namespace rc::app {
 
@@ -42,24 +38,6 @@ public:
   std::atomic<int64_t> errors{0}, warnings{0}, frame{0};
   std::mutex mutex;
   std::vector<std::string> first, firstWarnings;
-};
-
-// The soak's own folder (its settings file), removed when the soak ends, after the engine.
-class SoakFolder {
-public:
-  SoakFolder() : dir_(fs::temp_directory_path() / ("ricochet-soak-" + std::to_string(::getpid()))) {
-    fs::create_directories(dir_);
-  }
-  ~SoakFolder() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  SoakFolder(const SoakFolder&) = delete;
-  SoakFolder& operator=(const SoakFolder&) = delete;
-  std::string file(const char* name) const { return (dir_ / name).string(); }
-
-private:
-  fs::path dir_;
 };
 
 struct Operation {
@@ -103,7 +81,7 @@ SoakReport Soak::run(int64_t frames, void (*progress)(const SoakReport&)) {
   auto chance = [&](double p) { return static_cast<double>(rnd() >> 11) * 0x1.0p-53 < p; };
   auto below = [&](uint64_t n) { return n ? rnd() % n : 0; };
 
-  SoakFolder folder;
+  ScratchFolder folder("soak");  // removed when the soak ends, after the engine
   PlatformOptions options;
   options.settingsPath = folder.file("settings.db");
   auto log = std::make_shared<CountingSink>();
