@@ -85,7 +85,7 @@ SolveResult solveLevel(const SolveOptions& o) {
   int fewest = -1;
   auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
   const SolverLimits limits{o.maxPlays, started, o.maxSeconds};
-  auto limited = [&] { return pool.plays() >= o.maxPlays || seconds() >= o.maxSeconds; };
+  auto limited = [&] { return limits.reached(pool.plays()); };
 
   // The directions tried, over the half circle in front of the gun.
   std::vector<float> angles;
@@ -131,12 +131,11 @@ SolveResult solveLevel(const SolveOptions& o) {
     if (!force && Clock::now() - lastReport < std::chrono::milliseconds(500)) return;
     lastReport = Clock::now();
     char line[200];
-    const int f = fewest;
     const std::string best =
         out.solved ? std::to_string(out.shots.size()) + " shot win"
         : !fragile.shots.empty() ? std::to_string(fragile.shots.size()) + " shot win off the margin (looking on)"
-        : f < 0 ? std::string("nothing yet")
-                : std::to_string(f) + " enemies left";
+        : fewest < 0 ? std::string("nothing yet")
+                     : std::to_string(fewest) + " enemies left";
     std::snprintf(line, sizeof line, "solve %s: %ld shots tried (%ld plays), depth %d, best so far: %s, %.1f s",
                   o.level.c_str(), pool.shots(), pool.plays(), depth, best.c_str(), seconds());
     o.progress(line);

@@ -188,13 +188,9 @@ std::string playRound(LevelWorld* world, const std::string& worldError, const st
     limits.maxSeconds = in.get<double>();
     Sequences sequences(in.get<uint64_t>());
     for (auto& seq : sequences) seq = getSequence(in);
-    auto stop = [&] {
-      return shared.plays.load() >= limits.maxPlays ||
-             std::chrono::duration<double>(Clock::now() - limits.started).count() >= limits.maxSeconds;
-    };
     while (world) {
       const uint64_t i = shared.next.fetch_add(1);
-      if (i >= sequences.size() || i > shared.bestWin.load() || stop()) break;
+      if (i >= sequences.size() || i > shared.bestWin.load() || limits.reached(shared.plays.load())) break;
       const std::vector<SolverShot>& seq = sequences[i];
       PlayResult result = world->play(seq);
       Judgement judged;
@@ -350,6 +346,10 @@ void SolverPool::run(const Sequences& sequences, const SolverLimits& limits) {
       if (error_.empty()) error_ = std::string("a solver worker's reply could not be read: ") + e.what();
     }
   }
+}
+
+bool SolverLimits::reached(long plays) const {
+  return plays >= maxPlays || std::chrono::duration<double>(Clock::now() - started).count() >= maxSeconds;
 }
 
 size_t SolverPool::bestWin() const {

@@ -45,6 +45,7 @@ struct SolverLimits {
   long maxPlays = 0;
   std::chrono::steady_clock::time_point started;
   double maxSeconds = 0;
+  bool reached(long plays) const;  // whether a search that made `plays` plays stops now
 };
 
 class SolverPool {
