@@ -1,17 +1,23 @@
 # Shared by scripts/play and scripts/test: the Debian packages the build and the tests need, installed when
 # missing (clang and its libFuzzer runtime for the fuzz preset, python3 for scripts/fuzz's seeds and
 # scripts/make-sounds, sox to listen to and inspect the sounds: `sox FILE -n stats`). Sourced, not run.
-RICOCHET_PACKAGES=(
-  cmake g++ make pkg-config python3
+# What building and playing need (scripts/play installs only these).
+RICOCHET_PLAYER_PACKAGES=(
+  cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libtweeny-dev libcli11-dev
   libfontconfig-dev fonts-wqy-microhei
+)
+# What the tests, benchmarks, sanitizers, fuzzers and the JNI tests add (scripts/test installs both lists).
+RICOCHET_DEVELOPER_PACKAGES=(
+  python3
   googletest libgtest-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xauth xdotool
   clang libclang-rt-dev
   sox
 )
+RICOCHET_PACKAGES=("${RICOCHET_PLAYER_PACKAGES[@]}" "${RICOCHET_DEVELOPER_PACKAGES[@]}")
 
 ricochet_missing_packages() {
   local missing=()
