@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <ctime>
@@ -25,6 +26,11 @@ struct StatementFinalizer {
 };
 using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+using Values = std::map<std::string, int, std::less<>>;
+
+// How long a store whose file could not be written waits between attempts to open it again, in real seconds: a
+// retry costs a file open, and the frames in between keep their changes in memory.
+constexpr double kReopenInterval = 2.0;
 
 // Why opening failed. `broken` means the file itself is unusable as our database (as opposed to the file being
 // locked, unreadable or on a full disk), which is what decides between moving it aside and leaving it alone.
@@ -72,11 +78,158 @@ std::string freeName(const std::string& base) {
   return name;
 }
 
+// The file behind a path, as the kernel knows it: a deleted folder or a file renamed over ours gives another
+// identity (or none), which a commit into the open handle would never notice.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return std::pair{info.st_dev, info.st_ino};
+}
+
+// The steps of opening, each on a connection already made. A failure says which step and why.
+using Step = std::optional<OpenFailure>;
+
+// The statements every commit runs, prepared once.
+struct Statements {
+  Statement begin, commit, rollback, upsert, remove, removeAll;
+};
+
+Step prepareStatements(sqlite3* db, Statements& out) {
+  struct Sql {
+    Statement Statements::*statement;
+    const char* text;
+  };
+  for (const Sql& sql : {Sql{&Statements::begin, "BEGIN IMMEDIATE"}, Sql{&Statements::commit, "COMMIT"},
+                         Sql{&Statements::rollback, "ROLLBACK"},
+                         Sql{&Statements::upsert,
+                             "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+                         Sql{&Statements::remove, "DELETE FROM settings WHERE key = ?1"},
+                         Sql{&Statements::removeAll, "DELETE FROM settings"}}) {
+    int rc = SQLITE_OK;
+    out.*sql.statement = prepare(db, sql.text, rc);
+    if (rc != SQLITE_OK) return failure(db, rc, "prepare");
+  }
+  return std::nullopt;
+}
+
+DbHandle connect(const std::string& path, int flags, int& rc) {
+  sqlite3* raw = nullptr;
+  rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  DbHandle handle(raw);
+  if (rc != SQLITE_OK) return handle;
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, 500);
+  // The file is outside data: a schema found in it (triggers, views) gets no say beyond plain SQL, and
+  // writable_schema tricks are refused.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  return handle;
+}
+
+Step checkIntegrity(sqlite3* db) {
+  std::string check;
+  if (int rc = singleText(db, "PRAGMA quick_check(1)", &check); rc != SQLITE_OK) return failure(db, rc, "check");
+  if (check != "ok") return OpenFailure{true, "check: " + check};
+  return std::nullopt;
+}
+
+// Our table, or an empty database to create it in (`empty`). Anything else is another program's file.
+Step checkSchema(sqlite3* db, bool& empty) {
+  int rc = SQLITE_OK;
+  int columns = 0;
+  bool keyColumn = false, valueColumn = false;
+  {
+    Statement info = prepare(db, "PRAGMA table_info(settings)", rc);
+    if (rc != SQLITE_OK) return failure(db, rc, "schema");
+    while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+      ++columns;
+      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1));
+      const bool primaryKey = sqlite3_column_int(info.get(), 5) == 1;
+      if (name && std::string_view(name) == "key" && primaryKey) keyColumn = true;
+      if (name && std::string_view(name) == "value") valueColumn = true;
+    }
+    if (rc != SQLITE_DONE) return failure(db, rc, "schema");
+  }
+  empty = columns == 0;
+  if (empty) {
+    std::string tables;
+    rc = singleText(db, "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", &tables);
+    if (rc != SQLITE_OK) return failure(db, rc, "schema");
+    if (tables != "0") return OpenFailure{true, "schema: no settings table"};
+  } else if (columns != 2 || !keyColumn || !valueColumn) {
+    return OpenFailure{true, "schema: the settings table is not (key, value)"};
+  }
+  return std::nullopt;
+}
+
+// A value of another type and an integer too large for a setting are both skipped, each reported as what it is.
+Step readValues(sqlite3* db, const std::string& path, Values& values) {
+  int rc = SQLITE_OK;
+  Statement all = prepare(db, "SELECT key, value FROM settings", rc);
+  if (rc != SQLITE_OK) return failure(db, rc, "read");
+  int notIntegers = 0, outOfRange = 0;
+  std::string firstNotInteger, firstOutOfRange;
+  while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_blob(all.get(), 0));
+    std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(all.get(), 0)));
+    const sqlite3_int64 value = sqlite3_column_int64(all.get(), 1);
+    if (sqlite3_column_type(all.get(), 1) != SQLITE_INTEGER) {
+      if (notIntegers++ == 0) firstNotInteger = key;
+      continue;
+    }
+    if (value < INT_MIN || value > INT_MAX) {
+      if (outOfRange++ == 0) firstOutOfRange = key + "' = " + std::to_string(value);
+      continue;
+    }
+    values[std::move(key)] = static_cast<int>(value);
+  }
+  if (rc != SQLITE_DONE) return failure(db, rc, "read");
+  if (notIntegers > 0)
+    Log::warning("settings: ignored " + std::to_string(notIntegers) + " value(s) in '" + path +
+                 "' that are not integers (first key '" + firstNotInteger + "')");
+  if (outOfRange > 0)
+    Log::warning("settings: ignored " + std::to_string(outOfRange) + " value(s) in '" + path +
+                 "' outside the range of a setting, " + std::to_string(INT_MIN) + ".." + std::to_string(INT_MAX) +
+                 " (first key '" + firstOutOfRange + ")");
+  return std::nullopt;
+}
+
+// Only once the file is known to be ours and has been read may anything write to it (switching to WAL rewrites the
+// header), so a file moved aside keeps the bytes it had and a disk that refuses writes still gives its values.
+Step makeWritable(sqlite3* db, const std::string& path, bool empty) {
+  if (sqlite3_db_readonly(db, "main") == 1) return OpenFailure{false, "open: the file is read-only"};
+  std::string mode;
+  if (int rc = singleText(db, "PRAGMA journal_mode=WAL", &mode); rc != SQLITE_OK) return failure(db, rc, "journal");
+  if (mode != "wal") Log::warning("settings: '" + path + "' cannot use write-ahead logging (mode " + mode + ")");
+  // NORMAL in WAL mode: a commit is in the log file before it returns, so it survives the process dying; only an
+  // OS crash or power cut can drop the newest commits. FULL would add an fsync to every frame that changed a
+  // setting, on the main thread.
+  if (int rc = singleText(db, "PRAGMA synchronous=NORMAL"); rc != SQLITE_OK) return failure(db, rc, "synchronous");
+  if (empty) {
+    const int rc = sqlite3_exec(
+        db, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID", nullptr,
+        nullptr, nullptr);
+    if (rc != SQLITE_OK) return failure(db, rc, "create");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 struct SettingsStore::Db {
   DbHandle handle;
-  Statement begin, commit, rollback, upsert, remove, removeAll;
+  Statements sql;
+  std::optional<std::pair<dev_t, ino_t>> identity;  // of the file when it was opened
+};
+
+// What one attempt at opening the file gave: the values it read (even when it could not be made writable) and,
+// when everything worked, the connection to commit through.
+struct SettingsStore::Opening {
+  Values values;
+  bool read = false;
+  std::unique_ptr<Db> db;
+  std::optional<OpenFailure> failed;
 };
 
 std::string SettingsStore::defaultPath() {
@@ -109,146 +262,89 @@ SettingsStore::~SettingsStore() {
   }
 }
 
+SettingsStore::Opening SettingsStore::attemptOpen() const {
+  Opening out;
+  std::error_code ec;
+  const fs::path file(path_);
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+
+  int rc = SQLITE_OK;
+  auto db = std::make_unique<Db>();
+  db->handle = connect(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
+  sqlite3* raw = db->handle.get();
+  if (rc != SQLITE_OK) {
+    out.failed = failure(raw, rc, "open");
+    return out;
+  }
+  bool empty = false;
+  if ((out.failed = checkIntegrity(raw)) || (out.failed = checkSchema(raw, empty))) return out;
+  if (!empty && (out.failed = readValues(raw, path_, out.values))) return out;
+  out.read = true;
+  if ((out.failed = makeWritable(raw, path_, empty)) || (out.failed = prepareStatements(raw, db->sql))) return out;
+  db->identity = fileIdentity(path_);
+  out.db = std::move(db);
+  return out;
+}
+
+// A file that cannot be made writable may still be readable (a read-only medium, a full disk that refuses the
+// log file): the player's progress is read from it all the same.
+bool SettingsStore::readWithoutWriting(Values& values) const {
+  for (const char* uri : {"file:%s?mode=ro", "file:%s?immutable=1"}) {
+    char* name = sqlite3_mprintf(uri, path_.c_str());
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(name, &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_free(name);
+    DbHandle handle(raw);
+    if (rc != SQLITE_OK) continue;
+    bool empty = false;
+    Values read;
+    if (checkIntegrity(raw) || checkSchema(raw, empty) || (!empty && readValues(raw, path_, read))) continue;
+    values = std::move(read);
+    return true;
+  }
+  return false;
+}
+
 void SettingsStore::open() {
   // The two attempts: the file as found, then (if it was broken and moved aside) a fresh one.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    values_.clear();
-    std::error_code ec;
-    const fs::path file(path_);
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-
-    auto tryOpen = [&]() -> std::optional<OpenFailure> {
-      sqlite3* raw = nullptr;
-      int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-      auto db = std::make_unique<Db>();
-      db->handle.reset(raw);
-      if (rc != SQLITE_OK) return failure(raw, rc, "open");
-      sqlite3_extended_result_codes(raw, 1);
-      sqlite3_busy_timeout(raw, 500);
-      // The file is outside data: a schema found in it (triggers, views) gets no say beyond plain SQL, and
-      // writable_schema tricks are refused.
-      sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-      sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-
-      std::string check;
-      if ((rc = singleText(raw, "PRAGMA quick_check(1)", &check)) != SQLITE_OK) return failure(raw, rc, "check");
-      if (check != "ok") return OpenFailure{true, "check: " + check};
-
-      // Our table, or an empty database to create it in. Anything else is another program's file.
-      int columns = 0;
-      bool keyColumn = false, valueColumn = false;
-      {
-        Statement info = prepare(raw, "PRAGMA table_info(settings)", rc);
-        if (rc != SQLITE_OK) return failure(raw, rc, "schema");
-        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
-          ++columns;
-          const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1));
-          const bool primaryKey = sqlite3_column_int(info.get(), 5) == 1;
-          if (name && std::string_view(name) == "key" && primaryKey) keyColumn = true;
-          if (name && std::string_view(name) == "value") valueColumn = true;
-        }
-        if (rc != SQLITE_DONE) return failure(raw, rc, "schema");
-      }
-      if (columns == 0) {
-        std::string tables;
-        rc = singleText(raw, "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", &tables);
-        if (rc != SQLITE_OK) return failure(raw, rc, "schema");
-        if (tables != "0") return OpenFailure{true, "schema: no settings table"};
-      } else if (columns != 2 || !keyColumn || !valueColumn) {
-        return OpenFailure{true, "schema: the settings table is not (key, value)"};
-      }
-
-      // Only now that the file is known to be ours may anything write to it (switching to WAL rewrites the
-      // header), so a file moved aside keeps the bytes it had.
-      std::string mode;
-      if ((rc = singleText(raw, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return failure(raw, rc, "journal");
-      if (mode != "wal")
-        Log::warning("settings: '" + path_ + "' cannot use write-ahead logging (mode " + mode + ")");
-      // NORMAL in WAL mode: a commit is in the log file before it returns, so it survives the process dying;
-      // only an OS crash or power cut can drop the newest commits. FULL would add an fsync to every frame that
-      // changed a setting, on the main thread.
-      if ((rc = singleText(raw, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return failure(raw, rc, "synchronous");
-
-      if (columns == 0) {
-        rc = sqlite3_exec(raw,
-                          "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
-                          "WITHOUT ROWID",
-                          nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return failure(raw, rc, "create");
-      }
-
-      {
-        Statement all = prepare(raw, "SELECT key, value FROM settings", rc);
-        if (rc != SQLITE_OK) return failure(raw, rc, "read");
-        // A value of another type and an integer too large for a setting are both skipped, each reported as
-        // what it is.
-        int notIntegers = 0, outOfRange = 0;
-        std::string firstNotInteger, firstOutOfRange;
-        while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
-          const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_blob(all.get(), 0));
-          std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(all.get(), 0)));
-          const sqlite3_int64 value = sqlite3_column_int64(all.get(), 1);
-          if (sqlite3_column_type(all.get(), 1) != SQLITE_INTEGER) {
-            if (notIntegers++ == 0) firstNotInteger = key;
-            continue;
-          }
-          if (value < INT_MIN || value > INT_MAX) {
-            if (outOfRange++ == 0) firstOutOfRange = key + "' = " + std::to_string(value);
-            continue;
-          }
-          values_[std::move(key)] = static_cast<int>(value);
-        }
-        if (rc != SQLITE_DONE) return failure(raw, rc, "read");
-        if (notIntegers > 0)
-          Log::warning("settings: ignored " + std::to_string(notIntegers) + " value(s) in '" + path_ +
-                       "' that are not integers (first key '" + firstNotInteger + "')");
-        if (outOfRange > 0)
-          Log::warning("settings: ignored " + std::to_string(outOfRange) + " value(s) in '" + path_ +
-                       "' outside the range of a setting, " + std::to_string(INT_MIN) + ".." +
-                       std::to_string(INT_MAX) + " (first key '" + firstOutOfRange + ")");
-      }
-
-      struct Sql {
-        Statement Db::*statement;
-        const char* text;
-      };
-      for (const Sql& sql : {Sql{&Db::begin, "BEGIN IMMEDIATE"}, Sql{&Db::commit, "COMMIT"},
-                             Sql{&Db::rollback, "ROLLBACK"},
-                             Sql{&Db::upsert,
-                                 "INSERT INTO settings(key, value) VALUES(?1, ?2) "
-                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
-                             Sql{&Db::remove, "DELETE FROM settings WHERE key = ?1"},
-                             Sql{&Db::removeAll, "DELETE FROM settings"}}) {
-        (*db).*sql.statement = prepare(raw, sql.text, rc);
-        if (rc != SQLITE_OK) return failure(raw, rc, "prepare");
-      }
-      db_ = std::move(db);
-      return std::nullopt;
-    };
-
-    const std::optional<OpenFailure> failed = tryOpen();
-    if (!failed) return;
-    db_.reset();
-    values_.clear();
-    if (failed->broken && attempt == 0) {
-      setAside(failed->reason);
-      if (!fs::exists(path_, ec)) continue;  // moved aside: start a fresh file
+    Opening opened = attemptOpen();
+    values_ = std::move(opened.values);
+    if (!opened.failed) {
+      db_ = std::move(opened.db);
       return;
     }
-    Log::error("settings: could not open '" + path_ + "' (" + failed->reason +
-               "); settings are kept in memory only for this run");
+    if (opened.failed->broken && attempt == 0) {
+      values_.clear();
+      if (!setAside(opened.failed->reason)) break;
+      continue;  // moved aside: start a fresh file
+    }
+    const bool read = opened.read || readWithoutWriting(values_);
+    startUnwritable(opened.failed->reason, read);
     return;
   }
+  values_.clear();
+  retrying_ = false;
 }
 
-void SettingsStore::setAside(const std::string& reason) {
+void SettingsStore::startUnwritable(const std::string& reason, bool read) {
+  retrying_ = true;
+  if (read)
+    Log::error("settings: cannot write '" + path_ + "' (" + reason + "); the " + std::to_string(values_.size()) +
+               " setting(s) read from it are kept, and changes are kept in memory until the file can be written");
+  else
+    Log::error("settings: could not open '" + path_ + "' (" + reason +
+               "); settings are kept in memory only until the file can be opened");
+}
+
+bool SettingsStore::setAside(const std::string& reason) {
   const std::string target = freeName(path_ + ".broken-" + std::to_string(static_cast<long long>(std::time(nullptr))));
   std::error_code ec;
   fs::rename(path_, target, ec);
   if (ec) {
     Log::error("settings: '" + path_ + "' is not a usable settings database (" + reason +
                ") and could not be moved aside (" + ec.message() + "); settings are kept in memory only");
-    return;
+    return false;
   }
   // A log file left beside the broken one belongs to it; a fresh database must never replay it.
   for (const char* suffix : {"-wal", "-shm"}) {
@@ -258,6 +354,7 @@ void SettingsStore::setAside(const std::string& reason) {
   }
   Log::warning("settings: '" + path_ + "' is not a usable settings database (" + reason + "); moved it to '" +
                target + "' and started with empty settings");
+  return true;
 }
 
 int SettingsStore::getInt(std::string_view key, int fallback) const {
@@ -273,7 +370,7 @@ void SettingsStore::setInt(std::string_view key, int value) {
   } else {
     values_.emplace(std::string(key), value);
   }
-  if (!db_) return;
+  if (!db_ && !retrying_) return;
   auto change = changes_.find(key);
   if (change != changes_.end())
     change->second = {true, value};
@@ -287,7 +384,7 @@ void SettingsStore::deleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  if (!db_) return;
+  if (!db_ && !retrying_) return;
   auto change = changes_.find(key);
   if (change != changes_.end())
     change->second = {false, 0};
@@ -298,18 +395,58 @@ void SettingsStore::deleteKey(std::string_view key) {
 void SettingsStore::deleteAll() {
   values_.clear();
   changes_.clear();
-  if (db_) clearAll_ = true;
+  if (db_ || retrying_) clearAll_ = true;
 }
 
 bool SettingsStore::pending() const { return clearAll_ || !changes_.empty(); }
 
 bool SettingsStore::persistent() const { return db_ != nullptr; }
 
-bool SettingsStore::flush() {
-  if (!db_) return false;
-  if (!pending()) return true;
-  sqlite3* db = db_->handle.get();
+bool SettingsStore::reopen() {
+  Opening opened = attemptOpen();
+  if (opened.failed) return false;
+  // What the file holds now joins what the run changed: the run's own changes win, and a value the file had but the
+  // run never read (it could not be read before) comes back.
+  if (!clearAll_)
+    for (auto& [key, value] : opened.values)
+      if (!changes_.contains(key)) values_.insert_or_assign(key, value);
+  db_ = std::move(opened.db);
+  retrying_ = false;
+  Log::info("settings: '" + path_ + "' can be written again; " +
+            std::to_string(changes_.size() + (clearAll_ ? 1 : 0)) + " change(s) kept in memory are written now");
+  return true;
+}
 
+// The file was deleted (its folder too, perhaps) or another file was put in its place while the game ran: commits
+// into the open handle would go nowhere. The store is recreated at its path from what is in memory.
+void SettingsStore::recreate() {
+  Log::warning("settings: '" + path_ + "' was removed or replaced while the game ran; writing the " +
+               std::to_string(values_.size()) + " setting(s) in memory to a new file there");
+  db_.reset();
+  Opening opened = attemptOpen();
+  if (opened.failed && opened.failed->broken && setAside(opened.failed->reason)) opened = attemptOpen();
+  if (opened.failed) {
+    startUnwritable(opened.failed->reason, false);
+  } else {
+    db_ = std::move(opened.db);
+  }
+  clearAll_ = true;
+  changes_.clear();
+  for (const auto& [key, value] : values_) changes_.emplace(key, std::pair{true, value});
+}
+
+bool SettingsStore::flush() {
+  if (!pending()) return db_ != nullptr;
+  if (!db_ && !(retrying_ && reopen())) return false;
+  if (fileIdentity(path_) != db_->identity) {
+    recreate();
+    if (!db_) return false;
+  }
+  return commit();
+}
+
+bool SettingsStore::commit() {
+  sqlite3* db = db_->handle.get();
   auto run = [&](sqlite3_stmt* st) {
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
@@ -317,22 +454,22 @@ bool SettingsStore::flush() {
     return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
   };
 
-  int rc = run(db_->begin.get());
-  if (rc == SQLITE_OK && clearAll_) rc = run(db_->removeAll.get());
+  int rc = run(db_->sql.begin.get());
+  if (rc == SQLITE_OK && clearAll_) rc = run(db_->sql.removeAll.get());
   for (auto it = changes_.begin(); rc == SQLITE_OK && it != changes_.end(); ++it) {
     const auto& [key, change] = *it;
-    sqlite3_stmt* st = change.first ? db_->upsert.get() : db_->remove.get();
+    sqlite3_stmt* st = change.first ? db_->sql.upsert.get() : db_->sql.remove.get();
     rc = sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (rc == SQLITE_OK && change.first) rc = sqlite3_bind_int(st, 2, change.second);
     if (rc == SQLITE_OK) rc = run(st);
     else sqlite3_clear_bindings(st);
   }
-  if (rc == SQLITE_OK) rc = run(db_->commit.get());
+  if (rc == SQLITE_OK) rc = run(db_->sql.commit.get());
 
   if (rc != SQLITE_OK) {
     const std::string message = sqlite3_errmsg(db);
     // Undo the partial transaction so the file keeps exactly what it held before this commit.
-    if (!sqlite3_get_autocommit(db)) run(db_->rollback.get());
+    if (!sqlite3_get_autocommit(db)) run(db_->sql.rollback.get());
     if (!lastWriteFailed_)
       Log::error("settings: could not write '" + path_ + "' (" + message + "); " +
                  std::to_string(changes_.size() + (clearAll_ ? 1 : 0)) +
@@ -347,8 +484,14 @@ bool SettingsStore::flush() {
   return true;
 }
 
-void SettingsStore::endFrame(Engine&) {
-  if (pending()) flush();
+void SettingsStore::endFrame(Engine& engine) {
+  if (!pending()) return;
+  // Without a writable file every frame would try to open it again; a few seconds apart is enough to notice the
+  // disk taking writes again.
+  const double now = engine.clock().realTime();
+  if (!db_ && retrying_ && now - lastReopen_ < kReopenInterval) return;
+  if (!db_) lastReopen_ = now;
+  flush();
 }
 
 // Called once per Engine by installPlatformServices.

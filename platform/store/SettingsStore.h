@@ -11,9 +11,13 @@
 // "Ricochet"): ~/.local/share/QuonGames/Ricochet/ on Linux, the app's internal storage on Android).
 // A file that is not a usable settings database (garbage, truncated, corrupt, another program's schema) is moved
 // aside to "<file>.broken-<unix seconds>" with one log line naming both paths, and the store starts empty. A file
-// that cannot be opened for another reason (no permission, locked) is left untouched and the store runs in memory
-// only for this run. Write errors are logged, never thrown; the failed writes stay pending and are retried at the
-// next commit, and what the file held before stays intact.
+// that cannot be written for another reason (a read-only medium, a full disk, no permission, locked) is left
+// untouched: what it holds is read all the same (read-only), changes are kept in memory, one line says so, and the
+// file is opened again every few seconds of real time while changes wait (and at every flush()) until it takes
+// them. Write errors are logged, never thrown; the failed writes stay pending and are retried at the next commit,
+// and what the file held before stays intact. A file deleted or replaced under a running game (its folder removed,
+// another file renamed over it) is noticed at the next commit: the store is written anew at its path from what is
+// in memory, with one log line.
 //
 // Main thread only. Nothing here throws.
 #include <map>
@@ -59,17 +63,27 @@ public:
   void endFrame(Engine&) override;
 
 private:
+  using Values = std::map<std::string, int, std::less<>>;
   struct Db;
+  struct Opening;
 
   void open();
-  void setAside(const std::string& reason);
+  Opening attemptOpen() const;
+  bool readWithoutWriting(Values& values) const;
+  void startUnwritable(const std::string& reason, bool read);
+  bool setAside(const std::string& reason);
+  bool reopen();
+  void recreate();
+  bool commit();
 
   std::string path_;
-  std::map<std::string, int, std::less<>> values_;
+  Values values_;
   // Changes not yet committed: key → new value, or deletion. `clearAll_` empties the table before they apply.
   std::map<std::string, std::pair<bool, int>, std::less<>> changes_;
   bool clearAll_ = false;
   bool lastWriteFailed_ = false;  // one log line per run of failures, not one per frame
+  bool retrying_ = false;         // no writable file yet: changes are kept and the file is opened again later
+  double lastReopen_ = -1e9;      // real time of the last attempt to open the file again (endFrame)
   std::unique_ptr<Db> db_;
 };
 

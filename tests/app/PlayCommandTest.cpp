@@ -110,11 +110,11 @@ protected:
     EXPECT_TRUE(p->started()) << RICOCHET_PROGRAM;
     return p;
   }
-  // In a sanitizer build the windowed program would report the X, GL and D-Bus libraries' own start-up
-  // allocations as leaks at exit and fail for them; the same engine code is leak-checked by the headless tests.
+  // A sanitizer build checks the windowed program for leaks too: the program itself names the one library leak
+  // it ignores (app/LeakSuppressions.cpp), so a leak of ours fails these tests.
   static std::string leakOptions() {
     const char* given = std::getenv("ASAN_OPTIONS");
-    return std::string("ASAN_OPTIONS=") + (given && *given ? std::string(given) + ":" : "") + "detect_leaks=0";
+    return std::string("ASAN_OPTIONS=") + (given ? given : "");
   }
   fs::path dir_;
   std::unique_ptr<VirtualDisplay> display_;

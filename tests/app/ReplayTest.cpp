@@ -62,8 +62,7 @@ protected:
     for (std::string a : {std::string("--assets"), assets(), std::string("--record"), recording.string()}) argv.push_back(a);
     std::vector<std::string> env{"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string(),
                                  "XDG_DATA_HOME=" + (dir_ / "data").string(),
-                                 std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
-                                     "detect_leaks=0"};
+                                 std::string("ASAN_OPTIONS=") + (asan ? asan : "")};
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     return std::make_unique<ChildProcess>(argv, env, (dir_ / "game.txt").string());
   }
@@ -287,7 +286,7 @@ TEST_F(ReplayTest, ReplayInAWindowPlaysToTheEndAndExits) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   ChildProcess replay({RICOCHET_PROGRAM, "replay", file.string(), "--assets", assets()},
                       {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string(),
-                       std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"},
+                       std::string("ASAN_OPTIONS=") + (asan ? asan : "")},
                       (dir_ / "replay.txt").string());
   auto status = replay.wait(60s);
   EXPECT_TRUE(ChildProcess::exitedWith(status, 0)) << ChildProcess::describe(status) << "\n" << replay.output();

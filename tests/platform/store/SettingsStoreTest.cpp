@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -377,6 +379,117 @@ TEST_F(SettingsStoreTest, FileThatCannotBeOpenedIsLeftAloneAndTheStoreWorksInMem
   store.setInt("Level1", 1);
   EXPECT_EQ(store.getInt("Level1"), 1) << "reads and writes work for the run";
   EXPECT_FALSE(store.flush()) << "a flush with no file reports failure";
+}
+
+TEST_F(SettingsStoreTest, FileRemovedOrReplacedUnderARunningStoreIsWrittenAnewFromMemory) {
+  struct Case {
+    const char* name;
+    void (*act)(const fs::path& folder, const fs::path& file);
+  };
+  const Case cases[] = {
+      {"the folder deleted", [](const fs::path& folder, const fs::path&) { fs::remove_all(folder); }},
+      {"another database renamed over the file",
+       [](const fs::path& folder, const fs::path& file) {
+         const fs::path other = folder.parent_path() / "other.db";
+         execSql(other, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+                        "INSERT INTO settings VALUES('Stranger', 5)");
+         fs::rename(other, file);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / "game";
+    const fs::path file = folder / "settings.db";
+    fs::remove_all(folder);
+    SettingsStore store(file.string());
+    store.setInt("Level1", 1);
+    ASSERT_TRUE(store.flush()) << "first commit";
+    c.act(folder, file);
+    log_->clear();
+    store.setInt("Level2", 1);
+    EXPECT_TRUE(store.flush()) << "the commit reaches a file again";
+    EXPECT_EQ(log_->count("removed or replaced"), 1) << "said once";
+    EXPECT_EQ(committed(file), (std::map<std::string, long long>{{"Level1", 1}, {"Level2", 1}}))
+        << "the file holds what the run holds, the earlier commit included";
+    store.setInt("Level3", 1);
+    EXPECT_TRUE(store.flush()) << "later commits go to the new file";
+    EXPECT_EQ(log_->count("removed or replaced"), 1) << "the new file is the store's own";
+    EXPECT_EQ(committed(file).size(), 3u) << "and reach it";
+  }
+}
+
+// A real small file system (tmpfs), made read-only or filled while the game is away. Mounting needs root, which
+// CI has; elsewhere the test says why it cannot run.
+class MountedFolder {
+public:
+  explicit MountedFolder(const fs::path& at) : at_(at) {
+    fs::create_directories(at_);
+    mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=256k") == 0;
+  }
+  ~MountedFolder() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  MountedFolder(const MountedFolder&) = delete;
+  MountedFolder& operator=(const MountedFolder&) = delete;
+  bool mounted() const { return mounted_; }
+  bool remount(bool readOnly) {
+    return ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | (readOnly ? MS_RDONLY : 0), "size=256k") == 0;
+  }
+
+private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+TEST_F(SettingsStoreTest, ADiskThatRefusesWritesStillGivesTheProgressAndTakesTheChangesLater) {
+  struct Case {
+    const char* name;
+    bool (*fault)(MountedFolder&, const fs::path& folder);
+    bool (*mend)(MountedFolder&, const fs::path& folder);
+  };
+  const Case cases[] = {
+      {"read-only", [](MountedFolder& m, const fs::path&) { return m.remount(true); },
+       [](MountedFolder& m, const fs::path&) { return m.remount(false); }},
+      {"full",
+       [](MountedFolder&, const fs::path& folder) {
+         std::ofstream fill(folder / "fill", std::ios::binary);
+         const std::string block(4096, 'x');
+         while (fill.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+         }
+         return true;
+       },
+       [](MountedFolder&, const fs::path& folder) { return fs::remove(folder / "fill"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / (std::string("disk-") + c.name);
+    MountedFolder disk(folder);
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root: " << std::strerror(errno);
+    const fs::path file = folder / "settings.db";
+    {
+      SettingsStore before(file.string());
+      before.setInt("Level1", 1);
+      ASSERT_TRUE(before.flush()) << "progress stored while the disk took it";
+    }
+    ASSERT_TRUE(c.fault(disk, folder)) << "make the disk refuse writes";
+    log_->clear();
+    SettingsStore store(file.string());
+    EXPECT_FALSE(store.persistent()) << "the file cannot be written";
+    EXPECT_EQ(store.getInt("Level1"), 1) << "the progress is read all the same";
+    EXPECT_EQ(log_->count("cannot write"), 1) << "said once";
+    store.setInt("Level2", 1);
+    EXPECT_FALSE(store.flush()) << "the change cannot reach the disk yet";
+    EXPECT_FALSE(store.flush()) << "nor on a second try";
+    EXPECT_EQ(log_->count("settings:"), 1) << "the tries add no lines";
+    EXPECT_EQ(store.getInt("Level2"), 1) << "the change is kept in memory";
+
+    ASSERT_TRUE(c.mend(disk, folder)) << "the disk takes writes again";
+    EXPECT_TRUE(store.flush()) << "the kept change is written";
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(log_->count("can be written again"), 1) << "and that is said";
+    EXPECT_EQ(committed(file), (std::map<std::string, long long>{{"Level1", 1}, {"Level2", 1}}))
+        << "nothing stored before was lost";
+  }
 }
 
 TEST_F(SettingsStoreTest, DefaultPathIsInTheUserDataFolder) {
