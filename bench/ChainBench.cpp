@@ -24,15 +24,15 @@ namespace {
 
 constexpr int kLinks = 100;
 constexpr float kLinkLength = 0.4f;  // the shipped link templates
-constexpr float kSpan = kLinks * kLinkLength + 0.1f;  // A to B: exactly kLinks parts fit
 constexpr float kFrame = 1.0f / 60;
 constexpr int kWirePoints = 32;
 
-// A camera, the swipe cutter, the two anchors and a chain of the shipped templates between them, laid out;
-// with `wire`, a 32-point charged wire between two ports below it, its charge front running.
-std::unique_ptr<BenchGame> chainGame(bool wire) {
+// A camera, the swipe cutter, the two anchors and a chain of `links` parts of the shipped templates between
+// them, laid out; with `wire`, a 32-point charged wire between two ports below it, its charge front running.
+std::unique_ptr<BenchGame> chainGame(bool wire, int links = kLinks) {
   auto g = std::make_unique<BenchGame>();
-  std::string a = std::to_string(-kSpan / 2), b = std::to_string(kSpan / 2);
+  const float span = static_cast<float>(links) * kLinkLength + 0.1f;  // A to B: exactly `links` parts fit
+  std::string a = std::to_string(-span / 2), b = std::to_string(span / 2);
   std::string wireObjects;
   if (wire)
     wireObjects = R"(,{"template":"WirePort","id":"pa","position":[-6,-3,0]},)"
@@ -57,52 +57,90 @@ std::unique_ptr<BenchGame> chainGame(bool wire) {
   return g;
 }
 
-// range(0): frames compared. The game's frame (chain, wire, the rest of the engine) and bare Box2D's frame
-// (the copied bodies and joints stepped at the same fixed step), each timed, in alternating order.
-void BM_ChainAndWireFrameVsBareBox2D(benchmark::State& state) {
-  const int frames = static_cast<int>(state.range(0));
+// The bare side of a paired frame: the engine's fixed-step accumulator, with what the game's frame changed
+// (joints a chain let go of, bodies code moved) applied before each step, as a game on bare Box2D would.
+struct BareSteps {
+  rc::bench::BareScene scene;
+  double fixed = 0.02, accumulator = 0;
+  void frame() {
+    accumulator += kFrame;
+    for (int steps = 0; accumulator + 1e-9 >= fixed && steps < 8; ++steps) {
+      accumulator -= fixed;
+      scene.applyMoves();
+      scene.step(static_cast<float>(fixed));
+    }
+  }
+};
+
+int contactsOf(const b2World& world) { return const_cast<b2World&>(world).GetContactCount(); }
+
+// range(0): links; range(1): frames compared; `wire`: the charged wire beside the chain. The game's frame (chain,
+// wire, the rest of the engine) and bare Box2D's frame, each timed, in alternating order.
+//
+// The copy is made after the game's first step, when the chain has barely moved: Box2D's joints carry their
+// impulses from step to step (warm starting) and no call reads them, so a copy made mid-swing starts cold and is
+// already half a unit off after one step at 200 links; made at rest the two stay within micrometres for about 50
+// steps. Both then sag and swing for 120 untimed frames, and are compared over the next ones. A long chain that
+// whips about is chaotic, so the two heaps still part ways in the end: the counters give each world's contacts at
+// the end, which decide most of a step's cost.
+void pairedChainFrames(benchmark::State& state, bool wire) {
+  const int links = static_cast<int>(state.range(0));
+  const int frames = static_cast<int>(state.range(1));
   for (auto _ : state) {
-    auto g = chainGame(true);
+    auto g = chainGame(wire, links);
     rc::Engine& engine = *g->engine;
     Chain* chain = engine.findObjectOfType<Chain>();
-    if (chain->linksCount() != kLinks) {
-      state.SkipWithError("the layout did not make 100 links");
+    if (chain->linksCount() != links) {
+      state.SkipWithError("the layout did not make the links asked for");
       return;
     }
-    if (!engine.findObjectOfType<Rope>()) {
+    if (wire && !engine.findObjectOfType<Rope>()) {
       state.SkipWithError("no wire in the scene");
       return;
     }
-    for (int i = 0; i < 120; ++i) engine.frame(kFrame);  // sagged and swinging
+    // Two frames of 1/60 s hold the first fixed step, which places the laid-out links and joins them (the wire's
+    // set-up already ran the first frame).
+    for (int i = wire ? 1 : 0; i < 2; ++i) engine.frame(kFrame);
     const rc::PhysicsWorld* physics = engine.service<rc::PhysicsWorld>();
-    rc::bench::BareScene bare;
-    bare.setIterations(engine.project().velocityIterations, engine.project().positionIterations);
+    BareSteps bare;
+    bare.fixed = engine.project().fixedStep;
+    bare.scene.setIterations(engine.project().velocityIterations, engine.project().positionIterations);
     const rc::bench::PairRules rules = bench::pairRulesOf(engine);
-    const int skippedJoints = bare.copyFrom(physics->box2dWorld(), &rules);
-    const double fixed = engine.project().fixedStep;
-    double accumulator = 0;
+    const int skippedJoints = bare.scene.copyFrom(physics->box2dWorld(), &rules);
+    auto both = [&] {
+      engine.frame(kFrame);
+      bare.scene.takeMoves(physics->box2dWorld());
+      bare.frame();
+    };
+    for (int i = 0; i < 120; ++i) both();  // sagged and swinging
     bench::PairedFrames timed;
     timed.run(
-        frames, [&] { engine.frame(kFrame); }, [] {},
-        [&] {
-          accumulator += kFrame;
-          for (int steps = 0; accumulator + 1e-9 >= fixed && steps < 8; ++steps) {
-            accumulator -= fixed;
-            bare.step(static_cast<float>(fixed));
-          }
-        });
+        frames, [&] { engine.frame(kFrame); }, [&] { bare.scene.takeMoves(physics->box2dWorld()); },
+        [&] { bare.frame(); });
     state.counters["game_med_us"] = timed.gameMedian();
     state.counters["bare_med_us"] = timed.bareMedian();
     state.counters["ratio_med"] = timed.ratioMedian();
     state.counters["ratio_p95"] = timed.ratioP95();
     state.counters["links"] = chain->linksCount();
-    state.counters["wire_points"] = kWirePoints;
-    state.counters["awake_game"] = rc::bench::BareScene::awakeBodies(physics->box2dWorld());
-    state.counters["awake_bare"] = bare.awakeBodies();
+    if (wire) state.counters["wire_points"] = kWirePoints;
+    state.counters["contacts_game"] = contactsOf(physics->box2dWorld());
+    state.counters["contacts_bare"] = contactsOf(bare.scene.world());
+    state.counters["joints_game"] = physics->box2dWorld().GetJointCount();
+    state.counters["joints_bare"] = bare.scene.jointCount();
     state.counters["joints_not_copied"] = skippedJoints;
   }
 }
-BENCHMARK(BM_ChainAndWireFrameVsBareBox2D)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ChainAndWireFrameVsBareBox2D(benchmark::State& state) { pairedChainFrames(state, true); }
+BENCHMARK(BM_ChainAndWireFrameVsBareBox2D)->Args({kLinks, 600})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Longer chains, alone: 200 and 1,000 links.
+void BM_ChainFrameVsBareBox2D(benchmark::State& state) { pairedChainFrames(state, false); }
+BENCHMARK(BM_ChainFrameVsBareBox2D)
+    ->Args({200, 600})
+    ->Args({1000, 600})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The chain scene alone, one frame per iteration (the wire's share is the difference to the row above).
 void BM_ChainSceneFrame(benchmark::State& state) {

@@ -157,7 +157,55 @@ bool sameShape(const b2Shape& a, const b2Shape& b) {
 }
 }  // namespace
 
+BareScene::JointKey BareScene::jointKeyOf(const b2Joint& j) {
+  auto& joint = const_cast<b2RevoluteJoint&>(static_cast<const b2RevoluteJoint&>(j));  // no const body getters
+  return {joint.GetBodyA(), joint.GetBodyB(), joint.GetLocalAnchorA(), joint.GetLocalAnchorB()};
+}
+
+b2RevoluteJointDef BareScene::revoluteCopyOf(const b2RevoluteJoint& r) const {
+  b2RevoluteJointDef d;
+  auto* rj = const_cast<b2RevoluteJoint*>(&r);  // Box2D has no const body getters
+  d.bodyA = copies_.at(rj->GetBodyA());
+  d.bodyB = copies_.at(rj->GetBodyB());
+  d.localAnchorA = r.GetLocalAnchorA();
+  d.localAnchorB = r.GetLocalAnchorB();
+  d.referenceAngle = r.GetReferenceAngle();
+  d.enableLimit = r.IsLimitEnabled();
+  d.lowerAngle = r.GetLowerLimit();
+  d.upperAngle = r.GetUpperLimit();
+  d.enableMotor = r.IsMotorEnabled();
+  d.motorSpeed = r.GetMotorSpeed();
+  d.maxMotorTorque = r.GetMaxMotorTorque();
+  d.collideConnected = r.GetCollideConnected();
+  return d;
+}
+
+// A chain that snaps, a link cut, a rope re-pinned: the game removes and makes hinge joints as it plays, and a
+// copy that kept the old ones would step another machine (a chain still whole where the game's lies in a heap).
+// A joint is known by its two bodies and where it holds them, since the source's joint objects are freed and
+// their memory reused.
+void BareScene::takeJoints(const b2World& source) {
+  std::vector<JointKey> live;
+  for (const b2Joint* j = source.GetJointList(); j; j = j->GetNext())
+    if (j->GetType() == e_revoluteJoint) live.push_back(jointKeyOf(*j));
+  // Noted once: a frame of the copy that made no step applies nothing, and the next takeMoves sees the same.
+  for (const CopiedJoint& c : joints_)
+    if (std::find(live.begin(), live.end(), c.key) == live.end() &&
+        std::find(jointsGone_.begin(), jointsGone_.end(), c.copy) == jointsGone_.end())
+      jointsGone_.push_back(c.copy);
+  for (const b2Joint* j = source.GetJointList(); j; j = j->GetNext()) {
+    if (j->GetType() != e_revoluteJoint) continue;
+    const JointKey key = jointKeyOf(*j);
+    auto* joint = const_cast<b2Joint*>(j);
+    const bool known = std::any_of(joints_.begin(), joints_.end(), [&](const CopiedJoint& c) { return c.key == key; }) ||
+                       std::any_of(jointsNew_.begin(), jointsNew_.end(), [&](const NewJoint& n) { return n.key == key; });
+    if (!known && copies_.contains(joint->GetBodyA()) && copies_.contains(joint->GetBodyB()))
+      jointsNew_.push_back({key, revoluteCopyOf(*static_cast<const b2RevoluteJoint*>(j))});
+  }
+}
+
 void BareScene::takeMoves(const b2World& source) {
+  takeJoints(source);
   // Through the source's live list, so a body it has freed since the copy is never read.
   for (const b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
     if (b->GetType() == b2_dynamicBody) continue;
@@ -236,6 +284,13 @@ void BareScene::takeMoves(const b2World& source) {
 }
 
 void BareScene::applyMoves() {
+  for (b2Joint* gone : jointsGone_) {
+    world_->DestroyJoint(gone);
+    joints_.erase(std::find_if(joints_.begin(), joints_.end(), [&](const CopiedJoint& c) { return c.copy == gone; }));
+  }
+  jointsGone_.clear();
+  for (const NewJoint& n : jointsNew_) joints_.push_back({n.key, world_->CreateJoint(&n.def)});
+  jointsNew_.clear();
   for (size_t i = 0; i < reshapeCount_; ++i) {
     Reshape& r = *reshapes_[i];
     while (b2Fixture* f = r.copy->GetFixtureList()) r.copy->DestroyFixture(f);
@@ -264,7 +319,9 @@ int BareScene::copyFrom(const b2World& source, const PairRules* rules) {
     std::copy(std::begin(rules->collisionMask), std::end(rules->collisionMask), filter_->mask);
     world_->SetContactFilter(filter_.get());
   }
-  std::unordered_map<const b2Body*, b2Body*> copies;
+  std::unordered_map<const b2Body*, b2Body*>& copies = copies_;
+  copies.clear();
+  joints_.clear();
   // Box2D lists bodies newest first: walk them oldest first so the copy's solver order matches.
   std::vector<const b2Body*> bodies;
   for (const b2Body* b = source.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
@@ -320,22 +377,8 @@ int BareScene::copyFrom(const b2World& source, const PairRules* rules) {
       ++skipped;
       continue;
     }
-    const auto* r = static_cast<const b2RevoluteJoint*>(j);
-    b2RevoluteJointDef d;
-    auto* rj = const_cast<b2RevoluteJoint*>(r);  // Box2D has no const body getters
-    d.bodyA = copies.at(rj->GetBodyA());
-    d.bodyB = copies.at(rj->GetBodyB());
-    d.localAnchorA = r->GetLocalAnchorA();
-    d.localAnchorB = r->GetLocalAnchorB();
-    d.referenceAngle = r->GetReferenceAngle();
-    d.enableLimit = r->IsLimitEnabled();
-    d.lowerAngle = r->GetLowerLimit();
-    d.upperAngle = r->GetUpperLimit();
-    d.enableMotor = r->IsMotorEnabled();
-    d.motorSpeed = r->GetMotorSpeed();
-    d.maxMotorTorque = r->GetMaxMotorTorque();
-    d.collideConnected = r->GetCollideConnected();
-    world_->CreateJoint(&d);
+    b2RevoluteJointDef d = revoluteCopyOf(*static_cast<const b2RevoluteJoint*>(j));
+    joints_.push_back({jointKeyOf(*j), world_->CreateJoint(&d)});
   }
   return skipped;
 }

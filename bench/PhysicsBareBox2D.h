@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-class b2Body;
-class b2Fixture;
-class b2World;
+#include <box2d/box2d.h>
+
+#include <unordered_map>
 
 namespace rc::bench {
 
@@ -51,7 +51,8 @@ public:
   // the shapes they have, for those that moved or changed since what was last noted; applyMoves puts the
   // copies there and gives them the new shapes (Box2D scales no shape: a new fixture replaces the old), every
   // one noted in order, what a game on bare Box2D does to move and pulse them: as many moves and new shapes as
-  // the source made.
+  // the source made. The hinge joints the source removed since are removed from the copy, and those it made are
+  // made there, the same way.
   void takeMoves(const b2World& source);
   void applyMoves();
   void step(float dt);
@@ -60,6 +61,7 @@ public:
   // Bodies of `world` (this scene's, or another's) that are awake and not static.
   static int awakeBodies(const b2World& world);
   int awakeBodies() const { return awakeBodies(*world_); }
+  const b2World& world() const { return *world_; }
   void setIterations(int velocity, int position) {
     velocityIterations_ = velocity;
     positionIterations_ = position;
@@ -78,6 +80,30 @@ private:
   size_t reshapeCount_ = 0;  // entries of reshapes_ in use this frame (their storage is kept)
   std::vector<std::pair<const b2Body*, b2Body*>> followers_;  // source → copy, static and kinematic ones
   std::vector<Move> moves_;
+  // The copied hinge joints, by their source's two bodies and where it holds them (see takeJoints).
+  struct JointKey {
+    const b2Body* a;
+    const b2Body* b;
+    b2Vec2 atA, atB;
+    bool operator==(const JointKey& o) const {
+      return a == o.a && b == o.b && atA.x == o.atA.x && atA.y == o.atA.y && atB.x == o.atB.x && atB.y == o.atB.y;
+    }
+  };
+  struct CopiedJoint {
+    JointKey key;
+    b2Joint* copy;
+  };
+  struct NewJoint {
+    JointKey key;
+    b2RevoluteJointDef def;
+  };
+  static JointKey jointKeyOf(const b2Joint& j);  // j: a revolute joint
+  b2RevoluteJointDef revoluteCopyOf(const b2RevoluteJoint& r) const;
+  void takeJoints(const b2World& source);
+  std::unordered_map<const b2Body*, b2Body*> copies_;  // source → copy, every body
+  std::vector<CopiedJoint> joints_;
+  std::vector<b2Joint*> jointsGone_;
+  std::vector<NewJoint> jointsNew_;
   std::unique_ptr<b2World> world_;
   int velocityIterations_ = 8, positionIterations_ = 3;
 };
