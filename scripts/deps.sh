@@ -2,7 +2,7 @@
 # missing (clang and its libFuzzer runtime for the fuzz preset, python3 for scripts/fuzz's seeds and
 # scripts/make-sounds, sox to listen to and inspect the sounds: `sox FILE -n stats`; dpkg-dev and file for
 # cpack's dependency lookup, lintian, appstream and desktop-file-utils to check the package; librsvg2-bin for
-# scripts/make-icons). Sourced, not run.
+# scripts/make-icons, debootstrap for scripts/check-fresh-root). Sourced, not run.
 # What building and playing need (scripts/play installs only these; the play preset builds with no more).
 RICOCHET_PLAYER_PACKAGES=(
   cmake g++ make pkg-config
@@ -18,7 +18,7 @@ RICOCHET_DEVELOPER_PACKAGES=(
   xvfb xauth xdotool
   clang libclang-rt-dev
   sox
-  dpkg-dev file lintian appstream desktop-file-utils librsvg2-bin
+  dpkg-dev file lintian appstream desktop-file-utils librsvg2-bin debootstrap
 )
 RICOCHET_PACKAGES=("${RICOCHET_PLAYER_PACKAGES[@]}" "${RICOCHET_DEVELOPER_PACKAGES[@]}")
 
