@@ -1,7 +1,9 @@
 # Shared by scripts/play and scripts/test: the Debian packages the build and the tests need, installed when
 # missing (clang and its libFuzzer runtime for the fuzz preset, python3 for scripts/fuzz's seeds and
-# scripts/make-sounds, sox to listen to and inspect the sounds: `sox FILE -n stats`). Sourced, not run.
-# What building and playing need (scripts/play installs only these).
+# scripts/make-sounds, sox to listen to and inspect the sounds: `sox FILE -n stats`; dpkg-dev and file for
+# cpack's dependency lookup, lintian, appstream and desktop-file-utils to check the package; librsvg2-bin for
+# scripts/make-icons, debootstrap for scripts/check-fresh-root). Sourced, not run.
+# What building and playing need (scripts/play installs only these; the play preset builds with no more).
 RICOCHET_PLAYER_PACKAGES=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
@@ -16,20 +18,24 @@ RICOCHET_DEVELOPER_PACKAGES=(
   xvfb xauth xdotool
   clang libclang-rt-dev
   sox
+  dpkg-dev file lintian appstream desktop-file-utils librsvg2-bin debootstrap
 )
 RICOCHET_PACKAGES=("${RICOCHET_PLAYER_PACKAGES[@]}" "${RICOCHET_DEVELOPER_PACKAGES[@]}")
 
+# ricochet_missing_packages PACKAGE...: those of PACKAGE... not installed.
 ricochet_missing_packages() {
   local missing=()
-  for p in "${RICOCHET_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   echo "${missing[@]}"
 }
 
+# ricochet_install_packages [player]: installs what is missing of both lists, or of the player's alone.
 ricochet_install_packages() {
-  local missing
-  missing=$(ricochet_missing_packages)
+  local wanted=("${RICOCHET_PACKAGES[@]}") missing
+  if [ "${1:-}" = player ]; then wanted=("${RICOCHET_PLAYER_PACKAGES[@]}"); fi
+  missing=$(ricochet_missing_packages "${wanted[@]}")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "Ricochet needs these Debian packages. Install them with:" >&2
