@@ -7,14 +7,23 @@
 
 #include "app/ProgramSetup.h"
 #include "app/SessionRecorder.h"
+#include "app/StateReport.h"
 #include "app/Subcommand.h"
 #include "app/WindowSession.h"
 #include "platform/host/SimulatedHost.h"
 
 namespace rc::app {
 
-int runPlay(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig,
-            const std::string& recordPath) {
+namespace {
+
+// Where a driver of the window (a test, a tool) reads what the game shows: `--state-out`, `--state-watch`.
+struct StateOptions {
+  std::string path;
+  std::vector<std::string> watch;
+};
+
+int playInWindow(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig,
+                 const std::string& recordPath, const StateOptions& state) {
   std::string assets = findAssetDir(assetsOption);
   if (assets.empty()) {
     std::fprintf(stderr, "ricochet: no assets folder with a project.json found (use --assets DIR)\n");
@@ -40,10 +49,25 @@ int runPlay(const std::string& assetsOption, const std::string& sceneOption, con
     nlohmann::json methods = hostSetup.allMethods ? nlohmann::json("all") : nlohmann::json(hostSetup.methods);
     session.record = std::make_shared<SessionRecorder>(recordPath, methods.dump());
   }
+  if (!state.path.empty()) {
+    std::string error;
+    session.state = std::make_shared<StateReport>(state.path, state.watch, error);
+    if (!session.state->ok()) {
+      std::fprintf(stderr, "ricochet: %s\n", error.c_str());
+      return 1;
+    }
+  }
   int status = runWindowSession(session);
   if (session.record && status == 0)
     std::fprintf(stderr, "ricochet: recorded %d frames to %s\n", session.record->frames(), recordPath.c_str());
   return status;
+}
+
+}  // namespace
+
+int runPlay(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig,
+            const std::string& recordPath) {
+  return playInWindow(assetsOption, sceneOption, hostConfig, recordPath, {});
 }
 
 void addPlayCommand(CLI::App& program, Action& action) {
@@ -57,8 +81,16 @@ void addPlayCommand(CLI::App& program, Action& action) {
   cmd->add_option("--host-config", *hostConfig, "Simulated host activity set-up (JSON; default: every method, videos pay)");
   cmd->add_option("--record", *record, "Record the session (input, host messages, frame times) to FILE, a scenario "
                                         "that `run` and `replay` play");
-  cmd->callback([&action, assets, scene, hostConfig, record] {
-    action = [assets, scene, hostConfig, record] { return runPlay(*assets, *scene, *hostConfig, *record); };
+  auto state = std::make_shared<StateOptions>();
+  cmd->add_option("--state-out", state->path, "Write a line of what the game shows after every frame to FILE "
+                                             "(frame, scene, level time, the --state-watch values), for a driver "
+                                             "of the window to wait on");
+  cmd->add_option("--state-watch", state->watch, "Values for --state-out, named as a scenario's watches "
+                                                 "(#Object.active, #Object.Type.field, Type.field)");
+  cmd->callback([&action, assets, scene, hostConfig, record, state] {
+    action = [assets, scene, hostConfig, record, state] {
+      return playInWindow(*assets, *scene, *hostConfig, *record, *state);
+    };
   });
 }
 

@@ -15,6 +15,7 @@
 #include "app/ProgramSetup.h"
 #include "app/ScenarioRunner.h"
 #include "app/SessionRecorder.h"
+#include "app/StateReport.h"
 #include "app/WindowRendererChoice.h"
 #include "platform/core/Log.h"
 #include "platform/host/Host.h"
@@ -275,6 +276,7 @@ int runWindowSession(const WindowSessionOptions& options) {
       if (record) record->frame(delta);
     }
     engine->frame(delta);
+    if (options.state) options.state->afterFrame(*engine);
     if (engine->frameCount() == 1) startStage("first-present");  // the frame's draw ends with the present
     // The game's confirmed exit asks the host to close the app; the simulated one closes the window.
     if (auto* simulated = hosts ? dynamic_cast<SimulatedHost*>(&hosts->host()) : nullptr;

@@ -18,6 +18,7 @@ namespace rc::app {
 
 class ScenarioPlayback;
 class SessionRecorder;
+class StateReport;
 
 struct WindowSessionOptions {
   std::string assets;        // assets folder holding project.json (already checked by the caller)
@@ -35,6 +36,8 @@ struct WindowSessionOptions {
   // Plays a recording instead of the player's input, at its recorded pace, and ends after its last frame
   // (`replay`). It brings its own host, seed, settings and first scene; makeHost, seed and scene are unused.
   std::shared_ptr<ScenarioPlayback> replay;
+  // Told about every frame, after it ran (`play --state-out`).
+  std::shared_ptr<StateReport> state;
 };
 
 // Runs the session. Returns the program's exit status: 0 when the player (or a signal) ended it, 1 when the
