@@ -55,7 +55,7 @@ TEST_F(AssetDiscoveryTest, AProgramCopiedBesideItsAssetsFolderFindsIt) {
 
   // Without the folder it says so instead of guessing.
   fs::remove(game / "assets");
-  EXPECT_EQ(shotFromElsewhere(game / "ricochet", output), "exit 2");
+  EXPECT_EQ(shotFromElsewhere(game / "ricochet", output), "exit 1");
   EXPECT_NE(output.find("no assets folder"), std::string::npos) << output;
 }
 
