@@ -26,8 +26,11 @@ std::string shortReal(double d) {
   return buf;
 }
 
+}  // namespace
+
 template <typename T>
-CLI::Option* wholeOption(CLI::App& cmd, const std::string& name, T& target, T lo, T hi, const std::string& help) {
+CLI::Option* addWholeOption(CLI::App& cmd, const std::string& name, T& target, long long lo, long long hi,
+                            const std::string& help) {
   auto* option = cmd.add_option(
       name,
       [&target, name, lo, hi](const CLI::results_t& res) {
@@ -41,8 +44,8 @@ CLI::Option* wholeOption(CLI::App& cmd, const std::string& name, T& target, T lo
 }
 
 template <typename T>
-CLI::Option* realOption(CLI::App& cmd, const std::string& name, T& target, double lo, double hi,
-                        const std::string& help) {
+CLI::Option* addRealOption(CLI::App& cmd, const std::string& name, T& target, double lo, double hi,
+                           const std::string& help) {
   auto* option = cmd.add_option(
       name,
       [&target, name, lo, hi](const CLI::results_t& res) {
@@ -55,7 +58,15 @@ CLI::Option* realOption(CLI::App& cmd, const std::string& name, T& target, doubl
   return option->type_name("NUMBER")->expected(1);
 }
 
-}  // namespace
+template CLI::Option* addWholeOption<int>(CLI::App&, const std::string&, int&, long long, long long,
+                                          const std::string&);
+template CLI::Option* addWholeOption<long>(CLI::App&, const std::string&, long&, long long, long long,
+                                           const std::string&);
+template CLI::Option* addWholeOption<long long>(CLI::App&, const std::string&, long long&, long long, long long,
+                                                const std::string&);
+template CLI::Option* addRealOption<float>(CLI::App&, const std::string&, float&, double, double, const std::string&);
+template CLI::Option* addRealOption<double>(CLI::App&, const std::string&, double&, double, double,
+                                            const std::string&);
 
 std::optional<long long> parseWhole(std::string_view text, long long lo, long long hi) {
   return parseInteger<long long>(text, lo, hi);
@@ -89,19 +100,6 @@ void refuseArgument(const std::string& sentence) {
   throw CLI::ValidationError(sentence);
 }
 
-CLI::Option* addWholeOption(CLI::App& cmd, const std::string& name, int& target, int lo, int hi,
-                            const std::string& help) {
-  return wholeOption(cmd, name, target, lo, hi, help);
-}
-CLI::Option* addWholeOption(CLI::App& cmd, const std::string& name, long& target, long lo, long hi,
-                            const std::string& help) {
-  return wholeOption(cmd, name, target, lo, hi, help);
-}
-CLI::Option* addWholeOption(CLI::App& cmd, const std::string& name, long long& target, long long lo, long long hi,
-                            const std::string& help) {
-  return wholeOption(cmd, name, target, lo, hi, help);
-}
-
 CLI::Option* addUnsignedOption(CLI::App& cmd, const std::string& name, unsigned long long& target,
                                const std::string& help) {
   constexpr auto most = std::numeric_limits<unsigned long long>::max();
@@ -116,15 +114,6 @@ CLI::Option* addUnsignedOption(CLI::App& cmd, const std::string& name, unsigned 
       },
       help);
   return option->type_name("INT")->expected(1);
-}
-
-CLI::Option* addRealOption(CLI::App& cmd, const std::string& name, double& target, double lo, double hi,
-                           const std::string& help) {
-  return realOption(cmd, name, target, lo, hi, help);
-}
-CLI::Option* addRealOption(CLI::App& cmd, const std::string& name, float& target, double lo, double hi,
-                           const std::string& help) {
-  return realOption(cmd, name, target, lo, hi, help);
 }
 
 }  // namespace rc::app

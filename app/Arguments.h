@@ -30,17 +30,15 @@ std::string realRefusal(std::string_view what, std::string_view text, double lo,
 [[noreturn]] void refuseArgument(const std::string& sentence);
 
 // Number options: `target` is set once the whole text parses within the range; `target` must outlive parsing.
-CLI::Option* addWholeOption(CLI::App& cmd, const std::string& name, int& target, int lo, int hi,
+// Whole numbers into int, long or long long; reals into float or double (instantiated in Arguments.cpp).
+template <typename T>
+CLI::Option* addWholeOption(CLI::App& cmd, const std::string& name, T& target, long long lo, long long hi,
                             const std::string& help);
-CLI::Option* addWholeOption(CLI::App& cmd, const std::string& name, long& target, long lo, long hi,
-                            const std::string& help);
-CLI::Option* addWholeOption(CLI::App& cmd, const std::string& name, long long& target, long long lo, long long hi,
-                            const std::string& help);
+template <typename T>
+CLI::Option* addRealOption(CLI::App& cmd, const std::string& name, T& target, double lo, double hi,
+                           const std::string& help);
+// A seed: 0 to 2^64-1.
 CLI::Option* addUnsignedOption(CLI::App& cmd, const std::string& name, unsigned long long& target,
                                const std::string& help);
-CLI::Option* addRealOption(CLI::App& cmd, const std::string& name, double& target, double lo, double hi,
-                           const std::string& help);
-CLI::Option* addRealOption(CLI::App& cmd, const std::string& name, float& target, double lo, double hi,
-                           const std::string& help);
 
 }  // namespace rc::app
