@@ -39,7 +39,7 @@ CLI::Option* addWholeOption(CLI::App& cmd, const std::string& name, T& target, l
         target = static_cast<T>(*v);
         return true;
       },
-      help);
+      help + " [" + std::to_string(lo) + ".." + std::to_string(hi) + "]");
   return option->type_name("INT")->expected(1);
 }
 
@@ -54,7 +54,7 @@ CLI::Option* addRealOption(CLI::App& cmd, const std::string& name, T& target, do
         target = static_cast<T>(*v);
         return true;
       },
-      help);
+      help + " [" + shortReal(lo) + ".." + shortReal(hi) + "]");
   return option->type_name("NUMBER")->expected(1);
 }
 

@@ -362,7 +362,7 @@ void addAuthorCommand(CLI::App& program, Action& action) {
   for (size_t i = 0; i < operations().size(); ++i)
     cmd->add_flag_callback(operations()[i].flag, [o, i] { o->chosen[i] = true; }, operations()[i].help);
   cmd->add_flag("--all", o->all, "Run the operation on every object of the scene (no OBJECT)");
-  cmd->add_option("--assets", o->assets, kAssetsHelp);
+  cmd->add_option("--assets", o->assets, kAssetsHelp)->type_name("DIR");
   cmd->add_option("args", o->positional, "OBJECT SCENE (or SCENE with --all); SCENE is a file or a scene name")
       ->required();
   cmd->callback([&action, o] {
@@ -375,7 +375,8 @@ void addAuthorCommand(CLI::App& program, Action& action) {
     if (!op) refuseArgument("name an operation (--reset, --layout-chain)");
     const size_t want = o->all ? 1 : 2;
     if ((o->all && !op->takesAll) || o->positional.size() != want)
-      refuseArgument(std::string(op->flag) + " takes " + (op->takesAll ? "OBJECT SCENE, or --all SCENE" : "OBJECT SCENE"));
+      refuseArgument(std::string(op->flag) + " takes " +
+                     (op->takesAll ? "OBJECT SCENE, or --all SCENE" : "OBJECT SCENE"));
     action = [o, op]() -> int {
       std::string object = o->all ? std::string() : o->positional[0];
       AuthorOutcome r = authorScene(o->assets, o->positional.back(), object, op->edit);

@@ -58,7 +58,7 @@ void addLevelsCommand(CLI::App& program, Action& action) {
       "levels", "List the build list: each scene's index and name, its budget of shots, the solver's best (par) "
                 "and the name players see");
   auto assets = std::make_shared<std::string>();
-  cmd->add_option("--assets", *assets, kAssetsHelp);
+  cmd->add_option("--assets", *assets, kAssetsHelp)->type_name("DIR");
   cmd->callback([&action, assets] { action = [assets] { return runLevels(*assets); }; });
 }
 

@@ -54,12 +54,13 @@ void addPlayCommand(CLI::App& program, Action& action) {
   auto assets = std::make_shared<std::string>();
   auto scene = std::make_shared<std::string>();
   auto hostConfig = std::make_shared<std::string>();
-  cmd->add_option("--scene", *scene, "Scene to start with (a name in the project's scene list)");
-  cmd->add_option("--assets", *assets, kAssetsHelp);
+  cmd->add_option("--scene", *scene, "Scene to start with (a name in the project's scene list)")
+      ->type_name("NAME");
+  cmd->add_option("--assets", *assets, kAssetsHelp)->type_name("DIR");
   auto record = std::make_shared<std::string>();
   cmd->add_option("--host-config", *hostConfig, "Simulated host activity set-up (JSON; default: every method, videos pay)");
   cmd->add_option("--record", *record, "Record the session (input, host messages, frame times) to FILE, a scenario "
-                                        "that `run` and `replay` play");
+                                        "that `run` and `replay` play")->type_name("FILE");
   cmd->callback([&action, assets, scene, hostConfig, record] {
     action = [assets, scene, hostConfig, record] { return runPlay(*assets, *scene, *hostConfig, *record); };
   });

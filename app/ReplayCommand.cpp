@@ -59,7 +59,7 @@ void addReplayCommand(CLI::App& program, Action& action) {
   auto file = std::make_shared<std::string>();
   auto assets = std::make_shared<std::string>();
   cmd->add_option("file", *file, "The recording (a scenario file)")->required();
-  cmd->add_option("--assets", *assets, kAssetsHelp);
+  cmd->add_option("--assets", *assets, kAssetsHelp)->type_name("DIR");
   cmd->callback([&action, file, assets] { action = [file, assets] { return runReplay(*file, *assets); }; });
 }
 

@@ -16,10 +16,10 @@ void addRunCommand(CLI::App& program, Action& action) {
   auto scenario = std::make_shared<std::string>();
   auto assets = std::make_shared<std::string>();
   auto tracePath = std::make_shared<std::string>();
-  cmd->add_option("--scenario", *scenario, "Scenario file (JSON)")->required();
-  cmd->add_option("--assets", *assets, kAssetsHelp);
+  cmd->add_option("--scenario", *scenario, "Scenario file (JSON)")->type_name("FILE")->required();
+  cmd->add_option("--assets", *assets, kAssetsHelp)->type_name("DIR");
   auto options = std::make_shared<RunOptions>();
-  cmd->add_option("--trace", *tracePath, "Write the trace here instead of standard output");
+  cmd->add_option("--trace", *tracePath, "Write the trace here instead of standard output")->type_name("FILE");
   cmd->add_flag("--timing", options->timing, "Add each frame's wall time and a summary (p50, p95, worst) to the trace");
   cmd->callback([&action, scenario, assets, tracePath, options] {
     action = [scenario, assets, tracePath, options] {

@@ -182,26 +182,34 @@ int runShot(const ShotOptions& o) {
 void addShotCommand(CLI::App& program, Action& action) {
   auto* cmd = program.add_subcommand("shot", "Render a scene headless to a PNG file");
   auto o = std::make_shared<ShotOptions>();
-  cmd->add_option("--scene", o->scene, "Scene to draw (a name in the project's scene list)")->required();
+  cmd->add_option("--scene", o->scene, "Scene to draw (a name in the project's scene list)")
+      ->type_name("NAME")
+      ->required();
   addWholeOption(*cmd, "--frames", o->frames, 1, kMaxFrames, "Frames to run before the picture (default 1)");
-  cmd->add_option("--out", o->out, "PNG file to write (its name ends in .png)")->required();
+  cmd->add_option("--out", o->out, "PNG file to write (its name ends in .png)")
+      ->type_name("FILE")
+      ->required();
   addWholeOption(*cmd, "--width", o->width, 16, 8192, "Picture width in pixels (default 1280)");
   addWholeOption(*cmd, "--height", o->height, 16, 8192, "Picture height in pixels (default 720)");
-  cmd->add_option("--assets", o->assets, kAssetsHelp);
+  cmd->add_option("--assets", o->assets, kAssetsHelp)->type_name("DIR");
   cmd->add_flag("--strict", o->strict, "Fail (exit 1, no picture) when a sprite is missing or broken; without it "
                                        "that is a warning");
-  cmd->add_option(
-         "--setting", [o](const CLI::results_t& r) { for (auto& s : r) o->settings.push_back(parseSetting(s)); return true; },
-         "KEY=N put into a fresh settings store first (repeatable)")
-      ->type_name("KEY=N");
-  cmd->add_option(
-         "--tap", [o](const CLI::results_t& r) { for (auto& s : r) o->taps.push_back(parseTap(s)); return true; },
-         "X,Y@FRAME: a tap on a world point, pressed two frames before FRAME and released at it (repeatable)")
-      ->type_name("X,Y@FRAME");
-  cmd->add_option(
-         "--send", [o](const CLI::results_t& r) { for (auto& s : r) o->sends.push_back(parseSend(s)); return true; },
-         "OBJECT:METHOD@FRAME: a message by name just before FRAME (repeatable)")
-      ->type_name("OBJECT:METHOD@FRAME");
+  // Each repeatable value is parsed as it is read, into the list it fills.
+  auto repeatable = [&](const char* name, auto parse, auto& list, const char* type, const char* help) {
+    cmd->add_option(
+           name,
+           [parse, &list](const CLI::results_t& values) {
+             for (const std::string& v : values) list.push_back(parse(v));
+             return true;
+           },
+           help)
+        ->type_name(type);
+  };
+  repeatable("--setting", parseSetting, o->settings, "KEY=N", "KEY=N put into a fresh settings store first (repeatable)");
+  repeatable("--tap", parseTap, o->taps, "X,Y@FRAME",
+             "X,Y@FRAME: a tap on a world point, pressed two frames before FRAME and released at it (repeatable)");
+  repeatable("--send", parseSend, o->sends, "OBJECT:METHOD@FRAME",
+             "OBJECT:METHOD@FRAME: a message by name just before FRAME (repeatable)");
   cmd->callback([&action, o] {
     checkShot(*o);
     action = [o] { return runShot(*o); };

@@ -88,7 +88,7 @@ void addSoakCommand(CLI::App& program, Action& action) {
   auto o = std::make_shared<Options>();
   addWholeOption(*cmd, "--frames", o->frames, 1LL, 1'000'000'000LL, "Frames to play (default 100000)");
   addUnsignedOption(*cmd, "--seed", o->seed, "Seed of the random input, 0 to 2^64-1 (default 1)");
-  cmd->add_option("--assets", o->assets, kAssetsHelp);
+  cmd->add_option("--assets", o->assets, kAssetsHelp)->type_name("DIR");
   addRealOption(*cmd, "--max-growth", o->maxGrowth, 0.0, 1e6,
                 "Fail when resident memory grows more than this many percent after the warm-up");
   addWholeOption(*cmd, "--settings", o->settings, 1, 10'000'000, "Run this many settings kill trials instead");

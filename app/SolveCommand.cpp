@@ -114,8 +114,8 @@ void addSolveCommand(CLI::App& program, Action& action) {
   cmd->add_option("LEVEL", a->level, "Level scene (a name in the project's scene list)")->required();
   addWholeOption(*cmd, "--budget", a->budget, 0, 50, "Most shots to try (default: the level's budget)");
   addWholeOption(*cmd, "--jobs", a->jobs, 1, 256, "Worlds played side by side (default: the number of cores)");
-  cmd->add_option("--out", a->out, "Write the winning scenario here instead of standard output");
-  cmd->add_option("--assets", a->assets, kAssetsHelp);
+  cmd->add_option("--out", a->out, "Write the winning scenario here instead of standard output")->type_name("FILE");
+  cmd->add_option("--assets", a->assets, kAssetsHelp)->type_name("DIR");
   addRealOption(*cmd, "--step", a->step, 0.05, 30.0, "Degrees between two tried directions (default 0.5)");
   addRealOption(*cmd, "--margin", a->margin, 0.0, 2.0,
                 "Prefer a win that also wins with its aims this far off, in world units (default 0.25; 0: the "
