@@ -135,21 +135,23 @@ std::string startScene(Engine& engine, const std::string& name) {
 
 std::string noDisplayReason() {
   if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) return {};
+#if defined(__linux__) && !defined(__ANDROID__)
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  // Nothing to ask SDL then (its probe of each driver would only add the libraries' own complaints).
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+    return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+#endif
   // SDL falls back to drivers that show nothing (offscreen) when no display answers: ask it which one it
   // would take, and refuse those.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display to open a window on: ") + SDL_GetError();
   const char* driver = SDL_GetCurrentVideoDriver();
-  std::string reason;
-  if (!driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    reason = (x && *x) || (wayland && *wayland) ? std::string("no display to open a window on (the display named by "
-                                                              "DISPLAY or WAYLAND_DISPLAY does not answer)")
-                                                : "no display to open a window on (neither DISPLAY nor "
-                                                  "WAYLAND_DISPLAY is set)";
-  }
+  const bool shows = driver && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return reason;
+  if (shows) return {};
+  return "no display to open a window on (the display named by DISPLAY or WAYLAND_DISPLAY does not answer)";
 }
 
 }  // namespace rc::app
