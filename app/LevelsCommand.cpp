@@ -48,7 +48,9 @@ int runLevels(const std::string& given) {
     std::printf("%5zu  %-12s  %6s  %3s  %s\n", i, project.scenes[i].name.c_str(),
                 field(entry, "BulletesForLevel").c_str(), field(entry, "par").c_str(), field(entry, "name").c_str());
   }
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : kExitFailure;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "ricochet levels: cannot write the list to standard output\n");
+  return kExitFailure;
 }
 
 }  // namespace
