@@ -99,22 +99,36 @@ void checkShot(const ShotOptions& o) {
                      std::to_string(o.frames) + ")");
 }
 
-// The log's errors while the picture is made: the sprites that did not draw, and anything else that broke.
-class ShotProblems : public LogSink {
-public:
-  void write(const LogEntry& entry) override {
-    if (entry.level != LogLevel::Error) return;
-    (entry.text.rfind("sprite: ", 0) == 0 ? sprites : others).push_back(entry.text);
-  }
+// The log's errors while the picture was made: the sprites that did not draw, and anything else that broke.
+struct ShotProblems {
   std::vector<std::string> sprites, others;
 };
+ShotProblems problemsIn(const MemoryLogSink& log) {
+  ShotProblems out;
+  for (const LogEntry& e : log.entries())
+    if (e.level == LogLevel::Error) (e.text.rfind("sprite: ", 0) == 0 ? out.sprites : out.others).push_back(e.text);
+  return out;
+}
+
+// The frames before the picture, with the taps and messages asked for.
+void playFrames(Engine& engine, const ShotOptions& o) {
+  for (int frame = 1; frame <= o.frames; ++frame) {
+    for (const Tap& t : o.taps) {
+      Camera* cam = Camera::main(engine);
+      Vec2 p = cam ? cam->worldToScreen(Vec3{t.at.x, t.at.y, 0}).xy() : t.at;
+      if (t.frame - 2 == frame) engine.input().pointerDown(p);
+      if (t.frame == frame) engine.input().pointerUp(p);
+    }
+    for (const Send& s : o.sends)
+      if (s.frame == frame) engine.sendMessage(s.object, s.method);
+    engine.frame(1.0f / 60);
+  }
+}
 
 int runShot(const ShotOptions& o) {
   std::string assets;
   if (int status = prepareAssets("shot", o.assets, o.scene, assets)) return status;
   const auto& settings = o.settings;
-  const auto& taps = o.taps;
-  const auto& sends = o.sends;
   // Preset settings go to a store of this picture's own, never into the player's.
   PlatformOptions options;
   std::optional<ScratchFolder> temp;  // removed after the engine (declared after it)
@@ -140,34 +154,25 @@ int runShot(const ShotOptions& o) {
     for (const auto& [k, v] : settings) store->setInt(k, v);
     store->flush();
   }
-  auto problems = std::make_shared<ShotProblems>();
-  Log::addSink(problems);
+  auto log = std::make_shared<MemoryLogSink>();
+  Log::addSink(log);
   struct Detach {
-    std::shared_ptr<ShotProblems>& sink;
+    std::shared_ptr<MemoryLogSink>& sink;
     ~Detach() { Log::removeSink(sink); }
-  } detach{problems};
+  } detach{log};
   if (!engine->loadSceneNow(o.scene)) {
     std::fprintf(stderr, "ricochet shot: the scene '%s' did not load\n", o.scene.c_str());
-    for (const std::string& e : problems->others) std::fprintf(stderr, "  %s\n", e.c_str());
+    for (const std::string& e : problemsIn(*log).others) std::fprintf(stderr, "  %s\n", e.c_str());
     return kExitFailure;
   }
-  for (int frame = 1; frame <= o.frames; ++frame) {
-    for (const Tap& t : taps) {
-      Camera* cam = Camera::main(*engine);
-      Vec2 p = cam ? cam->worldToScreen(Vec3{t.at.x, t.at.y, 0}).xy() : t.at;
-      if (t.frame - 2 == frame) engine->input().pointerDown(p);
-      if (t.frame == frame) engine->input().pointerUp(p);
-    }
-    for (const Send& s : sends)
-      if (s.frame == frame) engine->sendMessage(s.object, s.method);
-    engine->frame(1.0f / 60);
-  }
-  for (const std::string& e : problems->others) std::fprintf(stderr, "ricochet shot: warning: %s\n", e.c_str());
-  for (const std::string& e : problems->sprites)
+  playFrames(*engine, o);
+  const ShotProblems problems = problemsIn(*log);
+  for (const std::string& e : problems.others) std::fprintf(stderr, "ricochet shot: warning: %s\n", e.c_str());
+  for (const std::string& e : problems.sprites)
     std::fprintf(stderr, "ricochet shot: %s%s\n", o.strict ? "" : "warning: ", e.c_str());
-  if (o.strict && !problems->sprites.empty()) {
+  if (o.strict && !problems.sprites.empty()) {
     std::fprintf(stderr, "ricochet shot: no picture written: %zu sprite problem%s (--strict)\n",
-                 problems->sprites.size(), problems->sprites.size() == 1 ? "" : "s");
+                 problems.sprites.size(), problems.sprites.size() == 1 ? "" : "s");
     return kExitFailure;
   }
   if (!graphics->renderer().savePng(o.out)) {
