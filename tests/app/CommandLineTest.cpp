@@ -35,11 +35,15 @@ protected:
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   static std::string shipped() { return std::string(RICOCHET_SOURCE_DIR) + "/assets"; }
 
-  // The program with ARGS, no display and no RICOCHET_ASSETS, its log folder in the test's own folder.
-  std::optional<int> run(const std::vector<std::string>& args, std::string& output) {
+  // The program with ARGS, no display and no RICOCHET_ASSETS (then `env`, NAME=VALUE each), its log folder in
+  // the test's own folder.
+  std::optional<int> run(const std::vector<std::string>& args, std::string& output,
+                         const std::vector<std::string>& env = {}) {
     std::vector<std::string> argv{"/usr/bin/env",   "-u", "DISPLAY",         "-u", "WAYLAND_DISPLAY",
                                   "-u",             "SDL_VIDEODRIVER",       "-u", "RICOCHET_ASSETS",
-                                  "XDG_STATE_HOME=" + path("state"), "SDL_AUDIODRIVER=dummy", RICOCHET_PROGRAM};
+                                  "XDG_STATE_HOME=" + path("state"), "SDL_AUDIODRIVER=dummy"};
+    argv.insert(argv.end(), env.begin(), env.end());
+    argv.push_back(RICOCHET_PROGRAM);
     argv.insert(argv.end(), args.begin(), args.end());
     ChildProcess p(argv, {}, path("output.txt"));
     EXPECT_TRUE(p.started());
@@ -183,6 +187,23 @@ TEST_F(CommandLineTest, ArgumentsAreTakenWholeOrRefusedNamingThem) {
     EXPECT_NE(output.find(c.names), std::string::npos) << output;
   }
   EXPECT_FALSE(fs::exists(path("x.jpg"))) << "a picture by a name that says otherwise is refused, not written";
+}
+
+// Where SDL would fall back to its offscreen driver and play unseen until killed, the window commands say
+// there is no display and exit 1: with no display named, and with one named that does not answer (a Wayland
+// socket path that does not exist, so no display number of anyone else's is touched).
+TEST_F(CommandLineTest, AWindowCommandWithNoDisplayToOpenSaysSo) {
+  const std::vector<std::string> noneNamed, deadDisplay{"WAYLAND_DISPLAY=" + path("no-such-folder/wayland-0")};
+  for (const auto& env : {noneNamed, deadDisplay})
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"play", "--assets", shipped()},
+          std::vector<std::string>{"replay", path("recording.json"), "--assets", shipped()}}) {
+      SCOPED_TRACE(args[0] + (env.empty() ? "" : " " + env[0]));
+      std::string output;
+      auto status = run(args, output, env);
+      EXPECT_TRUE(ChildProcess::exitedWith(status, 1)) << ChildProcess::describe(status) << "\n" << output;
+      EXPECT_NE(output.find("ricochet " + args[0] + ": no display to open a window on"), std::string::npos) << output;
+    }
 }
 
 TEST_F(CommandLineTest, LevelsListsTheBuildListWithBudgetParAndName) {
