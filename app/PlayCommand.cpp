@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/ProgramSetup.h"
+#include "app/SessionLogFile.h"
 #include "app/SessionRecorder.h"
 #include "app/Subcommand.h"
 #include "app/WindowSession.h"
@@ -15,21 +16,23 @@ namespace rc::app {
 
 int runPlay(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig,
             const std::string& recordPath) {
-  std::string assets = findAssetDir(assetsOption);
-  if (assets.empty()) {
-    std::fprintf(stderr, "ricochet: no assets folder with a project.json found (use --assets DIR)\n");
-    return 2;
-  }
+  std::string assets;
+  if (int status = prepareAssets("play", assetsOption, sceneOption, assets)) return status;
   // On the desktop a simulated host activity stands in for the phone's (its console shows what the game asks).
   SimulatedHostConfig hostSetup = SimulatedHostConfig::defaults();
   if (!hostConfig.empty()) {
     try {
       hostSetup = SimulatedHostConfig::load(hostConfig);
     } catch (const HostConfigError& e) {
-      std::fprintf(stderr, "ricochet: %s\n", e.what());
-      return 2;
+      std::fprintf(stderr, "ricochet play: %s\n", e.what());
+      return kExitFailure;
     }
   }
+  if (std::string why = noDisplayReason(); !why.empty()) {
+    std::fprintf(stderr, "ricochet play: %s\n", why.c_str());
+    return kExitFailure;
+  }
+  SessionLogFile logFile;
   WindowSessionOptions session;
   session.assets = assets;
   session.scene = sceneOption;
@@ -51,12 +54,13 @@ void addPlayCommand(CLI::App& program, Action& action) {
   auto assets = std::make_shared<std::string>();
   auto scene = std::make_shared<std::string>();
   auto hostConfig = std::make_shared<std::string>();
-  cmd->add_option("--scene", *scene, "Scene to start with (a name in the project's scene list)");
-  cmd->add_option("--assets", *assets, "Assets folder (holds project.json)");
+  cmd->add_option("--scene", *scene, "Scene to start with (a name in the project's scene list)")
+      ->type_name("NAME");
+  cmd->add_option("--assets", *assets, kAssetsHelp)->type_name("DIR");
   auto record = std::make_shared<std::string>();
   cmd->add_option("--host-config", *hostConfig, "Simulated host activity set-up (JSON; default: every method, videos pay)");
   cmd->add_option("--record", *record, "Record the session (input, host messages, frame times) to FILE, a scenario "
-                                        "that `run` and `replay` play");
+                                        "that `run` and `replay` play")->type_name("FILE");
   cmd->callback([&action, assets, scene, hostConfig, record] {
     action = [assets, scene, hostConfig, record] { return runPlay(*assets, *scene, *hostConfig, *record); };
   });
