@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/Arguments.h"
 #include "app/ChainLayout.h"
 #include "app/ProgramSetup.h"
 #include "game/GameTypes.h"
@@ -238,17 +239,26 @@ std::string readText(const fs::path& path, std::string& error) {
   return s.str();
 }
 
-// SCENE as a file, or as a name of the build list.
-fs::path sceneFile(Engine& engine, const std::string& scene, std::string& name) {
+// SCENE as a file, or as a name of the build list. Empty with `error` and `status` set when it is neither: a
+// name that looks like a path is a missing file, any other an unknown level.
+fs::path sceneFile(Engine& engine, const std::string& scene, std::string& name, std::string& error, int& status) {
   std::error_code ec;
   if (fs::is_regular_file(scene, ec)) {
     name = fs::path(scene).stem().string();
     return scene;
   }
-  int index = engine.project().sceneIndex(scene);
-  if (index < 0) return {};
+  if (scene.find('/') != std::string::npos || fs::path(scene).extension() == ".json" || fs::exists(scene, ec)) {
+    error = "cannot read the scene file '" + scene + "'";
+    status = kExitFailure;
+    return {};
+  }
+  if (std::string unknown = unknownLevel(engine.project(), scene); !unknown.empty()) {
+    error = unknown;
+    status = kExitUsage;
+    return {};
+  }
   name = scene;
-  return fs::path(engine.assetDir()) / engine.project().scene(index)->file;
+  return fs::path(engine.assetDir()) / engine.project().scene(engine.project().sceneIndex(scene))->file;
 }
 
 }  // namespace
@@ -278,7 +288,8 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
                           const SceneEdit& edit) {
   AuthorOutcome out;
   std::string assetDir = findAssetDir(assets);
-  if (assetDir.empty()) return {2, "no assets folder with a project.json found (use --assets DIR)", false};
+  if (assetDir.empty()) return {kExitFailure, noAssetsMessage(assets), false};
+  if (std::string unknown, bad; !checkLevel(assetDir, {}, unknown, bad)) return {kExitFailure, bad, false};
   try {
     EngineConfig config;
     config.assetDir = assetDir;
@@ -287,10 +298,10 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
     registerPublisherTypes(engine.types());
     registerGameTypes(engine.types());
 
-    std::string sceneName;
-    fs::path path = sceneFile(engine, scene, sceneName);
-    if (path.empty()) return {2, "'" + scene + "' is neither a scene file nor a scene of the project's list", false};
-    std::string error;
+    std::string sceneName, error;
+    int status = 0;
+    fs::path path = sceneFile(engine, scene, sceneName, error, status);
+    if (path.empty()) return {status, error, false};
     std::string text = readText(path, error);
     if (!error.empty()) return {1, error, false};
 
@@ -351,30 +362,22 @@ void addAuthorCommand(CLI::App& program, Action& action) {
   for (size_t i = 0; i < operations().size(); ++i)
     cmd->add_flag_callback(operations()[i].flag, [o, i] { o->chosen[i] = true; }, operations()[i].help);
   cmd->add_flag("--all", o->all, "Run the operation on every object of the scene (no OBJECT)");
-  cmd->add_option("--assets", o->assets, "Assets folder (holds project.json)");
+  cmd->add_option("--assets", o->assets, kAssetsHelp)->type_name("DIR");
   cmd->add_option("args", o->positional, "OBJECT SCENE (or SCENE with --all); SCENE is a file or a scene name")
       ->required();
   cmd->callback([&action, o] {
-    action = [o]() -> int {
-      const Operation* op = nullptr;
-      for (size_t i = 0; i < operations().size(); ++i)
-        if (o->chosen[i]) {
-          if (op) {
-            std::fprintf(stderr, "ricochet author: one operation at a time\n");
-            return 2;
-          }
-          op = &operations()[i];
-        }
-      if (!op) {
-        std::fprintf(stderr, "ricochet author: name an operation (--reset, --layout-chain)\n");
-        return 2;
+    const Operation* op = nullptr;
+    for (size_t i = 0; i < operations().size(); ++i)
+      if (o->chosen[i]) {
+        if (op) refuseArgument("one operation at a time");
+        op = &operations()[i];
       }
-      size_t want = o->all ? 1 : 2;
-      if ((o->all && !op->takesAll) || o->positional.size() != want) {
-        std::fprintf(stderr, "ricochet author: %s takes %s\n", op->flag,
-                     op->takesAll ? "OBJECT SCENE, or --all SCENE" : "OBJECT SCENE");
-        return 2;
-      }
+    if (!op) refuseArgument("name an operation (--reset, --layout-chain)");
+    const size_t want = o->all ? 1 : 2;
+    if ((o->all && !op->takesAll) || o->positional.size() != want)
+      refuseArgument(std::string(op->flag) + " takes " +
+                     (op->takesAll ? "OBJECT SCENE, or --all SCENE" : "OBJECT SCENE"));
+    action = [o, op]() -> int {
       std::string object = o->all ? std::string() : o->positional[0];
       AuthorOutcome r = authorScene(o->assets, o->positional.back(), object, op->edit);
       std::fprintf(r.exitStatus == 0 ? stdout : stderr, "%s%s\n", r.exitStatus == 0 ? "" : "ricochet author: ",

@@ -32,7 +32,7 @@ namespace rc::app {
 using SceneEdit = std::function<std::string(Engine& engine, Scene& scene, const std::string& object)>;
 
 struct AuthorOutcome {
-  int exitStatus = 0;   // 0 done, 1 the operation or the file failed, 2 bad arguments
+  int exitStatus = 0;   // 0 done, 1 the operation or the file failed, 2 an unknown level
   std::string message;  // what was done, or what went wrong
   bool changed = false; // the file was rewritten
 };

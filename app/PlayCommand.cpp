@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/ProgramSetup.h"
+#include "app/SessionLogFile.h"
 #include "app/SessionRecorder.h"
 #include "app/StateReport.h"
 #include "app/Subcommand.h"
@@ -24,21 +25,23 @@ struct StateOptions {
 
 int playInWindow(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig,
                  const std::string& recordPath, const StateOptions& state) {
-  std::string assets = findAssetDir(assetsOption);
-  if (assets.empty()) {
-    std::fprintf(stderr, "ricochet: no assets folder with a project.json found (use --assets DIR)\n");
-    return 2;
-  }
+  std::string assets;
+  if (int status = prepareAssets("play", assetsOption, sceneOption, assets)) return status;
   // On the desktop a simulated host activity stands in for the phone's (its console shows what the game asks).
   SimulatedHostConfig hostSetup = SimulatedHostConfig::defaults();
   if (!hostConfig.empty()) {
     try {
       hostSetup = SimulatedHostConfig::load(hostConfig);
     } catch (const HostConfigError& e) {
-      std::fprintf(stderr, "ricochet: %s\n", e.what());
-      return 2;
+      std::fprintf(stderr, "ricochet play: %s\n", e.what());
+      return kExitFailure;
     }
   }
+  if (std::string why = noDisplayReason(); !why.empty()) {
+    std::fprintf(stderr, "ricochet play: %s\n", why.c_str());
+    return kExitFailure;
+  }
+  SessionLogFile logFile;
   WindowSessionOptions session;
   session.assets = assets;
   session.scene = sceneOption;
@@ -53,8 +56,8 @@ int playInWindow(const std::string& assetsOption, const std::string& sceneOption
     std::string error;
     session.state = std::make_shared<StateReport>(state.path, state.watch, error);
     if (!session.state->ok()) {
-      std::fprintf(stderr, "ricochet: %s\n", error.c_str());
-      return 1;
+      std::fprintf(stderr, "ricochet play: %s\n", error.c_str());
+      return kExitFailure;
     }
   }
   int status = runWindowSession(session);
@@ -75,18 +78,20 @@ void addPlayCommand(CLI::App& program, Action& action) {
   auto assets = std::make_shared<std::string>();
   auto scene = std::make_shared<std::string>();
   auto hostConfig = std::make_shared<std::string>();
-  cmd->add_option("--scene", *scene, "Scene to start with (a name in the project's scene list)");
-  cmd->add_option("--assets", *assets, "Assets folder (holds project.json)");
+  cmd->add_option("--scene", *scene, "Scene to start with (a name in the project's scene list)")
+      ->type_name("NAME");
+  cmd->add_option("--assets", *assets, kAssetsHelp)->type_name("DIR");
   auto record = std::make_shared<std::string>();
   cmd->add_option("--host-config", *hostConfig, "Simulated host activity set-up (JSON; default: every method, videos pay)");
   cmd->add_option("--record", *record, "Record the session (input, host messages, frame times) to FILE, a scenario "
-                                        "that `run` and `replay` play");
+                                        "that `run` and `replay` play")->type_name("FILE");
   auto state = std::make_shared<StateOptions>();
   cmd->add_option("--state-out", state->path, "Write a line of what the game shows after every frame to FILE "
                                              "(frame, scene, level time, the --state-watch values), for a driver "
-                                             "of the window to wait on");
+                                             "of the window to wait on")->type_name("FILE");
   cmd->add_option("--state-watch", state->watch, "Values for --state-out, named as a scenario's watches "
-                                                 "(#Object.active, #Object.Type.field, Type.field)");
+                                                 "(#Object.active, #Object.Type.field, Type.field)")
+      ->type_name("NAME");
   cmd->callback([&action, assets, scene, hostConfig, record, state] {
     action = [assets, scene, hostConfig, record, state] {
       return playInWindow(*assets, *scene, *hostConfig, *record, *state);

@@ -11,6 +11,7 @@
 
 #include "app/ProgramSetup.h"
 #include "app/ScenarioRunner.h"
+#include "app/SessionLogFile.h"
 #include "app/Subcommand.h"
 #include "app/WindowSession.h"
 
@@ -23,7 +24,7 @@ int runReplay(const std::string& file, const std::string& assetsOption) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec) || !in) {
     std::fprintf(stderr, "ricochet replay: cannot read the recording '%s'\n", file.c_str());
-    return 2;
+    return kExitFailure;
   }
   std::stringstream text;
   text << in.rdbuf();
@@ -31,13 +32,15 @@ int runReplay(const std::string& file, const std::string& assetsOption) {
   std::shared_ptr<ScenarioPlayback> playback = ScenarioPlayback::parse(text.str(), file, error);
   if (!playback) {
     std::fprintf(stderr, "ricochet replay: %s\n", error.c_str());
-    return 2;
+    return kExitFailure;
   }
-  std::string assets = findAssetDir(assetsOption);
-  if (assets.empty()) {
-    std::fprintf(stderr, "ricochet replay: no assets folder with a project.json found (use --assets DIR)\n");
-    return 2;
+  std::string assets;
+  if (int status = prepareAssets("replay", assetsOption, playback->sceneName(), assets)) return status;
+  if (std::string why = noDisplayReason(); !why.empty()) {
+    std::fprintf(stderr, "ricochet replay: %s\n", why.c_str());
+    return kExitFailure;
   }
+  SessionLogFile logFile;
   auto dir = std::filesystem::temp_directory_path() / ("ricochet-replay-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir, ec);
   WindowSessionOptions session;
@@ -56,7 +59,7 @@ void addReplayCommand(CLI::App& program, Action& action) {
   auto file = std::make_shared<std::string>();
   auto assets = std::make_shared<std::string>();
   cmd->add_option("file", *file, "The recording (a scenario file)")->required();
-  cmd->add_option("--assets", *assets, "Assets folder (holds project.json)");
+  cmd->add_option("--assets", *assets, kAssetsHelp)->type_name("DIR");
   cmd->callback([&action, file, assets] { action = [file, assets] { return runReplay(*file, *assets); }; });
 }
 

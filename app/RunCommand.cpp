@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ProgramSetup.h"
 #include "app/ScenarioRunner.h"
 #include "app/Subcommand.h"
 
@@ -15,22 +16,22 @@ void addRunCommand(CLI::App& program, Action& action) {
   auto scenario = std::make_shared<std::string>();
   auto assets = std::make_shared<std::string>();
   auto tracePath = std::make_shared<std::string>();
-  cmd->add_option("--scenario", *scenario, "Scenario file (JSON)")->required();
-  cmd->add_option("--assets", *assets, "Assets folder (default: found as for play)");
+  cmd->add_option("--scenario", *scenario, "Scenario file (JSON)")->type_name("FILE")->required();
+  cmd->add_option("--assets", *assets, kAssetsHelp)->type_name("DIR");
   auto options = std::make_shared<RunOptions>();
-  cmd->add_option("--trace", *tracePath, "Write the trace here instead of standard output");
+  cmd->add_option("--trace", *tracePath, "Write the trace here instead of standard output")->type_name("FILE");
   cmd->add_flag("--timing", options->timing, "Add each frame's wall time and a summary (p50, p95, worst) to the trace");
   cmd->callback([&action, scenario, assets, tracePath, options] {
     action = [scenario, assets, tracePath, options] {
       std::error_code ec;
       if (std::filesystem::is_directory(*scenario, ec)) {
         std::fprintf(stderr, "ricochet run: the scenario '%s' is a directory, not a file\n", scenario->c_str());
-        return 2;
+        return kExitFailure;
       }
       std::ifstream in(*scenario, std::ios::binary);
       if (!in) {
         std::fprintf(stderr, "ricochet run: cannot read the scenario '%s'\n", scenario->c_str());
-        return 2;
+        return kExitFailure;
       }
       std::stringstream text;
       text << in.rdbuf();

@@ -478,8 +478,8 @@ void ScenarioPlayback::prepare(Engine& engine) {
 std::string ScenarioPlayback::startScene(Engine& engine, std::string& error) const {
   const Scenario& sc = d_->sc;
   if (sc.sceneByName) {
-    if (engine.project().sceneIndex(sc.scene) < 0) {
-      error = "scene: no scene named '" + sc.scene + "' in the build list";
+    if (std::string unknown = unknownLevel(engine.project(), sc.scene); !unknown.empty()) {
+      error = "scene: " + unknown;
       return {};
     }
     return sc.scene;  // a scene that is listed but does not load fails with the loader's words
@@ -491,6 +491,8 @@ std::string ScenarioPlayback::startScene(Engine& engine, std::string& error) con
   }
   return e->name;
 }
+
+std::string ScenarioPlayback::sceneName() const { return d_->sc.sceneByName ? d_->sc.scene : std::string(); }
 
 int ScenarioPlayback::frames() const { return d_->sc.frames; }
 
@@ -578,14 +580,18 @@ ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& 
   ScenarioOutcome out;
   std::unique_ptr<ScenarioPlayback> playback = ScenarioPlayback::parse(scenarioJson, source, out.message);
   if (!playback) {
-    out.exitStatus = 2;
+    out.exitStatus = kExitFailure;
     return out;
   }
   const Scenario& sc = playback->d_->sc;
   std::string assetDir = findAssetDir(given);
   if (assetDir.empty()) {
-    out.exitStatus = 2;
-    out.message = "no assets folder with a project.json" + (given.empty() ? std::string() : " at '" + given + "'");
+    out.exitStatus = kExitFailure;
+    out.message = noAssetsMessage(given);
+    return out;
+  }
+  if (std::string unknown; !checkLevel(assetDir, {}, unknown, out.message)) {
+    out.exitStatus = kExitFailure;  // a bad project file, which the engine would only log
     return out;
   }
 
@@ -604,7 +610,7 @@ ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& 
       engine = makeEngine(assetDir, true, {1280, 720}, options);
     } catch (const std::exception& e) {
       Log::removeSink(log);
-      out.exitStatus = 2;
+      out.exitStatus = kExitFailure;
       out.message = e.what();
       return out;
     }
@@ -625,7 +631,9 @@ ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& 
   std::string scene = playback->startScene(*engine, why);
   if (scene.empty() || engine->project().sceneIndex(scene) < 0 || !engine->loadSceneNow(scene)) {
     Log::removeSink(log);
-    out.exitStatus = 2;
+    // A scene name the build list lacks is the usage error of every command; anything else is the file's fault.
+    const bool unknown = sc.sceneByName && engine->project().sceneIndex(sc.scene) < 0;
+    out.exitStatus = unknown ? kExitUsage : kExitFailure;
     out.message = source + ": " + (why.empty() ? "scene '" + scene + "' could not be loaded" : why);
     for (auto& [f, t] : log->entries) out.message += "\n  " + t;
     return out;

@@ -17,7 +17,9 @@ namespace rc::app {
 inline constexpr int kScenarioVersion = 1;
 
 struct ScenarioOutcome {
-  int exitStatus = 0;   // 0: it ran (problems met on the way are in the trace's "errors"); 2: unusable scenario
+  // 0: it ran (problems met on the way are in the trace's "errors"); 1: the scenario, the assets or the project
+  // cannot be used; 2: the scenario names a scene the build list does not hold.
+  int exitStatus = 0;
   std::string trace;    // the trace JSON (empty when unusable)
   std::string message;  // why it is unusable
 };
@@ -45,6 +47,8 @@ public:
   void prepare(Engine& engine);
   // The scene to start in, or "" with `error` set when the build list has no such scene.
   std::string startScene(Engine& engine, std::string& error) const;
+  // The scene's name when the scenario names one, "" when it gives a build index.
+  std::string sceneName() const;
   int frames() const;
   // Seconds the given frame (1-based) advances: the recorded time for recordings, else the fixed dt.
   float frameTime(int frame) const;

@@ -1,13 +1,19 @@
-// `ricochet shot`: a scene drawn headless by the software renderer after N frames, written as a PNG.
+// `ricochet shot`: a scene drawn headless by the software renderer after N frames, written as a PNG. Sprites that
+// do not draw are warnings, or with --strict a failure.
 #include <CLI/CLI.hpp>
 
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
+#include "app/Arguments.h"
 #include "app/ProgramSetup.h"
 #include "app/ScratchFolder.h"
 #include "app/Subcommand.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/store/SettingsStore.h"
@@ -16,15 +22,6 @@
 namespace rc::app {
 
 namespace {
-
-struct ShotOptions {
-  std::string assets, scene, out;
-  int frames = 1;
-  int width = 1280, height = 720;
-  std::vector<std::string> settings;  // KEY=N, put into a fresh settings store before the scene loads
-  std::vector<std::string> taps;      // X,Y@FRAME: a finger down on the world point two frames before FRAME, up at it
-  std::vector<std::string> sends;     // OBJECT:METHOD@FRAME: a message by name just before FRAME runs
-};
 
 struct Tap {
   int frame;
@@ -35,50 +32,103 @@ struct Send {
   std::string object, method;
 };
 
-bool parseInputs(const ShotOptions& o, std::vector<std::pair<std::string, int>>& settings, std::vector<Tap>& taps,
-                 std::vector<Send>& sends) {
-  for (const std::string& s : o.settings) {
-    auto eq = s.find('=');
-    try {
-      if (eq == std::string::npos || eq == 0) throw std::invalid_argument(s);
-      settings.emplace_back(s.substr(0, eq), std::stoi(s.substr(eq + 1)));
-    } catch (const std::exception&) {
-      std::fprintf(stderr, "ricochet shot: --setting '%s': expected KEY=whole number\n", s.c_str());
-      return false;
-    }
+struct ShotOptions {
+  std::string assets, scene, out;
+  int frames = 1;
+  int width = 1280, height = 720;
+  bool strict = false;
+  std::vector<std::pair<std::string, int>> settings;  // KEY=N, put into a fresh settings store before the scene loads
+  std::vector<Tap> taps;      // X,Y@FRAME: a finger down on the world point two frames before FRAME, up at it
+  std::vector<Send> sends;    // OBJECT:METHOD@FRAME: a message by name just before FRAME runs
+};
+
+constexpr int kMaxFrames = 100000;
+constexpr double kMaxCoordinate = 1e9;  // world units, as in scenario files
+
+// The parsers of the repeatable options; each refuses a value it cannot take whole (a usage error).
+std::pair<std::string, int> parseSetting(const std::string& s) {
+  const auto eq = s.find('=');
+  std::optional<long long> n;
+  if (eq != std::string::npos && eq > 0) n = parseWhole(std::string_view(s).substr(eq + 1), INT32_MIN, INT32_MAX);
+  if (!n)
+    refuseArgument("--setting '" + s + "': expected KEY=N, N a whole number from " + std::to_string(INT32_MIN) +
+                   " to " + std::to_string(INT32_MAX));
+  return {s.substr(0, eq), static_cast<int>(*n)};
+}
+
+Tap parseTap(const std::string& s) {
+  const auto comma = s.find(','), at = s.rfind('@');
+  std::optional<double> x, y;
+  std::optional<long long> frame;
+  if (comma != std::string::npos && at != std::string::npos && comma < at) {
+    const std::string_view v(s);
+    x = parseReal(v.substr(0, comma), -kMaxCoordinate, kMaxCoordinate);
+    y = parseReal(v.substr(comma + 1, at - comma - 1), -kMaxCoordinate, kMaxCoordinate);
+    frame = parseWhole(v.substr(at + 1), 3, kMaxFrames);
   }
-  for (const std::string& s : o.taps) {
-    float x = 0, y = 0;
-    int frame = 0;
-    if (std::sscanf(s.c_str(), "%f,%f@%d", &x, &y, &frame) != 3 || frame < 3) {
-      std::fprintf(stderr, "ricochet shot: --tap '%s': expected X,Y@FRAME with FRAME from 3\n", s.c_str());
-      return false;
+  if (!x || !y || !frame)
+    refuseArgument("--tap '" + s + "': expected X,Y@FRAME, X and Y world coordinates from -1e9 to 1e9 and FRAME a "
+                   "whole number from 3 to " + std::to_string(kMaxFrames));
+  return {static_cast<int>(*frame), {static_cast<float>(*x), static_cast<float>(*y)}};
+}
+
+Send parseSend(const std::string& s) {
+  const auto colon = s.find(':'), at = s.rfind('@');
+  std::optional<long long> frame;
+  if (colon != std::string::npos && at != std::string::npos && colon > 0 && at > colon + 1)
+    frame = parseWhole(std::string_view(s).substr(at + 1), 1, kMaxFrames);
+  if (!frame)
+    refuseArgument("--send '" + s + "': expected OBJECT:METHOD@FRAME, both names given and FRAME a whole number "
+                   "from 1 to " + std::to_string(kMaxFrames));
+  return {static_cast<int>(*frame), s.substr(0, colon), s.substr(colon + 1, at - colon - 1)};
+}
+
+// What the options say together, once all are parsed.
+void checkShot(const ShotOptions& o) {
+  std::string extension = std::filesystem::path(o.out).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != ".png")
+    refuseArgument("--out '" + o.out + "': the picture is written as PNG, so its name must end in .png");
+  for (const Tap& t : o.taps)
+    if (t.frame > o.frames)
+      refuseArgument("--tap at frame " + std::to_string(t.frame) + " lies after the last frame (--frames " +
+                     std::to_string(o.frames) + ")");
+  for (const Send& m : o.sends)
+    if (m.frame > o.frames)
+      refuseArgument("--send at frame " + std::to_string(m.frame) + " lies after the last frame (--frames " +
+                     std::to_string(o.frames) + ")");
+}
+
+// The log's errors while the picture was made: the sprites that did not draw, and anything else that broke.
+struct ShotProblems {
+  std::vector<std::string> sprites, others;
+};
+ShotProblems problemsIn(const MemoryLogSink& log) {
+  ShotProblems out;
+  for (const LogEntry& e : log.entries())
+    if (e.level == LogLevel::Error) (e.text.rfind("sprite: ", 0) == 0 ? out.sprites : out.others).push_back(e.text);
+  return out;
+}
+
+// The frames before the picture, with the taps and messages asked for.
+void playFrames(Engine& engine, const ShotOptions& o) {
+  for (int frame = 1; frame <= o.frames; ++frame) {
+    for (const Tap& t : o.taps) {
+      Camera* cam = Camera::main(engine);
+      Vec2 p = cam ? cam->worldToScreen(Vec3{t.at.x, t.at.y, 0}).xy() : t.at;
+      if (t.frame - 2 == frame) engine.input().pointerDown(p);
+      if (t.frame == frame) engine.input().pointerUp(p);
     }
-    taps.push_back({frame, {x, y}});
+    for (const Send& s : o.sends)
+      if (s.frame == frame) engine.sendMessage(s.object, s.method);
+    engine.frame(1.0f / 60);
   }
-  for (const std::string& s : o.sends) {
-    auto colon = s.find(':'), at = s.rfind('@');
-    try {
-      if (colon == std::string::npos || at == std::string::npos || at < colon) throw std::invalid_argument(s);
-      sends.push_back({std::stoi(s.substr(at + 1)), s.substr(0, colon), s.substr(colon + 1, at - colon - 1)});
-    } catch (const std::exception&) {
-      std::fprintf(stderr, "ricochet shot: --send '%s': expected OBJECT:METHOD@FRAME\n", s.c_str());
-      return false;
-    }
-  }
-  return true;
 }
 
 int runShot(const ShotOptions& o) {
-  std::string assets = findAssetDir(o.assets);
-  if (assets.empty()) {
-    std::fprintf(stderr, "ricochet shot: no assets folder with a project.json found (use --assets DIR)\n");
-    return 2;
-  }
-  std::vector<std::pair<std::string, int>> settings;
-  std::vector<Tap> taps;
-  std::vector<Send> sends;
-  if (!parseInputs(o, settings, taps, sends)) return 2;
+  std::string assets;
+  if (int status = prepareAssets("shot", o.assets, o.scene, assets)) return status;
+  const auto& settings = o.settings;
   // Preset settings go to a store of this picture's own, never into the player's.
   PlatformOptions options;
   std::optional<ScratchFolder> temp;  // removed after the engine (declared after it)
@@ -104,21 +154,26 @@ int runShot(const ShotOptions& o) {
     for (const auto& [k, v] : settings) store->setInt(k, v);
     store->flush();
   }
-  std::string scene = startScene(*engine, o.scene);
-  if (scene.empty() || !engine->loadSceneNow(scene)) {
-    std::fprintf(stderr, "ricochet shot: scene '%s' did not load\n", o.scene.c_str());
-    return 1;
+  auto log = std::make_shared<MemoryLogSink>();
+  Log::addSink(log);
+  struct Detach {
+    std::shared_ptr<MemoryLogSink>& sink;
+    ~Detach() { Log::removeSink(sink); }
+  } detach{log};
+  if (!engine->loadSceneNow(o.scene)) {
+    std::fprintf(stderr, "ricochet shot: the scene '%s' did not load\n", o.scene.c_str());
+    for (const std::string& e : problemsIn(*log).others) std::fprintf(stderr, "  %s\n", e.c_str());
+    return kExitFailure;
   }
-  for (int frame = 1; frame <= o.frames; ++frame) {
-    for (const Tap& t : taps) {
-      Camera* cam = Camera::main(*engine);
-      Vec2 p = cam ? cam->worldToScreen(Vec3{t.at.x, t.at.y, 0}).xy() : t.at;
-      if (t.frame - 2 == frame) engine->input().pointerDown(p);
-      if (t.frame == frame) engine->input().pointerUp(p);
-    }
-    for (const Send& s : sends)
-      if (s.frame == frame) engine->sendMessage(s.object, s.method);
-    engine->frame(1.0f / 60);
+  playFrames(*engine, o);
+  const ShotProblems problems = problemsIn(*log);
+  for (const std::string& e : problems.others) std::fprintf(stderr, "ricochet shot: warning: %s\n", e.c_str());
+  for (const std::string& e : problems.sprites)
+    std::fprintf(stderr, "ricochet shot: %s%s\n", o.strict ? "" : "warning: ", e.c_str());
+  if (o.strict && !problems.sprites.empty()) {
+    std::fprintf(stderr, "ricochet shot: no picture written: %zu sprite problem%s (--strict)\n",
+                 problems.sprites.size(), problems.sprites.size() == 1 ? "" : "s");
+    return kExitFailure;
   }
   if (!graphics->renderer().savePng(o.out)) {
     std::fprintf(stderr, "ricochet shot: could not write '%s'\n", o.out.c_str());
@@ -132,16 +187,38 @@ int runShot(const ShotOptions& o) {
 void addShotCommand(CLI::App& program, Action& action) {
   auto* cmd = program.add_subcommand("shot", "Render a scene headless to a PNG file");
   auto o = std::make_shared<ShotOptions>();
-  cmd->add_option("--scene", o->scene, "Scene to draw (a name in the project's scene list)")->required();
-  cmd->add_option("--frames", o->frames, "Frames to run before the picture")->check(CLI::Range(1, 100000));
-  cmd->add_option("--out", o->out, "PNG file to write")->required();
-  cmd->add_option("--width", o->width, "Picture width in pixels")->check(CLI::Range(16, 8192));
-  cmd->add_option("--height", o->height, "Picture height in pixels")->check(CLI::Range(16, 8192));
-  cmd->add_option("--assets", o->assets, "Assets folder (holds project.json)");
-  cmd->add_option("--setting", o->settings, "KEY=N put into a fresh settings store first (repeatable)");
-  cmd->add_option("--tap", o->taps, "X,Y@FRAME: a tap on a world point released at FRAME (repeatable)");
-  cmd->add_option("--send", o->sends, "OBJECT:METHOD@FRAME: a message by name before FRAME (repeatable)");
-  cmd->callback([&action, o] { action = [o] { return runShot(*o); }; });
+  cmd->add_option("--scene", o->scene, "Scene to draw (a name in the project's scene list)")
+      ->type_name("NAME")
+      ->required();
+  addWholeOption(*cmd, "--frames", o->frames, 1, kMaxFrames, "Frames to run before the picture (default 1)");
+  cmd->add_option("--out", o->out, "PNG file to write (its name ends in .png)")
+      ->type_name("FILE")
+      ->required();
+  addWholeOption(*cmd, "--width", o->width, 16, 8192, "Picture width in pixels (default 1280)");
+  addWholeOption(*cmd, "--height", o->height, 16, 8192, "Picture height in pixels (default 720)");
+  cmd->add_option("--assets", o->assets, kAssetsHelp)->type_name("DIR");
+  cmd->add_flag("--strict", o->strict, "Fail (exit 1, no picture) when a sprite is missing or broken; without it "
+                                       "that is a warning");
+  // Each repeatable value is parsed as it is read, into the list it fills.
+  auto repeatable = [&](const char* name, auto parse, auto& list, const char* type, const char* help) {
+    cmd->add_option(
+           name,
+           [parse, &list](const CLI::results_t& values) {
+             for (const std::string& v : values) list.push_back(parse(v));
+             return true;
+           },
+           help)
+        ->type_name(type);
+  };
+  repeatable("--setting", parseSetting, o->settings, "KEY=N", "KEY=N put into a fresh settings store first (repeatable)");
+  repeatable("--tap", parseTap, o->taps, "X,Y@FRAME",
+             "X,Y@FRAME: a tap on a world point, pressed two frames before FRAME and released at it (repeatable)");
+  repeatable("--send", parseSend, o->sends, "OBJECT:METHOD@FRAME",
+             "OBJECT:METHOD@FRAME: a message by name just before FRAME (repeatable)");
+  cmd->callback([&action, o] {
+    checkShot(*o);
+    action = [o] { return runShot(*o); };
+  });
 }
 
 }  // namespace rc::app

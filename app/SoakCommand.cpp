@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/Arguments.h"
 #include "app/ProgramSetup.h"
 #include "app/SettingsKillTrials.h"
 #include "app/Soak.h"
@@ -25,11 +26,8 @@ void printSoak(const char* what, const SoakReport& r) {
 }
 
 int runSoak(const std::string& assets, long long frames, unsigned long long seed, double maxGrowth) {
-  const std::string dir = findAssetDir(assets);
-  if (dir.empty()) {
-    std::fprintf(stderr, "ricochet soak: no assets folder with a project.json\n");
-    return 2;
-  }
+  std::string dir;
+  if (int status = prepareAssets("soak", assets, {}, dir)) return status;
   Log::setStderr(false);
   Soak soak(dir, seed);
   SoakReport r = soak.run(frames, [](const SoakReport& p) { printSoak("soak", p); });
@@ -88,13 +86,12 @@ void addSoakCommand(CLI::App& program, Action& action) {
     int settings = 0;
   };
   auto o = std::make_shared<Options>();
-  cmd->add_option("--frames", o->frames, "Frames to play (default 100000)")->check(CLI::Range(1LL, 1'000'000'000LL));
-  cmd->add_option("--seed", o->seed, "Seed of the random input (default 1)");
-  cmd->add_option("--assets", o->assets, "Assets folder (default: found as for play)");
-  cmd->add_option("--max-growth", o->maxGrowth,
-                  "Fail when resident memory grows more than this many percent after the warm-up");
-  cmd->add_option("--settings", o->settings, "Run this many settings kill trials instead")
-      ->check(CLI::Range(1, 10'000'000));
+  addWholeOption(*cmd, "--frames", o->frames, 1LL, 1'000'000'000LL, "Frames to play (default 100000)");
+  addUnsignedOption(*cmd, "--seed", o->seed, "Seed of the random input, 0 to 2^64-1 (default 1)");
+  cmd->add_option("--assets", o->assets, kAssetsHelp)->type_name("DIR");
+  addRealOption(*cmd, "--max-growth", o->maxGrowth, 0.0, 1e6,
+                "Fail when resident memory grows more than this many percent after the warm-up");
+  addWholeOption(*cmd, "--settings", o->settings, 1, 10'000'000, "Run this many settings kill trials instead");
   cmd->callback([&action, o] {
     action = [o] {
       return o->settings > 0 ? runKillTrials(o->settings, o->seed)

@@ -1,13 +1,16 @@
 // `ricochet solve LEVEL [--budget N] [--jobs N] [--out FILE]`: searches the level's shot sequences headless and
 // prints the win with the fewest shots as a scenario for `ricochet run`. Exit status 0: solved; 1: no win
-// within the budget and limits; 2: the level cannot be searched.
+// within the budget and limits, or the level's files are missing or bad; 2: a usage error or an unknown level.
 #include <CLI/CLI.hpp>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <optional>
 #include <thread>
 
+#include "app/Arguments.h"
 #include "app/LevelSolver.h"
 #include "app/ProgramSetup.h"
 #include "app/Subcommand.h"
@@ -18,7 +21,8 @@ namespace rc::app {
 namespace {
 
 struct SolveArgs {
-  std::string level, assets, out, waits;
+  std::string level, assets, out;
+  std::vector<int> waits;  // empty: the solver's own
   int budget = -1;
   int jobs = 0;
   float step = 0.5f;
@@ -31,11 +35,7 @@ struct SolveArgs {
 
 int runSolve(const SolveArgs& a) {
   SolveOptions o;
-  o.assetDir = findAssetDir(a.assets);
-  if (o.assetDir.empty()) {
-    std::fprintf(stderr, "ricochet solve: no assets folder with a project.json found (use --assets DIR)\n");
-    return 2;
-  }
+  if (int status = prepareAssets("solve", a.assets, a.level, o.assetDir)) return status;
   o.level = a.level;
   o.budget = a.budget;
   o.jobs = a.jobs > 0 ? a.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -44,32 +44,18 @@ int runSolve(const SolveArgs& a) {
   o.marginPlays = a.marginPlays;
   o.maxPlays = a.maxPlays;
   o.maxSeconds = a.maxSeconds;
-  if (!a.waits.empty()) {
-    o.waits.clear();
-    std::stringstream in(a.waits);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-      try {
-        int w = std::stoi(item);
-        if (w < 0 || w > 3600) throw std::out_of_range(item);
-        o.waits.push_back(w);
-      } catch (const std::exception&) {
-        std::fprintf(stderr, "ricochet solve: --waits: frames from 0 to 3600, separated by commas ('%s')\n",
-                     a.waits.c_str());
-        return 2;
-      }
-    }
-  }
-  if (!a.quiet) o.progress = [](const std::string& line) { std::fprintf(stderr, "\r%s   ", line.c_str()); };
+  if (!a.waits.empty()) o.waits = a.waits;
+  // The progress line rewrites itself with '\r': only for a person watching, never into a file or a pipe.
+  const bool progress = !a.quiet && ::isatty(STDERR_FILENO);
+  if (progress) o.progress = [](const std::string& line) { std::fprintf(stderr, "\r%s   ", line.c_str()); };
   // Every play writes the game's own lines (an ad call per release, the completion of a won level): thousands
   // of them in one search, burying the progress line. The written win replays them with `ricochet run`.
   Log::setStderr(false);
   SolveResult r = solveLevel(o);
-  Log::setStderr(true);
-  if (!a.quiet) std::fputc('\n', stderr);
+  if (progress) std::fputc('\n', stderr);
   if (!r.error.empty()) {
     std::fprintf(stderr, "ricochet solve: %s: %s\n", a.level.c_str(), r.error.c_str());
-    return 2;
+    return kExitFailure;
   }
   if (!r.solved) {
     std::fprintf(stderr, "ricochet solve: %s: NOT SOLVED within a budget of %d shots (%s; %ld plays, %.1f s)\n",
@@ -106,32 +92,45 @@ int runSolve(const SolveArgs& a) {
   return 0;
 }
 
+// --waits F,F,...: frames to wait before a release, each 0..3600, at least one.
+std::vector<int> parseWaits(const std::string& list) {
+  std::vector<int> waits;
+  size_t from = 0;
+  while (true) {
+    const size_t comma = list.find(',', from);
+    std::optional<long long> w = parseWhole(std::string_view(list).substr(from, comma - from), 0, 3600);
+    if (!w) refuseArgument("--waits '" + list + "': expected frames from 0 to 3600, separated by commas");
+    waits.push_back(static_cast<int>(*w));
+    if (comma == std::string::npos) return waits;
+    from = comma + 1;
+  }
+}
+
 }  // namespace
 
 void addSolveCommand(CLI::App& program, Action& action) {
   auto* cmd = program.add_subcommand("solve", "Search a level's shot sequences for the win with the fewest shots");
   auto a = std::make_shared<SolveArgs>();
   cmd->add_option("LEVEL", a->level, "Level scene (a name in the project's scene list)")->required();
-  cmd->add_option("--budget", a->budget, "Most shots to try (default: the level's budget)")->check(CLI::Range(0, 50));
-  cmd->add_option("--jobs", a->jobs, "Worlds played side by side (default: the number of cores)")
-      ->check(CLI::Range(1, 256));
-  cmd->add_option("--out", a->out, "Write the winning scenario here instead of standard output");
-  cmd->add_option("--assets", a->assets, "Assets folder (holds project.json)");
-  cmd->add_option("--step", a->step, "Degrees between two tried directions (default 0.5)")
-      ->check(CLI::Range(0.05, 30.0));
-  cmd->add_option("--margin", a->margin,
-                  "Prefer a win that also wins with its aims this far off, in world units (default 0.25; 0: the "
-                  "first win)")
-      ->check(CLI::Range(0.0, 2.0));
-  cmd->add_option("--margin-plays", a->marginPlays,
-                  "Once a win of the fewest shots that misses the margin is found, play at most this many further "
-                  "sequences of as many shots for one that holds (default 3000; -1: all of them)")
-      ->check(CLI::Range(-1L, 100000000L));
-  cmd->add_option("--waits", a->waits, "Frames to wait before a release while the level moves (default 0,45,120)");
-  cmd->add_option("--max-plays", a->maxPlays, "Stop after this many plays (default 200000)")
-      ->check(CLI::Range(1L, 100000000L));
-  cmd->add_option("--max-seconds", a->maxSeconds, "Stop after this long (default 600)")->check(CLI::Range(0.1, 86400.0));
-  cmd->add_flag("--quiet", a->quiet, "No progress line");
+  addWholeOption(*cmd, "--budget", a->budget, 0, 50, "Most shots to try (default: the level's budget)");
+  addWholeOption(*cmd, "--jobs", a->jobs, 1, 256, "Worlds played side by side (default: the number of cores)");
+  cmd->add_option("--out", a->out, "Write the winning scenario here instead of standard output")->type_name("FILE");
+  cmd->add_option("--assets", a->assets, kAssetsHelp)->type_name("DIR");
+  addRealOption(*cmd, "--step", a->step, 0.05, 30.0, "Degrees between two tried directions (default 0.5)");
+  addRealOption(*cmd, "--margin", a->margin, 0.0, 2.0,
+                "Prefer a win that also wins with its aims this far off, in world units (default 0.25; 0: the "
+                "first win)");
+  addWholeOption(*cmd, "--margin-plays", a->marginPlays, -1L, 100000000L,
+                 "Once a win of the fewest shots that misses the margin is found, play at most this many further "
+                 "sequences of as many shots for one that holds (default 3000; -1: all of them)");
+  cmd->add_option(
+         "--waits", [a](const CLI::results_t& r) { a->waits = parseWaits(r.front()); return true; },
+         "Frames to wait before a release while the level moves (default 0,45,120)")
+      ->type_name("F,F,...")
+      ->expected(1);
+  addWholeOption(*cmd, "--max-plays", a->maxPlays, 1L, 100000000L, "Stop after this many plays (default 200000)");
+  addRealOption(*cmd, "--max-seconds", a->maxSeconds, 0.1, 86400.0, "Stop after this long (default 600)");
+  cmd->add_flag("--quiet", a->quiet, "No progress line (there is none either when standard error is not a terminal)");
   cmd->callback([&action, a] { action = [a] { return runSolve(*a); }; });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One subcommand of the `ricochet` program. Each adds itself to the command line and, when the user picked it,
-// sets `action` to what runs; the action returns the exit status. New commands add one
-// add...Command function in their own file and one line in main.cpp.
+// sets `action` to what runs; the action returns the exit status (0, or kExitFailure / kExitUsage of
+// ProgramSetup.h). Number options go through app/Arguments.h, level names through unknownLevel(). New commands
+// add one add...Command function in their own file and one line in main.cpp.
 #include <functional>
 #include <string>
 
@@ -17,7 +18,7 @@ using Action = std::function<int()>;
 void addPlayCommand(CLI::App& program, Action& action);
 int runPlay(const std::string& assets, const std::string& scene, const std::string& hostConfig = {},
             const std::string& recordPath = {});
-// `ricochet shot --scene NAME [--frames N] --out FILE.png`: a picture of a scene, headless.
+// `ricochet shot --scene NAME [--frames N] --out FILE.png [--strict]`: a picture of a scene, headless.
 void addShotCommand(CLI::App& program, Action& action);
 // `ricochet run --scenario FILE [--assets DIR] [--trace FILE]`: the headless scenario runner.
 void addRunCommand(CLI::App& program, Action& action);
@@ -27,5 +28,7 @@ void addSoakCommand(CLI::App& program, Action& action);
 void addSolveCommand(CLI::App& program, Action& action);
 // `ricochet replay FILE [--assets DIR]`: a recording played in a window at its recorded pace.
 void addReplayCommand(CLI::App& program, Action& action);
+// `ricochet levels [--assets DIR]`: the build list with each level's name, budget and par.
+void addLevelsCommand(CLI::App& program, Action& action);
 
 }  // namespace rc::app

@@ -1,4 +1,4 @@
-// Any bytes as a scenario file for `ricochet run`: exit status 2 with a reason, or a run with a trace, and no
+// Any bytes as a scenario file for `ricochet run`: exit status 1 or 2 with a reason, or a run with a trace, and no
 // temporary folder left behind either way. Runs longer than 120 frames are cut to 120 so that one input stays
 // quick; everything else reaches the runner as it is.
 #include <unistd.h>
@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const size_t before = runnerFolders();
   const rc::app::ScenarioOutcome outcome = rc::app::runScenario(text, "fuzz.json", FuzzWorld::shippedAssets());
-  if (outcome.exitStatus != 0 && outcome.exitStatus != 2) std::abort();
-  if (outcome.exitStatus == 2 && (outcome.message.empty() || !outcome.trace.empty())) std::abort();
+  if (outcome.exitStatus < 0 || outcome.exitStatus > 2) std::abort();
+  if (outcome.exitStatus != 0 && (outcome.message.empty() || !outcome.trace.empty())) std::abort();
   if (outcome.exitStatus == 0 && !nlohmann::json::accept(outcome.trace)) std::abort();
   if (runnerFolders() > before) std::abort();
   return 0;

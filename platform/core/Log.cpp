@@ -58,6 +58,15 @@ void StderrLogSink::write(const LogEntry& entry) {
   }
 }
 
+FileLogSink::FileLogSink(const std::string& path) : file_(std::fopen(path.c_str(), "we")) {}
+
+void FileLogSink::write(const LogEntry& entry) {
+  if (!file_) return;
+  const char mark = entry.level == LogLevel::Error ? 'E' : entry.level == LogLevel::Warning ? 'W' : 'I';
+  std::fprintf(file_.get(), "%c %s\n", mark, entry.text.c_str());
+  std::fflush(file_.get());
+}
+
 void Log::info(std::string_view text) { write(LogLevel::Info, text); }
 void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }

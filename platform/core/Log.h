@@ -2,6 +2,7 @@
 // The engine log: every diagnostic of the engine, the game and the publisher layer goes through here.
 // One call is one entry; texts are UTF-8. Sinks receive entries in call order. Thread-safe: the host's
 // answer threads may log.
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,6 +47,21 @@ public:
   void write(const LogEntry& entry) override;
 };
 
+// Writes each entry as one line ("I text", "W text", "E text") to a file, created or emptied when the sink is
+// made and flushed after every entry, so the lines before a crash are there.
+class FileLogSink : public LogSink {
+public:
+  explicit FileLogSink(const std::string& path);
+  bool isOpen() const { return file_ != nullptr; }
+  void write(const LogEntry& entry) override;
+
+private:
+  struct Close {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Close> file_;
+};
+
 // The process-wide log. Sinks are shared: a sink stays alive while attached.
 class Log {
 public:
@@ -56,7 +72,8 @@ public:
 
   static void addSink(std::shared_ptr<LogSink> sink);
   static void removeSink(const std::shared_ptr<LogSink>& sink);
-  // Whether entries also go to stderr (on by default; tests turn it off to keep their output short).
+  // Whether entries also go to stderr (on by default; tests turn it off to keep their output short, and the
+  // ricochet program leaves it on only with -v).
   static void setStderr(bool on);
 };
 

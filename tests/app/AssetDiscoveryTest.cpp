@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/app/ChildProcess.h"
 
@@ -21,10 +22,12 @@ protected:
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs `program shot` from the root directory, where no assets folder is, and returns its exit description.
-  std::string shotFromElsewhere(const fs::path& program, std::string& output) {
+  // Runs `program shot` from `from` (the root directory, where no assets folder is), and returns its exit
+  // description.
+  std::string shotFromElsewhere(const fs::path& program, std::string& output, const fs::path& from = "/") {
     std::string png = (dir_ / "shot.png").string();
-    std::string command = "cd / && exec '" + program.string() + "' shot --scene Level1 --frames 1 --out '" + png + "'";
+    std::string command = "cd '" + from.string() + "' && exec '" + program.string() +
+                          "' shot --scene Level1 --frames 1 --out '" + png + "'";
     ChildProcess child({"/bin/sh", "-c", command}, {"RICOCHET_ASSETS="}, (dir_ / "out.txt").string());
     auto status = child.wait(std::chrono::seconds(60));
     output = child.output();
@@ -43,6 +46,13 @@ TEST_F(AssetDiscoveryTest, TheInstalledTreeRunsFromAnyDirectory) {
   ASSERT_TRUE(fs::exists(prefix / "share" / "ricochet" / "assets" / "project.json"));
   std::string output;
   EXPECT_EQ(shotFromElsewhere(prefix / "bin" / "ricochet", output), "exit 0") << output;
+
+  // An assets folder that happens to be in the current directory (some other project's) does not win over
+  // the installed data, nor over the source tree's for the program in the build folder.
+  fs::create_directories(dir_ / "elsewhere" / "assets");
+  std::ofstream(dir_ / "elsewhere" / "assets" / "project.json") << R"({"scenes":[{"name":"Other","file":"x.json"}]})";
+  EXPECT_EQ(shotFromElsewhere(prefix / "bin" / "ricochet", output, dir_ / "elsewhere"), "exit 0") << output;
+  EXPECT_EQ(shotFromElsewhere(RICOCHET_PROGRAM, output, dir_ / "elsewhere"), "exit 0") << output;
 }
 
 TEST_F(AssetDiscoveryTest, AProgramCopiedBesideItsAssetsFolderFindsIt) {
@@ -55,7 +65,7 @@ TEST_F(AssetDiscoveryTest, AProgramCopiedBesideItsAssetsFolderFindsIt) {
 
   // Without the folder it says so instead of guessing.
   fs::remove(game / "assets");
-  EXPECT_EQ(shotFromElsewhere(game / "ricochet", output), "exit 2");
+  EXPECT_EQ(shotFromElsewhere(game / "ricochet", output), "exit 1");
   EXPECT_NE(output.find("no assets folder"), std::string::npos) << output;
 }
 

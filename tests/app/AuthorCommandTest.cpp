@@ -204,7 +204,8 @@ TEST_F(AuthorCommandTest, BadArgumentsAndBadFilesChangeNothing) {
   };
   const Case cases[] = {
       {"Edit", "Nope", "no object named 'Nope'", 1},
-      {"NoSuchScene", "GameObject", "neither a scene file nor a scene", 2},
+      {"NoSuchScene", "GameObject", "no level named 'NoSuchScene'", 2},
+      {"no/such/scene.json", "GameObject", "cannot read the scene file 'no/such/scene.json'", 1},
   };
   for (const Case& c : cases) {
     app::AuthorOutcome r = app::authorScene(assets(), c.scene, c.object, app::resetObject);
@@ -228,7 +229,8 @@ TEST_F(AuthorCommandTest, BadArgumentsAndBadFilesChangeNothing) {
 
 TEST_F(AuthorCommandTest, TheProgramTakesObjectAndSceneOrAllAndScene) {
   auto run = [&](std::vector<std::string> args, std::string& output) {
-    args.insert(args.begin(), {RICOCHET_PROGRAM, "author", "--assets", assets()});
+    // -v: the set-up's own log lines are part of what this test reads.
+    args.insert(args.begin(), {RICOCHET_PROGRAM, "-v", "author", "--assets", assets()});
     ChildProcess p(args, {}, (dir_ / "output.txt").string());
     auto st = p.wait(std::chrono::seconds(60));
     output = p.output();

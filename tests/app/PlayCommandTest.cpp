@@ -105,7 +105,8 @@ protected:
     auto p = std::make_unique<ChildProcess>(
         std::vector<std::string>{RICOCHET_PROGRAM, "play", "--scene", "Demo", "--assets",
                                  std::string(RICOCHET_SOURCE_DIR) + "/assets"},
-        std::vector<std::string>{"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy", leakOptions()},
+        std::vector<std::string>{"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
+                                 "XDG_STATE_HOME=" + (dir_ / "state").string(), leakOptions()},
         (dir_ / "game.txt").string());
     EXPECT_TRUE(p->started()) << RICOCHET_PROGRAM;
     return p;
@@ -135,6 +136,12 @@ TEST_F(PlayCommandTest, ClosingTheWindowEndsTheGameWithStatusZero) {
   ASSERT_TRUE(closed) << "the game's window titled Ricochet was found";
   auto st = game->wait(15s);
   EXPECT_TRUE(ChildProcess::exitedWith(st, 0)) << "window closed: " << ChildProcess::describe(st) << "\n" << game->output();
+  // Quiet without -v: the session's log went to the state folder, not to the terminal.
+  std::ifstream logFile(dir_ / "state" / "ricochet" / "ricochet.log");
+  std::stringstream log;
+  log << logFile.rdbuf();
+  EXPECT_NE(log.str().find("I "), std::string::npos) << "the session's log is kept:\n" << log.str();
+  EXPECT_EQ(game->output().find("INFO:"), std::string::npos) << "no log on the terminal:\n" << game->output();
 }
 
 TEST_F(PlayCommandTest, SigtermAndSigintEndTheGameWithStatusZero) {

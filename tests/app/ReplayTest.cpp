@@ -57,7 +57,7 @@ protected:
   std::unique_ptr<ChildProcess> startGame(const VirtualDisplay& display, std::vector<std::string> args,
                                           const fs::path& recording, std::vector<std::string> extraEnv = {}) {
     const char* asan = std::getenv("ASAN_OPTIONS");
-    std::vector<std::string> argv{RICOCHET_PROGRAM, "play"};
+    std::vector<std::string> argv{RICOCHET_PROGRAM, "-v", "play"};  // -v: the game's log on its output
     argv.insert(argv.end(), args.begin(), args.end());
     for (std::string a : {std::string("--assets"), assets(), std::string("--record"), recording.string()}) argv.push_back(a);
     std::vector<std::string> env{"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string(),
@@ -268,7 +268,7 @@ TEST_F(ReplayTest, ACutEditedOrNewerRecordingIsRefusedWithTheReason) {
   };
   for (const Case& c : cases) {
     app::ScenarioOutcome out = run(c.text);
-    EXPECT_EQ(out.exitStatus, 2) << c.reason;
+    EXPECT_EQ(out.exitStatus, 1) << c.reason;
     EXPECT_NE(out.message.find(c.reason), std::string::npos) << "expected '" << c.reason << "' in: " << out.message;
   }
 }
@@ -296,7 +296,7 @@ TEST_F(ReplayTest, ReplayInAWindowPlaysToTheEndAndExits) {
   std::ofstream(dir_ / "bad.json") << R"({"version": 7, "scene": "Level1"})";
   ChildProcess bad({RICOCHET_PROGRAM, "replay", (dir_ / "bad.json").string(), "--assets", assets()},
                    {"DISPLAY=" + display.name()}, (dir_ / "bad.txt").string());
-  EXPECT_TRUE(ChildProcess::exitedWith(bad.wait(30s), 2)) << bad.output();
+  EXPECT_TRUE(ChildProcess::exitedWith(bad.wait(30s), 1)) << bad.output();
   EXPECT_NE(bad.output().find("made by a newer build of ricochet (version 7"), std::string::npos) << bad.output();
 }
 

@@ -99,19 +99,25 @@ TEST_F(Runner, RunsAreDeterministic) {
   EXPECT_EQ(a["scenes"][0]["name"], "B") << "a scene by build index";
 }
 
-TEST_F(Runner, UnusableScenariosExitWithStatus2AndSayWhy) {
+// A bad file exits 1; a scene name the build list lacks is the usage error every command gives for it (2).
+TEST_F(Runner, UnusableScenariosExitWithStatus1AndSayWhy) {
   struct Case {
     const char* scenario;
     const char* says;
   };
   for (auto c : {Case{"{", "not valid JSON"}, Case{"[]", "a JSON object"}, Case{R"({"frames":-1})", "frames"},
-                 Case{R"({"dt":0})", "dt"}, Case{R"({"scene":"Nowhere"})", "scene: no scene named 'Nowhere' in the build list"},
-                 Case{R"({"scene":9})", "build index 9"}, Case{R"({"colour":1})", "unknown key 'colour'"},
+                 Case{R"({"dt":0})", "dt"},                  Case{R"({"scene":9})", "build index 9"}, Case{R"({"colour":1})", "unknown key 'colour'"},
                  Case{R"({"input":[{"frame":1,"pointer":"sideways","screen":[0,0]}]})", "pointer"},
                  Case{R"({"input":[{"frame":1,"click":"A","keys":[]}]})", "exactly one of"},
                  Case{R"({"input":[{"pointer":"down","screen":[0,0]}]})", "frame"},
                  Case{R"({"settings":{"a":"1"}})", "settings.a"},
                  Case{R"({"host":{"methods":"all","replies":[{"method":"ShowVideo","after":"soon"}]}})", "host"}}) {
+    ScenarioOutcome out = runScenario(c.scenario, "scenario.json", dir.string());
+    EXPECT_EQ(out.exitStatus, 1) << c.scenario;
+    EXPECT_NE(out.message.find(c.says), std::string::npos) << "expected '" << c.says << "' in: " << out.message;
+  }
+  for (auto c : {Case{R"({"scene":"Nowhere"})", "scene: no level named 'Nowhere'"},
+                 Case{R"({"scene":"b"})", "scene: no level named 'b' (did you mean 'B'?)"}}) {
     ScenarioOutcome out = runScenario(c.scenario, "scenario.json", dir.string());
     EXPECT_EQ(out.exitStatus, 2) << c.scenario;
     EXPECT_NE(out.message.find(c.says), std::string::npos) << "expected '" << c.says << "' in: " << out.message;
@@ -119,7 +125,7 @@ TEST_F(Runner, UnusableScenariosExitWithStatus2AndSayWhy) {
 }
 
 // Numbers the runner would otherwise cut to fit (4294967297 read as 1) are refused with the range and the value.
-TEST_F(Runner, NumbersOutOfRangeExitWithStatus2AndSayWhy) {
+TEST_F(Runner, NumbersOutOfRangeExitWithStatus1AndSayWhy) {
   struct Case {
     const char* scenario;
     const char* says;
@@ -136,7 +142,7 @@ TEST_F(Runner, NumbersOutOfRangeExitWithStatus2AndSayWhy) {
                  Case{R"({"input":[{"frame":0,"keys":[]}]})", "not 0"},
                  Case{R"({"input":[{"frame":1,"pointer":"down","screen":[1e300,0]}]})", "a coordinate from -1e9"}}) {
     ScenarioOutcome out = runScenario(c.scenario, "scenario.json", dir.string());
-    EXPECT_EQ(out.exitStatus, 2) << c.scenario;
+    EXPECT_EQ(out.exitStatus, 1) << c.scenario;
     EXPECT_NE(out.message.find(c.says), std::string::npos) << "expected '" << c.says << "' in: " << out.message;
   }
   // The edges themselves are fine.
@@ -155,8 +161,9 @@ TEST_F(Runner, NoRunLeavesItsFolderBehindWhateverItsExitStatus) {
   put("scenes/Broken.json", "{");
   put("project.json", R"({"scenes":[{"name":"A","file":"scenes/A.json"},{"name":"Broken","file":"scenes/Broken.json"}]})");
   run(R"({"scene":"A","frames":2})");
-  run(R"({"scene":7})", 2);
-  run(R"({"scene":"Broken"})", 2);
+  run(R"({"scene":7})", 1);
+  run(R"({"scene":"Broken"})", 1);
+  run(R"({"scene":"Nowhere"})", 2);
   EXPECT_EQ(folders(), before);
 }
 

@@ -127,5 +127,31 @@ TEST_F(ShotCommandTest, BadRequestsFailWithAMessage) {
   }
 }
 
+// A sprite that does not draw is a warning naming it, or with --strict a failure that writes no picture.
+TEST_F(ShotCommandTest, AMissingSpriteIsAWarningOrWithStrictAFailure) {
+  std::ofstream(dir_ / "assets" / "scenes" / "ShotTest.json") << R"({"objects":[
+    {"name":"Cam","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":5}]},
+    {"name":"Ghost","components":[{"type":"SpriteRenderer","sprite":"$NoSuchSprite","size":[2,2]}]}]})";
+  const std::string out = (dir_ / "ghost.png").string();
+  std::string log;
+  auto st = run({"--scene", "ShotTest", "--out", out}, log);
+  EXPECT_TRUE(ChildProcess::exitedWith(st, 0)) << ChildProcess::describe(st) << "\n" << log;
+  EXPECT_NE(log.find("ricochet shot: warning: sprite: 'NoSuchSprite'"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(out));
+
+  fs::remove(out);
+  st = run({"--scene", "ShotTest", "--out", out, "--strict"}, log);
+  EXPECT_TRUE(ChildProcess::exitedWith(st, 1)) << ChildProcess::describe(st) << "\n" << log;
+  EXPECT_NE(log.find("ricochet shot: sprite: 'NoSuchSprite'"), std::string::npos) << log;
+  EXPECT_NE(log.find("no picture written"), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(out));
+
+  // A scene whose sprites all draw passes --strict.
+  std::ofstream(dir_ / "assets" / "scenes" / "ShotTest.json") << kScene;
+  st = run({"--scene", "ShotTest", "--out", out, "--strict"}, log);
+  EXPECT_TRUE(ChildProcess::exitedWith(st, 0)) << ChildProcess::describe(st) << "\n" << log;
+  EXPECT_EQ(log, "") << "nothing to say";
+}
+
 }  // namespace
 }  // namespace rc::test
