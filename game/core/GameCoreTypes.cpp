@@ -11,6 +11,7 @@
 #include "game/core/Jov_InputController.h"
 #include "game/core/Jov_Inputsc.h"
 #include "game/core/Jov_JoyStick.h"
+#include "game/core/EndingSummary.h"
 #include "game/core/Jov_LevelComplete.h"
 #include "game/core/Jov_LevelData.h"
 #include "game/core/Jov_ReboundScript.h"
@@ -137,4 +138,7 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("StarImages", &Jov_LevelComplete::StarImages)
       .field("MessageText", &Jov_LevelComplete::MessageText)
       .field("stars", &Jov_LevelComplete::stars);
+  types.component<EndingSummary>("EndingSummary")
+      .field("TitleText", &EndingSummary::TitleText)
+      .field("MessageText", &EndingSummary::MessageText);
 }
