@@ -1,5 +1,6 @@
 #include "game/core/GameCoreTypes.h"
 
+#include "game/core/AimContact.h"
 #include "game/core/AimHint.h"
 #include "game/core/BulletScript.h"
 #include "game/core/Butt.h"
@@ -71,6 +72,10 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("gameManager", &Jov_HUD::gameManager)
       .order(Jov_HUD::kExecutionOrder);  // after the gun: why in Jov_HUD.h
 
+  types.component<AimContact>("AimContact")
+      .field("FirePos", &AimContact::FirePos)
+      .field("AimLine", &AimContact::AimLine)
+      .field("Marker", &AimContact::Marker);
   types.component<PlayerControl>("PlayerControl")
       .field("CannonDir", &PlayerControl::CannonDir)
       .field("Cursor", &PlayerControl::Cursor)
