@@ -54,6 +54,7 @@ public:
 
   void awake() override;
   void start() override;
+  void update() override;
   void onDestroy() override;
   // Editor set-up: names the object, puts its canvas on top (sorting order 32767, scaled against 1280 × 720)
   // and builds the panels that are not set yet. Running it again changes nothing.
@@ -89,6 +90,7 @@ private:
   void onTipConfirm();
   void onResume();
   void show(const std::string& text);
+  void holdLevel();
   rc::Button* tipButton() const;
   rc::Routine TipBtnDelay(int DelayTime, rc::Ref<rc::Button> btn);
   void endCountdown();

@@ -288,6 +288,9 @@ void reminderIn(PausePanel& t, const std::string& scene, float whileShown) {
   const double at = t.f.world->clock().time();
   t.f.world.step(300);  // 5 s of frames
   EXPECT_NEAR(t.f.world->clock().time() - at, 5 * whileShown, 1e-3) << "game time while the player reads";
+  t.f.world->clock().setTimeScale(1);  // as a restart of the level under the tip does
+  t.f.world.step();
+  EXPECT_EQ(t.timeScale(), whileShown) << "held again while the tip is up";
   t.confirmAndResume();
   EXPECT_FALSE(t.tipShown());
   EXPECT_FALSE(t.pauseShown());
