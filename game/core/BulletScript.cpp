@@ -93,7 +93,16 @@ void BulletScript::onCollisionEnter(const rc::Contact& contact) {
     if (auto* holder = o->getComponent<Butt>()) holder->MoveObject();
 }
 
+void BulletScript::passShotOn(rc::SceneObject& swallowed, rc::SceneObject* emitted) {
+  auto* from = swallowed.getComponent<BulletScript>();
+  auto* to = emitted ? emitted->getComponent<BulletScript>() : nullptr;
+  if (!from || !to) return;
+  to->spends = from->spends;
+  from->spends = false;
+}
+
 void BulletScript::onDestroy() {
   // Spending the shot here, not at the gun, is what lets the last projectile in flight still win.
+  if (!spends) return;
   if (GameManager* gm = gameManager.get()) gm->currentShot -= 1;
 }

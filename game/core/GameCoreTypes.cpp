@@ -1,5 +1,6 @@
 #include "game/core/GameCoreTypes.h"
 
+#include "game/core/AimContact.h"
 #include "game/core/AimHint.h"
 #include "game/core/BulletScript.h"
 #include "game/core/Butt.h"
@@ -11,6 +12,7 @@
 #include "game/core/Jov_InputController.h"
 #include "game/core/Jov_Inputsc.h"
 #include "game/core/Jov_JoyStick.h"
+#include "game/core/EndingSummary.h"
 #include "game/core/Jov_LevelComplete.h"
 #include "game/core/Jov_LevelData.h"
 #include "game/core/Jov_ReboundScript.h"
@@ -70,6 +72,10 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("gameManager", &Jov_HUD::gameManager)
       .order(Jov_HUD::kExecutionOrder);  // after the gun: why in Jov_HUD.h
 
+  types.component<AimContact>("AimContact")
+      .field("FirePos", &AimContact::FirePos)
+      .field("AimLine", &AimContact::AimLine)
+      .field("Marker", &AimContact::Marker);
   types.component<PlayerControl>("PlayerControl")
       .field("CannonDir", &PlayerControl::CannonDir)
       .field("Cursor", &PlayerControl::Cursor)
@@ -137,4 +143,7 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("StarImages", &Jov_LevelComplete::StarImages)
       .field("MessageText", &Jov_LevelComplete::MessageText)
       .field("stars", &Jov_LevelComplete::stars);
+  types.component<EndingSummary>("EndingSummary")
+      .field("TitleText", &EndingSummary::TitleText)
+      .field("MessageText", &EndingSummary::MessageText);
 }

@@ -2,26 +2,35 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/ShootArea.h"
+#include "game/objects/CutMouse.h"
 #include "platform/core/Engine.h"
 #include "publisher/ads/QuonADManager.h"
 
 void Jov_HUD::onEnable() { gameManager = engine().findObjectOfType<GameManager>(); }
 
+bool Jov_HUD::endsCut() {
+  // CutMouse runs in the default order, before this component: it has seen the whole press.
+  const CutMouse* cutter = engine().findObjectOfType<CutMouse>();
+  return cutter && cutter->cutThisPress();
+}
+
 void Jov_HUD::update() {
   GameManager* gm = gameManager.get();
   const rc::Input& in = engine().input();
-  // A tap that went down and up within one frame (a quick finger, a slow frame) was held all the same: it aims
-  // where it touched, rather than letting the release fire at the aim of the tap before.
-  if ((in.pointerHeld() || in.pointerPressed()) && gm)
-    shootarea::aimPoint(engine(), in.pointerPosition(), gm->CursorPos);
   // A press made while game time is frozen belongs to the panel that froze it (the pause panel, a tip's
   // "好的"): the shot it would ask for would fire as soon as play resumes, spending a shot the player never
-  // aimed. So does the press that resumes play, which began while frozen.
+  // aimed, and its drag would turn the gun under the panel. So does the press that resumes play, which began
+  // while frozen.
   const bool frozen = engine().clock().timeScale() == 0;
   if (in.pointerPressed()) pressedFrozen_ = frozen;
+  // A tap that went down and up within one frame (a quick finger, a slow frame) was held all the same: it aims
+  // where it touched, rather than letting the release fire at the aim of the tap before.
+  if ((in.pointerHeld() || in.pointerPressed()) && gm && !frozen && !pressedFrozen_)
+    shootarea::aimPoint(engine(), in.pointerPosition(), gm->CursorPos);
   if (in.pointerReleased()) {
-    // Wherever the finger lifts — shoot area, a button, elsewhere — it asks for a shot and for the ad.
-    if (gm && !frozen && !pressedFrozen_) gm->ShootLaser = true;
+    // Wherever the finger lifts — shoot area, a button, elsewhere — it asks for a shot and for the ad; but a
+    // swipe that cut a chain was a cut, and its release fires nothing.
+    if (gm && !frozen && !pressedFrozen_ && !endsCut()) gm->ShootLaser = true;
     QuonADManager::ShowADOnPlay();
     pressedFrozen_ = false;
   }

@@ -4,7 +4,8 @@
 // "Shoot", hit by a 3D ray from the main camera) GameManager::CursorPos follows the finger on the level plane;
 // every release, wherever it lands, sets GameManager::ShootLaser and asks for the gameplay ad
 // (QuonADManager::ShowADOnPlay) — except a release while game time is frozen (a pause or tip panel up) or one
-// ending a press that began frozen: that one asks for the ad only.
+// ending a press that began frozen, or one ending a swipe that cut a chain (CutMouse::cutThisPress): those ask
+// for the ad only.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -26,4 +27,5 @@ public:
 
 private:
   bool pressedFrozen_ = false;  // the held press began while game time was frozen
+  bool endsCut();               // the press being released cut a chain (a level's CutMouse says so)
 };

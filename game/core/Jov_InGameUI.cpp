@@ -79,6 +79,7 @@ void Jov_InGameUI::start() {
     title->setText(number > 0 ? "第" + std::to_string(number) + "关" + (name.empty() ? "" : "  " + name) : name);
   }
   if (rc::Text* idea = IdeaText.get()) idea->setText(gm ? gm->levelHint : std::string());
+  nameTheWayOn();
   applySound();
 }
 
@@ -123,22 +124,35 @@ void Jov_InGameUI::Restart() {
   engine().loadScene(engine().activeSceneName());
 }
 
-void Jov_InGameUI::NextLevel() {
-  // After the last level no level follows in the scene list: back to the level grid, as the level-list button
-  // goes, rather than into whatever scene comes next.
+bool Jov_InGameUI::lastLevel() {
   const rc::SceneEntry* next = engine().project().scene(engine().activeSceneIndex() + 1);
-  if (!next || next->name.find("Level") == std::string::npos) {
-    // The last level: the ending, when the UI has one, else back to the grid.
-    if (rc::SceneObject* ending = EndingUI.get()) {
-      show(GameCompleteUI, false);
-      ending->setActive(true);
-      return;
-    }
-    rc::Log::info("no level after " + engine().activeSceneName() + ": back to the level grid");
-    Levels();
+  return !next || next->name.find("Level") == std::string::npos;
+}
+
+void Jov_InGameUI::NextLevel() {
+  // After the last level no level follows in the scene list: the ending, when the UI has one, else back to the
+  // level grid as the level-list button goes, rather than into whatever scene comes next.
+  if (!lastLevel()) {
+    engine().loadScene(engine().activeSceneIndex() + 1);
     return;
   }
-  engine().loadScene(engine().activeSceneIndex() + 1);
+  if (rc::SceneObject* ending = EndingUI.get()) {
+    show(GameCompleteUI, false);
+    ending->setActive(true);
+    return;
+  }
+  Levels();
+}
+
+void Jov_InGameUI::nameTheWayOn() {
+  // On the last level the completion panel's "next level" leads to the ending: its caption says so.
+  if (!lastLevel()) return;
+  for (const auto& b : bound_) {
+    rc::Button* button = b.get();
+    if (!button || button->object().name() != "NextLevel") continue;
+    if (rc::SceneObject* caption = button->object().findChild("Caption"))
+      if (auto* text = caption->getComponent<rc::Text>()) text->setText(kLastLevelCaption);
+  }
 }
 
 void Jov_InGameUI::HomeButton() {

@@ -37,11 +37,14 @@ public:
   rc::Ref<rc::Image> LossVignette;      // on the loss panel: the loss moment's red edge (OutcomeMoment)
 
   static constexpr double kCompleteDelay = 1;  // seconds of game time from a win to the panel
+  static constexpr const char* kLastLevelCaption = "结局";  // "NextLevel"'s caption on the last level
 
   // --- buttons ---
   void Shoot();       // fire request (GameManager::ShootLaser)
   void Restart();     // time scale 1, the active scene again by name
-  void NextLevel();   // the next build index; time scale unchanged. After the last level: as Levels()
+  // The next build index; time scale unchanged. After the last level (no level scene follows): EndingUI, or as
+  // Levels() without one; there the button's "Caption" child reads kLastLevelCaption.
+  void NextLevel();
   void HomeButton();  // time scale 1, "MainMenu"
   void Levels();      // "menuStatus" := 1, build index 0; time scale unchanged
   void SoundOn();     // "music" := 0
@@ -69,6 +72,8 @@ private:
   rc::Color counterColor_;         // the counter's authored colour, restored between pulses
   bool counterColorKept_ = false;  // the first outcome raised; the other is ignored from then on
   void bindButtons();
+  bool lastLevel();
+  void nameTheWayOn();
   void applySound();
   std::vector<rc::Ref<rc::Button>> bound_;  // buttons whose clicks we listen to
 };

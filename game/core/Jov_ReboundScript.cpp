@@ -2,13 +2,17 @@
 
 #include <string_view>
 
+#include "game/core/BulletScript.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 
 void Jov_ReboundScript::onTriggerEnter(rc::Collider& other) {
   rc::SceneObject& arriving = other.object();
   if (!arriving.nameContains("Laser")) return;
-  engine().destroy(arriving);  // a projectile: its destruction spends its shot
-  if (rc::SceneObject* emitted = Poolname.get())
-    engine().copy(*emitted, placement().position(), placement().rotation());
+  engine().destroy(arriving);
+  rc::SceneObject* emitted = nullptr;
+  if (rc::SceneObject* proto = Poolname.get())
+    emitted = &engine().copy(*proto, placement().position(), placement().rotation());
+  // A projectile emitted in its place carries the shot on; otherwise the swallowed one spends it.
+  BulletScript::passShotOn(arriving, emitted);
 }

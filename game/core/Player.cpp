@@ -1,6 +1,7 @@
 #include "game/core/Player.h"
 
 #include "game/core/AuthoredRefs.h"
+#include "game/core/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
 #include "platform/render/Camera.h"
@@ -22,7 +23,11 @@ void Player::update() {
   placement().setUp({d.x, d.y, 0});
   placement().setLocalScale(d.x > 0 ? rc::Vec3{-1, 1, 1} : rc::Vec3{1, 1, 1});
 
-  if (!e.input().pointerPressed()) return;
+  if (e.input().pointerPressed() && e.clock().timeScale() != 0) fire();
+}
+
+void Player::fire() {
+  rc::Engine& e = engine();
   rc::SceneObject* proto = Bullet.get();
   rc::SceneObject* muzzle = GunEnd.get();
   if (!proto || !muzzle) return;
@@ -30,4 +35,5 @@ void Player::update() {
   shot.setActive(true);
   if (rc::Body* body = shot.getComponent<rc::Body>()) body->addForce(muzzle->placement().up().xy() * Force);
   e.destroy(shot, kCopyLifetime);
+  if (GameManager* gm = e.findObjectOfType<GameManager>()) gm->shotsFired += 1;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Player: the click gun. A self-contained gun that turns its up axis toward the pointer every frame, mirrors
 // itself to face it, and on every press pushes a copy of Bullet out of GunEnd. No cooldown, no shot budget, no
-// outcome events: a copy that carries BulletScript still spends a shot of the level when it goes.
+// outcome events: a copy that carries BulletScript still spends a shot of the level when it goes, and each copy
+// counts as a shot fired (GameManager::shotsFired, what the completion panel rates). A press while game time is
+// frozen (a pause or tip panel up) belongs to that panel and fires nothing.
 //
 // Every frame: d = pointer's world point (main camera, depth 0) − own position; the up axis turns along d;
 // local scale (-1, 1, 1) when d.x > 0, else (1, 1, 1); on a press, Bullet is copied at GunEnd's position with
@@ -24,4 +26,5 @@ public:
 
 private:
   bool ready_ = false;
+  void fire();
 };

@@ -1,6 +1,7 @@
 #include "game/objects/CutMouse.h"
 
 #include "game/objects/Chain.h"
+#include "game/objects/Link.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -18,7 +19,9 @@ rc::Vec3 CutMouse::pointerWorld() const {
 void CutMouse::update() {
   rc::Input& in = engine().input();
   if (in.pointerPressed()) {
-    cutOn = true;
+    // A press while game time stands still is on the panel that stopped it, not a swipe over the level.
+    cutOn = engine().clock().timeScale() != 0;
+    cut_ = false;
     oldMouse = pointerWorld();
   }
   if (in.pointerReleased()) {
@@ -31,7 +34,10 @@ void CutMouse::update() {
     if (physics && length > 0) {
       // Only the first shape along the stroke: a fast swipe cuts one part per frame.
       if (rc::RaycastHit hit = physics->raycast(oldMouse.xy(), d, length))
-        if (rc::SceneObject* o = hit.object()) Chain::CutMe(*o);
+        if (rc::SceneObject* o = hit.object(); o && o->getComponent<Link>()) {
+          Chain::CutMe(*o);
+          cut_ = true;
+        }
     }
   }
   if (rc::PolylineDrawer* t = trail_.get()) {

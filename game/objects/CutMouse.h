@@ -4,6 +4,10 @@
 // through the main camera) and cuts the first shape it meets, if that is a chain part (Chain::CutMe): one part
 // per frame at most along a fast swipe. A two-point polyline drawer on the same object, found at start, shows
 // the trail; after release the trail collapses to a point.
+//
+// A press that cut a chain part is a swipe, not an aim: cutThisPress() says so until the next press, and the
+// HUD asks it on the release so that the cut does not also fire a shot. A press made while game time stands
+// still (a panel up) starts no swipe.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -18,10 +22,14 @@ public:
   rc::Vec3 oldMouse;       // z always 0
   rc::Vec3 currentMouse;   // z always 0
 
+  // Whether the press now held, or the one just released, cut a chain part.
+  bool cutThisPress() const { return cut_; }
+
   void start() override;
   void update() override;
 
 private:
+  bool cut_ = false;
   rc::Vec3 pointerWorld() const;
   rc::Ref<rc::PolylineDrawer> trail_;
 };

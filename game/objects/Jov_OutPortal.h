@@ -16,11 +16,15 @@ public:
   rc::Ref<rc::SceneObject> NewPos;       // launch point; its right axis is the launch direction
   rc::Ref<rc::SceneObject> InPortalObj;  // the partner's object; only its own active flag is read
 
+  // Each launch returns the projectile launched (nullptr when nothing was).
   // Launches from this portal for the in portal, renaming the template (see above).
-  void ShootArrow();
+  rc::SceneObject* ShootArrow();
   // Launches from this portal when its partner is inactive; no renaming.
-  void thisshoot();
+  rc::SceneObject* thisshoot();
 
   void start() override;
   void onTriggerEnter(rc::Collider& other) override;
+
+private:
+  rc::SceneObject* sendOn();  // launches the projectile a swallowed shot goes on as
 };

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Contact.h"
+#include "platform/render/SpriteRenderer.h"
 
 void Jov_StickManObstacle::start() { soundcontrol = engine().findObjectOfType<SoundController>(); }
 
@@ -20,6 +21,23 @@ void Jov_StickManObstacle::update() {
   if (auto* body = getComponent<rc::Body>()) body->addForce({kThrowImpulse, 0}, rc::ForceMode::Impulse);
 }
 
+void Jov_StickManObstacle::leaveSquash(const rc::SceneObject& victim) {
+  rc::Engine& e = engine();
+  rc::SceneObject* squash = e.findTemplate(kSquashed);
+  const auto* drawn = victim.getComponentInChildren<rc::SpriteRenderer>();  // on the root or on a figure child
+  if (!squash || !drawn) return;
+  // Flat on the ground where the stickman stood: the bottom of its sprite, in its own tint.
+  const rc::Placement& figure = drawn->object().placement();
+  const float height = drawn->size.y * figure.lossyScale().y;
+  const rc::Vec3 feet = figure.position() - rc::Vec3{0, height / 2, 0};
+  rc::SceneObject& flat = e.copy(*squash, feet, rc::Quat::identity());
+  if (auto* sprite = flat.getComponent<rc::SpriteRenderer>()) {
+    sprite->color = drawn->color;
+    flat.placement().setPosition(feet + rc::Vec3{0, sprite->size.y / 2, 0});
+  }
+  flat.setActive(true);
+}
+
 void Jov_StickManObstacle::onCollisionEnter(const rc::Contact& contact) {
   if (!contact.object || !objectrules::nameHas(*contact.object, "Stickman")) return;
   rc::SceneObject* victim = contact.bodyObject ? contact.bodyObject : contact.object;
@@ -29,6 +47,7 @@ void Jov_StickManObstacle::onCollisionEnter(const rc::Contact& contact) {
     if (SoundController* sc = soundcontrol.get())
       if (auto* s = sc->StickmanhitSound.get()) s->play();
   rc::Vec3 at = victim->placement().position();
+  leaveSquash(*victim);
   engine().destroy(*victim);
   if (rc::SceneObject* fx = ParticleEffect.get()) engine().destroy(engine().copy(*fx, at, rc::Quat::identity()), kEffectLifetime);
   GameManager* gm = engine().findObjectOfType<GameManager>();

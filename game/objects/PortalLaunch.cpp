@@ -19,13 +19,13 @@ bool isShot(const rc::SceneObject& entering) {
   return objectrules::nameHas(entering, kShotWord) && objectrules::present(&entering);
 }
 
-void launch(rc::Component& firing, std::string_view type, const rc::Template& projectile,
+rc::SceneObject* launch(rc::Component& firing, std::string_view type, const rc::Template& projectile,
             const rc::Ref<rc::SceneObject>& newPos, bool renameTemplate) {
   rc::SceneObject* proto = projectile.get();
   rc::SceneObject* at = newPos.get();
   if (!proto || !at) {
     rc::Log::error(where(firing, type) + ": " + (proto ? "NewPos" : "projectile") + " is not set; nothing launched");
-    return;
+    return nullptr;
   }
   const rc::Vec3 from = at->placement().position();
   const rc::Vec3 dir = at->placement().right();
@@ -34,9 +34,10 @@ void launch(rc::Component& firing, std::string_view type, const rc::Template& pr
   rc::Body* body = shot.getComponent<rc::Body>();
   if (!body) {
     rc::Log::error(where(firing, type) + ": the projectile '" + shot.name() + "' has no Body; it was not pushed");
-    return;
+    return &shot;
   }
   body->addForce(rc::Vec2{dir.x, dir.y} * kImpulse, rc::ForceMode::Impulse);
+  return &shot;
 }
 
 void checkFields(const rc::Template& projectile, const rc::Ref<rc::SceneObject>& newPos) {

@@ -26,8 +26,9 @@ inline constexpr std::string_view kShotWord = "Laser";
 // True when `entering` is a shot a portal swallows: "Laser" in its name and not already destroyed this frame.
 bool isShot(const rc::SceneObject& entering);
 
-// Launches from `firing` (a portal component). `type` names the portal type in log lines.
-void launch(rc::Component& firing, std::string_view type, const rc::Template& projectile,
+// Launches from `firing` (a portal component). `type` names the portal type in log lines. Returns the projectile
+// launched, or nullptr when nothing was.
+rc::SceneObject* launch(rc::Component& firing, std::string_view type, const rc::Template& projectile,
             const rc::Ref<rc::SceneObject>& newPos, bool renameTemplate);
 
 // The file check of both portal types (scene and template files): the projectile (a template with a Body) and the

@@ -152,6 +152,20 @@ std::string Quon_PausePanelManager::RandomImage() {
 void Quon_PausePanelManager::show(const std::string& text) {
   if (TipPanelText) TipPanelText->setText(text);
   showObject(TipPanel, true);
+  holdLevel();
+}
+
+// A tip over a level that runs on under it can lose the level while the player reads (a walker reaching its
+// friend): in a level it holds game time from the moment it shows, as the pause panel it leads to does, and
+// again in a level loaded under it (a restart sets the scale back to 1). The resume handler gives the scale
+// saved with the tip back.
+void Quon_PausePanelManager::holdLevel() {
+  rc::Clock& clock = engine().clock();
+  if (clock.timeScale() != 0 && engine().activeSceneName().rfind(kLevelScenePrefix, 0) == 0) clock.setTimeScale(0);
+}
+
+void Quon_PausePanelManager::update() {
+  if (instance.get() == this && TipPanel && TipPanel->activeSelf()) holdLevel();
 }
 
 void Quon_PausePanelManager::ShowTip() {

@@ -13,6 +13,10 @@
 // object survives scene loads with 跨场景展示); a later one destroys its own object. The pending-callback
 // record is static, shared by the whole game, and set and cleared as one. Host messages may call "ShowTip"
 // (with the tip's text) and "CallBack". Main thread only.
+//
+// In a level scene (its name starts with "Level") a tip holds game time while it is up: the level does not run
+// on under it, and a press on it begins while time stands still, so the level's input leaves it alone. The
+// pause panel it leads to keeps time frozen, and its resume gives back the scale saved with the tip.
 #include <string>
 #include <vector>
 
@@ -28,6 +32,7 @@ class Text;
 class Quon_PausePanelManager : public rc::Component {
 public:
   static constexpr const char* kObjectName = "Quon_PausePanelManager";
+  static constexpr const char* kLevelScenePrefix = "Level";  // scenes where a tip holds game time
 
   std::string 健康提示 = "健康游戏提醒：请合理安排游戏时间。";  // the timed reminder's text
   std::vector<std::string> 宣传图;                                // sprites the pause panel's picture is drawn from
@@ -49,6 +54,7 @@ public:
 
   void awake() override;
   void start() override;
+  void update() override;
   void onDestroy() override;
   // Editor set-up: names the object, puts its canvas on top (sorting order 32767, scaled against 1280 × 720)
   // and builds the panels that are not set yet. Running it again changes nothing.
@@ -84,6 +90,7 @@ private:
   void onTipConfirm();
   void onResume();
   void show(const std::string& text);
+  void holdLevel();
   rc::Button* tipButton() const;
   rc::Routine TipBtnDelay(int DelayTime, rc::Ref<rc::Button> btn);
   void endCountdown();

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,9 +97,13 @@ TEST(LevelSolver, EveryShippedLevelIsSolvedWithinItsBudgetAndTheWinReplays) {
     EXPECT_EQ(t["watch"]["#LevelCompletePanel.active"], true) << "the written win is a win in the game";
     EXPECT_EQ(t["watch"]["#GameOverPanel.active"], false);
     EXPECT_EQ(t["watch"]["GameManager.StickManCount"], 0);
-    // A portal's emitted shot spends one more when it ends, so the count may end lower than the shots taken.
-    EXPECT_LE(t["watch"]["GameManager.currentShot"].get<int>(), r.levelBudget - static_cast<int>(r.shots.size()));
-    EXPECT_GE(t["watch"]["GameManager.currentShot"].get<int>(), 0) << "never below zero: a win";
+    // Every tap fires one shot, spent once whatever portal or panel it passes; a swipe's release fires one only
+    // when the stroke cut nothing.
+    const auto taps = std::count_if(r.shots.begin(), r.shots.end(), [](const auto& s) { return s.path.empty(); });
+    const int left = t["watch"]["GameManager.currentShot"].get<int>();
+    EXPECT_LE(left, r.levelBudget - static_cast<int>(taps)) << "each tap spends its shot";
+    EXPECT_GE(left, r.levelBudget - static_cast<int>(r.shots.size())) << "and nothing spends more";
+    EXPECT_GE(left, 0) << "never below zero: a win";
   }
 }
 

@@ -93,8 +93,11 @@ public:
     auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(R"({"methods":"all"})", "test host"));
     host = owned.get();
     (*world)->service<HostService>()->setHost(std::move(owned));
+    beforeLoad();
     ASSERT_TRUE((*world)->loadSceneNow(name)) << "scene " << name << " loads";
   }
+  // Called by start() once the world exists, before the scene loads: where a test registers its own types.
+  virtual void beforeLoad() {}
 
   Engine& e() { return world->engine(); }
   void step(int n = 1) { world->step(n); }

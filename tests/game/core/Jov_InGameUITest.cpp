@@ -125,20 +125,41 @@ TEST_F(InGameUi, TheButtonsLeaveTheLevelTheWayTheyShould) {
   }
 }
 
-TEST_F(InGameUi, NextLevelAfterTheLastLevelShowsTheEndingAndItsWayBackToTheGrid) {
-  scene(std::string(kCamera) + "," + manager() + "," + gun(), "Level2");  // the last scene of the list
-  start("Level2");
-  step();
-  while (!shown("LevelCompletePanel")) step();
-  int finishAds = hostCalls("ShowADOnFinish");
-  click("NextLevel");
-  EXPECT_EQ(e().activeSceneName(), "Level2") << "no scene load after the last level";
-  EXPECT_TRUE(shown("EndingPanel")) << "the ending instead";
-  EXPECT_FALSE(shown("LevelCompletePanel")) << "over the completion panel";
-  EXPECT_EQ(hostCalls("ShowADOnFinish"), finishAds + 1) << "the ending asks for the finish ad once (ShowADOnFinish)";
-  click("Levels");
-  EXPECT_EQ(e().activeSceneName(), "Launch") << "back the way the level-list button goes";
-  EXPECT_EQ(settings().getInt("menuStatus", -7), 1) << "so the menu opens on the grid";
+// Level2 is the fixture's last level; Level1 is completed or not, and rated, as the case says.
+TEST_F(InGameUi, NextLevelAfterTheLastLevelShowsAnEndingThatSaysWhatIsTrueAndTheWayBackToTheGrid) {
+  struct Case {
+    const char* how;
+    int level1Done, level1Stars;
+    const char* title;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"level 1 never completed", 0, 0, "最后一关通过！", "已通过 1 / 2 关，获得 3 / 6 颗星\n还有 1 关等你回来"},
+      {"level 1 completed with two stars", 1, 2, "全部通关！", "已通过 2 / 2 关，获得 5 / 6 颗星"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    scene(std::string(kCamera) + "," + manager() + "," + gun(), "Level2");  // the last scene of the list
+    start("Level2");
+    settings().setInt("Level1", c.level1Done);  // read when the ending shows
+    settings().setInt("Stars_Level1", c.level1Stars);
+    step();
+    while (!shown("LevelCompletePanel")) step();
+    SceneObject* caption = e().findIncludingInactive("NextLevel")->findChild("Caption");
+    EXPECT_EQ(caption->getComponent<Text>()->text, "结局") << "the last level's way on is the ending";
+    int finishAds = hostCalls("ShowADOnFinish");
+    click("NextLevel");
+    EXPECT_EQ(e().activeSceneName(), "Level2") << "no scene load after the last level";
+    ASSERT_TRUE(shown("EndingPanel")) << "the ending instead";
+    EXPECT_FALSE(shown("LevelCompletePanel")) << "over the completion panel";
+    SceneObject* ending = e().findIncludingInactive("EndingPanel");
+    EXPECT_EQ(ending->findChild("Card/Ribbon/Title")->getComponent<Text>()->text, c.title);
+    EXPECT_EQ(ending->findChild("Card/Message")->getComponent<Text>()->text, c.message);
+    EXPECT_EQ(hostCalls("ShowADOnFinish"), finishAds + 1) << "the ending asks for the finish ad once";
+    click("Levels");
+    EXPECT_EQ(e().activeSceneName(), "Launch") << "back the way the level-list button goes";
+    EXPECT_EQ(settings().getInt("menuStatus", -7), 1) << "so the menu opens on the grid";
+  }
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ const ChainLevel kLevels[] = {{"Level29", "level29-win.json", {"Chain"}, {3.35f,
 const ChainLevel kShippedChains[] = {kLevels[0], kLevels[1],
                                      {"Level38", "level38-win.json", {"Chain"}, {4.35f, 1.7f}, 5}};
 
-TEST(ChainLevels, EachIsWonByItsDocumentedSwipeWithOneShotLeft) {
+TEST(ChainLevels, EachIsWonByItsDocumentedSwipeWithEveryShotLeft) {
   for (const ChainLevel& l : kLevels) {
     SCOPED_TRACE(l.level);
     json t = runScenario(json::parse(readAll(source() + "/tests/scenarios/" + l.winFile)), l.winFile);
@@ -69,7 +69,7 @@ TEST(ChainLevels, EachIsWonByItsDocumentedSwipeWithOneShotLeft) {
     EXPECT_EQ(v["GameManager.StickManCount"], 0) << "the stickman is crushed";
     EXPECT_EQ(v["#LevelCompletePanel.active"], true) << "the completion panel shows";
     EXPECT_EQ(v["#GameOverPanel.active"], false);
-    EXPECT_EQ(v["GameManager.currentShot"], 1) << "the swipe's release spends one shot of the two";
+    EXPECT_EQ(v["GameManager.currentShot"], 2) << "the swipe's release is a cut: it fires no shot";
     EXPECT_EQ(t["settings"].value(l.level, 0), 1) << "stored as completed";
   }
 }
@@ -114,6 +114,27 @@ TEST(ChainLevels, Level30CutOnTheWrongSideSwingsTheWeightAway) {
   json t = runScenario(s, "level30 wrong side");
   EXPECT_EQ(t["watch"]["GameManager.StickManCount"], 1) << "the weight swings right, away from the stickman";
   EXPECT_EQ(t["watch"]["#LevelCompletePanel.active"], false);
+}
+
+// On a level with a cutter a release that ends a swipe over a chain is the cut, not a shot; a drag that cuts
+// nothing (the player aiming) still fires on its release.
+TEST(ChainLevels, ASwipeThatCutsFiresNothingAndADragThatCutsNothingFires) {
+  const json win = json::parse(readAll(source() + "/tests/scenarios/level30-win.json"));
+  json aim = win;
+  aim["frames"] = 120;
+  for (auto& e : aim["input"]) e["world"] = {-4.0, -1.0};  // pressed, moved and lifted low over the shoot area
+  struct Case {
+    const char* how;
+    json scenario;
+    int fired;
+  };
+  for (const Case& c : {Case{"the winning swipe", win, 0}, Case{"an aim drag", aim, 1}}) {
+    SCOPED_TRACE(c.how);
+    json s = c.scenario;
+    s["watch"].push_back("GameManager.shotsFired");
+    json t = runScenario(s, c.how);
+    EXPECT_EQ(t["watch"]["GameManager.shotsFired"], c.fired);
+  }
 }
 
 // The committed chains are the command's output: laying them out again reproduces the file byte for byte.

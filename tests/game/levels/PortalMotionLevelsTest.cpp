@@ -1,7 +1,7 @@
 // The portal and motion levels (Level23..Level26) played through the scenario runner on the real assets: each
 // won with the shots its notes give (docs/levels/LevelN.md), also with the aim a quarter unit off, each one's
-// loss, and each level's starting state. A shot through the portals spends two from the counter: the one that
-// enters and the one that comes out.
+// loss, and each level's starting state. A shot through the portals spends one from the counter: the one that
+// comes out carries the shot that went in.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -26,10 +26,10 @@ struct Win {
   const char* target;  // the enemy the win kills
   int shotsLeft;       // the budget less what the win spends
 };
-const Win kWins[] = {{"level23-win.json", "Level23", "Prisoner", 0},
+const Win kWins[] = {{"level23-win.json", "Level23", "Prisoner", 1},
                      {"level24-win.json", "Level24", "Guard", 1},
                      {"level25-win.json", "Level25", "Sentry", 1},
-                     {"level26-win.json", "Level26", "Lookout", 0}};
+                     {"level26-win.json", "Level26", "Lookout", 1}};
 
 std::string deadFlag(const Win& w) { return std::string("#") + w.target + ".EnemyCharacter.dead"; }
 
@@ -109,8 +109,7 @@ TEST(PortalMotionLevels, ShotsAtTheWrongMomentLoseWithTheEnemyAlive) {
     const json& v = t["watch"];
     EXPECT_EQ(v["#GameOverPanel.active"], true) << "the loss panel shows";
     EXPECT_EQ(v["#LevelCompletePanel.active"], false);
-    // A shot through a portal spends one more when the shot it sends on ends: the count may end below zero.
-    EXPECT_LE(v["GameManager.currentShot"].get<int>(), 0) << "every shot spent";
+    EXPECT_EQ(v["GameManager.currentShot"], 0) << "every shot spent, each once";
     EXPECT_EQ(v[std::string("#") + l.target + ".EnemyCharacter.dead"], false) << "the enemy lives";
     EXPECT_FALSE(t["settings"].contains(l.level)) << "not stored as completed";
   }

@@ -19,7 +19,7 @@ using namespace rc::test::scenario;
 struct Level {
   const char* name;
   int budget;
-  int shotsLeft;  // after the win: the budget less what it spends (a rebound's shot spends one more)
+  int shotsLeft;  // after the win: the budget less what it spends (a shot off the rebound panel spends one)
   int enemies;
   std::vector<std::string> idea;  // watched values that say the level's idea did the work
 };
@@ -27,7 +27,7 @@ const Level kLevels[] = {
     {"Level31", 2, 1, 2, {"#DynamiteShelf.active", "#DynamiteVault.active", "#StickmanShelf.active",
                           "#StickmanVault.active"}},
     {"Level32", 2, 1, 1, {"#BombDropperDestroyer.ShotSwitch.hits", "#StickmanPit.active"}},
-    {"Level33", 2, 0, 1, {"#Hermit.EnemyCharacter.dead", "#ReboundPanel.active"}},
+    {"Level33", 2, 1, 1, {"#Hermit.EnemyCharacter.dead", "#ReboundPanel.active"}},
 };
 
 std::string winFile(const Level& l) { return "level" + std::string(l.name).substr(5) + "-win.json"; }
@@ -134,8 +134,8 @@ TEST(SetOffLevels, ShotsThatMissTheIdeaSpendAShotAndKillNobody) {
   EXPECT_EQ(wall["GameManager.lossReason"], "子弹打回了枪") << "lost by the gun's own shot, with shots left";
 }
 
-// A shot through the rebound panel spends two from the counter, and the loss for exhausted shots waits for the
-// shot it sends down: a miss and then the panel's shot still win on a budget of two.
+// A shot through the rebound panel spends one from the counter, when the shot it sends down ends, and the loss
+// for exhausted shots waits for that one: a miss and then the panel's shot still win on a budget of two.
 TEST(SetOffLevels, AMissThenThePanelsShotStillWinsLevel33) {
   json s = {{"scene", "Level33"},
             {"frames", 300},

@@ -1,6 +1,8 @@
 // The killers of plain stickmen that act on contact: the crushing obstacle (clay ball) and the blade.
 #include "game/objects/Jov_Cutter.h"
 #include "game/objects/Jov_StickManObstacle.h"
+#include "platform/physics/Body.h"
+#include "platform/render/SpriteRenderer.h"
 #include "tests/game/objects/ObjectsFixture.h"
 
 namespace objects_test {
@@ -56,6 +58,31 @@ TEST_F(ObjectsPlainKillers, AClayBallCrushesAStickmanAndWinsTheLevelOnlyWhenItWa
       EXPECT_NE(find("StickmanFar"), nullptr) << "the bystander lives";
     }
   }
+}
+
+// A crushed stickman does not just vanish: a flattened one lies where it stood, in its tint, and stays.
+TEST_F(ObjectsPlainKillers, ACrushedStickmanLeavesItsSquashLyingWhereItStood) {
+  const std::string drawn = R"({"name":"Stickman","tag":"Enemy","position":[2,0,0],"components":[
+      {"type":"Body","fixedRotation":true},{"type":"BoxCollider","size":[0.5,1.9]}],
+      "children":[{"name":"Figure","components":[
+        {"type":"SpriteRenderer","sprite":"$Stickman","size":[1,2],"color":[0.9,0.5,0.2,1]}]}]})";
+  level(kFloor + "," + drawn + "," + clayBall(2, 4), 1);
+  w.step();
+  const float feet = -0.5f;  // the floor's top, where it stands (its figure's bottom)
+  EXPECT_EQ(count("SquashedStickman"), 0) << "nothing before the crush";
+  w.stepSeconds(1);
+  ASSERT_EQ(find("Stickman"), nullptr) << "crushed";
+  ASSERT_EQ(count("SquashedStickman"), 1) << "one squash for the one stickman";
+  rc::SceneObject& squash = must("SquashedStickman");
+  EXPECT_TRUE(squash.activeInHierarchy());
+  const auto& sprite = *squash.getComponent<rc::SpriteRenderer>();
+  EXPECT_EQ(sprite.color, (rc::Color{0.9f, 0.5f, 0.2f, 1})) << "in the stickman's tint";
+  EXPECT_GT(sprite.size.x, sprite.size.y * 2) << "flat";
+  EXPECT_NEAR(squash.placement().position().x, 2, 0.2f) << "where it stood";
+  EXPECT_NEAR(squash.placement().position().y - sprite.size.y / 2, feet, 0.1f) << "on the ground";
+  EXPECT_EQ(squash.getComponent<rc::Body>(), nullptr) << "a picture, not a body";
+  w.stepSeconds(5);
+  EXPECT_EQ(count("SquashedStickman"), 1) << "it stays";
 }
 
 TEST_F(ObjectsPlainKillers, AThrownClayBallIsShovedRightEveryFrameAndFallsHeavy) {

@@ -56,7 +56,7 @@ TEST_F(PortalMotionTemplates, ThePortalPairWiredInASceneSendsAShotOnFromTheOrang
   EXPECT_NEAR(out->placement().position().y, 3, 1e-3f) << "at the orange portal's height";
   EXPECT_GT(out->placement().position().x, 2.99f) << "from its launch point, 1.0 to its right";
   EXPECT_NEAR(out->getComponent<rc::Body>()->velocity().x, 60, 0.5f) << "150 / 2.5: the gun's speed";
-  EXPECT_EQ(gm().currentShot, 2) << "the shot that went in was spent";
+  EXPECT_EQ(gm().currentShot, 3) << "the shot goes on in the portal's projectile, not spent yet";
 }
 
 // A shot fired through the place where an obstacle stands: stopped when the obstacle is there, through when not.

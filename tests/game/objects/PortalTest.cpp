@@ -92,7 +92,7 @@ TEST_F(Portals, AShotEmergesFromThePartnersLaunchPointTurnedLikeThePartnerEither
     rc::SceneObject* out = stepUntil("PortalLaser");
     ASSERT_NE(out, nullptr) << "a new projectile was launched";
     EXPECT_EQ(count("GunLaser"), 0) << "the entering shot ended in the portal";
-    EXPECT_EQ(gm().currentShot, 4) << "and its destruction spent one shot";
+    EXPECT_EQ(gm().currentShot, 5) << "and its shot goes on in the new projectile, not spent yet";
     rc::Vec3 at = out->placement().position();
     rc::Vec3 along = at - c.launchPoint;
     EXPECT_NEAR(rc::Vec3::dot(along, rc::Vec3{-c.direction.y, c.direction.x, 0}), 0, 1e-3f) << "on the launch line";

@@ -76,7 +76,7 @@ TEST_F(ShotSwitchTest, TheReboundShotLeavesThePanelStraightDownAndIsNotSwallowed
   EXPECT_NEAR(out->getComponent<rc::Body>()->velocity().y, -60, 0.5f) << "straight down at the gun's speed";
   EXPECT_LT(out->placement().position().y, -1) << "on its way out below the panel";
   EXPECT_EQ(count("PortalLaser"), 0) << "the shot that went in is gone";
-  EXPECT_EQ(gm().currentShot, 2) << "and spent";
+  EXPECT_EQ(gm().currentShot, 3) << "its shot goes on in the panel's, not spent yet";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The publisher panels on the road, played by the scenario runner on the shipped scenes: the menu's service
-// elements answered by the simulated host, the healthy-gaming reminder and the pause panel inside a level, and
+// elements answered by the simulated host, the healthy-gaming reminder and the pause panel inside a level (holding its game time), and
 // the music switched off in the settings panel staying off in a second run of `ricochet run` given the first
 // run's settings. The scenarios are the files in tests/scenarios/.
 #include <gtest/gtest.h>
@@ -96,34 +96,48 @@ TEST(PanelScenarios, TheMenusServiceElementsAreAnsweredByTheSimulatedHost) {
   EXPECT_EQ(policy[1].frame, 180);
 }
 
-TEST(PanelScenarios, TheReminderComesInALevelAndThePausePanelHoldsItsButtonForTwoSeconds) {
+// The reminder over Level4, whose walker reaches its friend in about 6 s of play: shown at frame 300 (by the
+// host's ShowTip, with the reminder's text), confirmed at frame 1000, 继续游戏 pressed at 1060 (too early, still
+// locked) and at 1140.
+TEST(PanelScenarios, TheReminderInALevelHoldsItsGameTimeAndItsPressesFireNothing) {
   json scenario = scenarioFile("road-reminder-in-level.json");
-  // 45 s of game time after the launch, plus the loading minimum during which game time stood still.
-  for (auto [frames, shown] : {std::pair{2800, false}, std::pair{2830, true}}) {
-    json before = scenario;
-    before["frames"] = frames;
-    auto& input = before["input"];
-    input.erase(input.begin() + 4, input.end());  // up to the level, no click yet
-    json t = run(before, "road-reminder-in-level.json (" + std::to_string(frames) + " frames)");
-    EXPECT_EQ(t["watch"]["#TipPanel.active"], shown) << "after " << frames << " frames";
-  }
-  json paused = scenario;
-  paused["frames"] = 2950;
-  paused["input"].erase(paused["input"].size() - 1);  // not yet the resume
-  json t = run(paused, "road-reminder-in-level.json (paused)");
-  ASSERT_EQ(t["scenes"].back()["name"], "Level1");
-  EXPECT_EQ(t["watch"]["#TipPanel.active"], false) << "the tip was confirmed";
-  EXPECT_EQ(t["watch"]["#Quon_PausePanel.active"], true) << "a click after 1 s does not close the pause panel";
-  auto oppo = calls(t, "ShowOPPO");
-  ASSERT_EQ(oppo.size(), 2u) << "once on entering the game, once for the confirmed reminder";
-  EXPECT_EQ(oppo[1].frame, 2841) << "the tip's button pressed at frame 2840, released at 2841";
-  EXPECT_EQ(calls(t, "ShowVIVO").size(), 2u);
+  auto upTo = [&](int frames) {
+    json s = scenario;
+    s["frames"] = frames;
+    auto& input = s["input"];
+    for (size_t i = input.size(); i-- > 0;)
+      if (input[i]["frame"].get<int>() > frames) input.erase(i);
+    return run(s, "road-reminder-in-level.json (" + std::to_string(frames) + " frames)");
+  };
+  const json shown = upTo(301);
+  ASSERT_EQ(shown["scenes"].back()["name"], "Level4");
+  EXPECT_EQ(shown["watch"]["#TipPanel.active"], true);
+  const json read = upTo(990);
+  EXPECT_EQ(read["watch"]["#TipPanel.active"], true) << "the tip waits for the player";
+  EXPECT_EQ(read["watch"]["#WalkingStickman.position"], shown["watch"]["#WalkingStickman.position"])
+      << "11 s under the tip and the walker has not moved: the tip holds game time";
+  EXPECT_EQ(read["watch"]["#GameOverPanel.active"], false);
 
-  json resumed = run(scenario, "road-reminder-in-level.json");
+  const json paused = upTo(1100);
+  EXPECT_EQ(paused["watch"]["#TipPanel.active"], false) << "the tip was confirmed";
+  EXPECT_EQ(paused["watch"]["#Quon_PausePanel.active"], true) << "a click after 1 s does not close the pause panel";
+  auto oppo = calls(paused, "ShowOPPO");
+  ASSERT_EQ(oppo.size(), 2u) << "once on entering the game, once for the confirmed reminder";
+  EXPECT_EQ(oppo[1].frame, 1001) << "the tip's button pressed at frame 1000, released at 1001";
+  EXPECT_EQ(calls(paused, "ShowVIVO").size(), 2u);
+
+  const json resumed = upTo(1150);
   EXPECT_EQ(resumed["watch"]["#Quon_PausePanel.active"], false) << "继续游戏 works after 2 s";
-  EXPECT_EQ(resumed["watch"]["#TipPanel.active"], false);
-  EXPECT_EQ(resumed["watch"]["GameManager.currentShot"], 2)
-      << "the presses on the reminder and the pause panel, made while the game stood still, spent no shot";
+  EXPECT_EQ(resumed["watch"]["GameManager.shotsFired"], 0) << "the presses on the tip and the pause panel fired nothing";
+  EXPECT_EQ(resumed["watch"]["GameManager.currentShot"], 2);
+  EXPECT_EQ(resumed["watch"]["#GameOverPanel.active"], false);
+
+  const json later = run(scenario, "road-reminder-in-level.json");
+  EXPECT_GT(later["watch"]["#WalkingStickman.position"][0].get<double>(),
+            resumed["watch"]["#WalkingStickman.position"][0].get<double>() + 1)
+      << "play goes on after the pause panel";
+  EXPECT_EQ(later["watch"]["#GameOverPanel.active"], true) << "and the walker, left alone, reaches its friend";
+  EXPECT_EQ(later["watch"]["GameManager.shotsFired"], 0);
 }
 
 TEST(PanelScenarios, MusicSwitchedOffInTheSettingsStaysOffInTheNextRunOfTheProgram) {

@@ -44,8 +44,8 @@ struct PausePanel : ::testing::Test {
   }
   void TearDown() override { rc::test::clearPendingCallback(); }
 
-  void load(bool reminder = false) {
-    f.world.load(managerScene(reminder));
+  void load(bool reminder = false, const std::string& sceneName = "Test") {
+    f.world.load(managerScene(reminder), sceneName);
     f.world.step();
     manager = M::instance.get();
     ASSERT_NE(manager, nullptr);
@@ -277,6 +277,30 @@ TEST_F(PausePanel, ThePausePanelFreezesTimeAndIgnoresClicksForTwoRealSeconds) {
   EXPECT_TRUE(f.world.log().contains("CallBack"));
 }
 
+// The timed reminder in a scene of that name: the time scale while it is up and the game time 5 s of frames
+// move on; after confirm and resume the saved scale is back.
+void reminderIn(PausePanel& t, const std::string& scene, float whileShown) {
+  t.load(true, scene);
+  t.runUntilGameTime(45);  // the reminder is due now; in a level game time stops as it shows
+  t.f.world.step(2);
+  ASSERT_TRUE(t.tipShown()) << "the timed reminder";
+  EXPECT_EQ(t.timeScale(), whileShown);
+  const double at = t.f.world->clock().time();
+  t.f.world.step(300);  // 5 s of frames
+  EXPECT_NEAR(t.f.world->clock().time() - at, 5 * whileShown, 1e-3) << "game time while the player reads";
+  t.f.world->clock().setTimeScale(1);  // as a restart of the level under the tip does
+  t.f.world.step();
+  EXPECT_EQ(t.timeScale(), whileShown) << "held again while the tip is up";
+  t.confirmAndResume();
+  EXPECT_FALSE(t.tipShown());
+  EXPECT_FALSE(t.pauseShown());
+  EXPECT_EQ(t.timeScale(), 1) << "the scale saved with the tip is back";
+}
+
+TEST_F(PausePanel, InALevelATipHoldsGameTimeUntilThePlayerResumes) { reminderIn(*this, "Level7", 0); }
+
+TEST_F(PausePanel, OutsideALevelATipLeavesGameTimeRunning) { reminderIn(*this, "MainMenu", 1); }
+
 TEST_F(PausePanel, ASecondManagerDestroysItselfAndTheFirstKeepsItsReminder) {
   load(true);
   f.world.load(managerScene(true), "Again");
@@ -306,6 +330,7 @@ TEST(LaunchScenePanels, TheShippedLaunchSceneHoldsTheBuiltManagerWithTheReminder
   M* manager = M::instance.get();
   ASSERT_NE(manager, nullptr);
   EXPECT_TRUE(manager->定时提示) << "the healthy-gaming reminder is on";
+  EXPECT_EQ(manager->TipDelay, 600) << "every 10 minutes of game time, the first after 15";
   ASSERT_TRUE(manager->TipPanel && manager->TipPanelText && manager->PausePanel) << "built and stored by the set-up";
   EXPECT_EQ(manager->PausePanel->name(), "Quon_PausePanel");
   EXPECT_FALSE(manager->宣传图.empty()) << "promotional pictures to draw from";
