@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "tests/app/ChildProcess.h"
+#include "tests/app/StateFile.h"
 #include "tests/app/VirtualDisplay.h"
 
 namespace rc::test {
@@ -91,7 +92,6 @@ private:
 class PlayCommandTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("ricochet-play-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     display_ = std::make_unique<VirtualDisplay>(dir_ / "xvfb.txt");
     ASSERT_FALSE(display_->name().empty()) << "Xvfb starts on a free display (it is one of the project's packages):\n"
@@ -102,9 +102,10 @@ protected:
     fs::remove_all(dir_);
   }
   std::unique_ptr<ChildProcess> startGame() {
+    fs::remove(state_.path());  // a game before this one left its lines
     auto p = std::make_unique<ChildProcess>(
         std::vector<std::string>{RICOCHET_PROGRAM, "play", "--scene", "Demo", "--assets",
-                                 std::string(RICOCHET_SOURCE_DIR) + "/assets"},
+                                 std::string(RICOCHET_SOURCE_DIR) + "/assets", "--state-out", state_.path().string()},
         std::vector<std::string>{"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
                                  "XDG_STATE_HOME=" + (dir_ / "state").string(), leakOptions()},
         (dir_ / "game.txt").string());
@@ -117,7 +118,12 @@ protected:
     const char* given = std::getenv("ASAN_OPTIONS");
     return std::string("ASAN_OPTIONS=") + (given ? given : "");
   }
-  fs::path dir_;
+  // Sixty frames of the game have run: it is playing, whatever the machine's load.
+  bool playing(ChildProcess& game) {
+    return state_.waitFor(game, [](const nlohmann::json& l) { return l["frame"] >= 60; });
+  }
+  fs::path dir_ = fs::temp_directory_path() / ("ricochet-play-" + std::to_string(::getpid()));
+  StateFile state_{dir_ / "state.jsonl"};
   std::unique_ptr<VirtualDisplay> display_;
 };
 
@@ -126,9 +132,8 @@ TEST_F(PlayCommandTest, ClosingTheWindowEndsTheGameWithStatusZero) {
   ASSERT_TRUE(closer.loaded()) << "libX11 is there (SDL's X11 back end needs it too)";
   auto game = startGame();
   bool closed = false;
-  // Give it a few seconds of frames, then close its window once it has one.
-  std::this_thread::sleep_for(3s);
-  ASSERT_TRUE(game->running()) << "the game is still running after 3 s:\n" << game->output();
+  // Once it is playing, close its window.
+  ASSERT_TRUE(playing(*game)) << "the game plays:\n" << game->output();
   for (int i = 0; i < 100 && !closed; ++i) {
     closed = closer.close(display_->name(), "Ricochet");
     if (!closed) std::this_thread::sleep_for(100ms);
@@ -147,8 +152,7 @@ TEST_F(PlayCommandTest, ClosingTheWindowEndsTheGameWithStatusZero) {
 TEST_F(PlayCommandTest, SigtermAndSigintEndTheGameWithStatusZero) {
   for (int sig : {SIGTERM, SIGINT}) {
     auto game = startGame();
-    std::this_thread::sleep_for(3s);
-    ASSERT_TRUE(game->running()) << "the game runs until told to stop:\n" << game->output();
+    ASSERT_TRUE(playing(*game)) << "the game runs until told to stop:\n" << game->output();
     game->signal(sig);
     auto st = game->wait(15s);
     EXPECT_TRUE(ChildProcess::exitedWith(st, 0)) << "signal " << sig << ": " << ChildProcess::describe(st) << "\n"
@@ -162,7 +166,8 @@ TEST_F(PlayCommandTest, SigtermAndSigintEndTheGameWithStatusZero) {
 TEST_F(PlayCommandTest, TheMenusConfirmedExitQuitsTheProgram) {
   std::string assets = std::string(RICOCHET_SOURCE_DIR) + "/assets";
   WindowPoint exit = widgetCentre(assets, "MainMenu", "ExitButton"), yes = widgetCentre(assets, "MainMenu", "ExitYes");
-  ChildProcess game({RICOCHET_PROGRAM, "play", "--scene", "MainMenu", "--assets", assets},
+  ChildProcess game({RICOCHET_PROGRAM, "play", "--scene", "MainMenu", "--assets", assets, "--state-out",
+                     state_.path().string(), "--state-watch", "#ExitUi.active"},
                     {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string(),
                      "XDG_DATA_HOME=" + (dir_ / "data").string(), leakOptions()},
                     (dir_ / "game.txt").string());
@@ -172,10 +177,10 @@ TEST_F(PlayCommandTest, TheMenusConfirmedExitQuitsTheProgram) {
                    {"DISPLAY=" + display_->name()}, (dir_ / "xdo.txt").string());
     return ChildProcess::exitedWith(x.wait(20s), 0);
   };
-  std::this_thread::sleep_for(2s);
+  ASSERT_TRUE(playing(game)) << game.output();
   ASSERT_TRUE(click(exit)) << game.output();
-  std::this_thread::sleep_for(1s);
-  ASSERT_TRUE(game.running()) << "the exit button only asks:\n" << game.output();
+  ASSERT_TRUE(state_.waitFor(game, [](const nlohmann::json& l) { return StateFile::value(l, "#ExitUi.active") == true; }))
+      << "the exit button only asks:\n" << game.output();
   ASSERT_TRUE(click(yes));
   auto st = game.wait(15s);
   EXPECT_TRUE(ChildProcess::exitedWith(st, 0)) << "confirmed exit: " << ChildProcess::describe(st) << "\n" << game.output();

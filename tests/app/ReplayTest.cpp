@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "app/ScenarioRunner.h"
 #include "tests/app/ChildProcess.h"
 #include "tests/app/SceneWidgets.h"
+#include "tests/app/StateFile.h"
 #include "tests/app/VirtualDisplay.h"
 #include "tests/support/TestWorld.h"
 
@@ -80,12 +82,20 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
   Point play = widgetCentre("MainMenu", "PlayButton"), level = widgetCentre("MainMenu", "Level1");
   // Level1's winning aim (tests/scenarios/level1-win.json): world (-0.736, -4.731) is screen (587, 19) from the
   // bottom (640 + 72x, 360 + 72y).
+  const double aimX = -0.736, aimY = -4.731;
   Point aim{587, 720 - 19};
 
   VirtualDisplay display(dir_ / "xvfb.txt");
   ASSERT_FALSE(display.name().empty()) << "Xvfb started: " << display.log();
   fs::path recording = dir_ / "session.json";
-  std::unique_ptr<ChildProcess> started = startGame(display, {}, recording);
+  // Every input below waits for what the game shows (its state after each frame), never for a guessed time, so a
+  // loaded machine or a sanitizer build presses at the same moments of the game as a quiet one.
+  StateFile state(dir_ / "state.jsonl");
+  std::unique_ptr<ChildProcess> started =
+      startGame(display,
+                {"--state-out", state.path().string(), "--state-watch", "#PausePanel.active", "#InfoText.Text.text",
+                 "#MenuUI.active", "#LevelSelectionUI.active", "#LevelCompletePanel.active", "GameManager.CursorPos"},
+                recording);
   ChildProcess& game = *started;
   ASSERT_TRUE(game.started());
   auto xdo = [&](const std::string& args) { return this->xdo(display, args); };
@@ -93,44 +103,47 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
     return xdo("search --sync --name '^Ricochet$' mousemove --window %1 " + std::to_string(p.x) + " " +
                std::to_string(p.y) + " click 1");
   };
-  ASSERT_TRUE(xdo("search --sync --name '^Ricochet$'")) << "the game's window appears: " << game.output();
-  // The clicks wait for what the game writes to its log, not for a guessed time, so a slow machine (a
-  // sanitizer build beside other tests) clicks at the same moments of the game as a fast one.
-  auto waitFor = [&](const std::string& line, int seconds = 30) {
-    for (int i = 0; i < seconds * 20; ++i) {
-      if (game.output().find(line) != std::string::npos) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+  auto shows = [&](const char* key, const json& value) {
+    return [key, value](const json& l) { return StateFile::value(l, key) == value; };
   };
-  std::this_thread::sleep_for(1000ms);
+  ASSERT_TRUE(xdo("search --sync --name '^Ricochet$'")) << "the game's window appears: " << game.output();
+  ASSERT_TRUE(state.waitFor(game, [](const json& l) { return l["scene"] == "Launch" && l["frame"] >= 2; }))
+      << "the launch scene is on the screen: " << game.output();
   ASSERT_TRUE(click(start));
-  ASSERT_TRUE(waitFor("场景名字MainMenu")) << "the menu loaded behind the loading screen: " << game.output();
-  std::this_thread::sleep_for(3500ms);  // the rest of the loading screen's minimum time, then "进入游戏"
+  // The menu loads behind the loading screen, which then offers "进入游戏" on the pause panel.
+  ASSERT_TRUE(state.waitFor(game, [&](const json& l) {
+    return l["scene"] == "MainMenu" && shows("#PausePanel.active", true)(l) &&
+           shows("#InfoText.Text.text", "进入游戏")(l);
+  })) << "the loading screen is done: " << game.output();
   ASSERT_TRUE(click(close));
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(state.waitFor(game, [&](const json& l) {
+    return shows("#PausePanel.active", false)(l) && shows("#MenuUI.active", true)(l);
+  })) << "the panel closed onto the menu: " << game.output();
   ASSERT_TRUE(click(play));
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(state.waitFor(game, shows("#LevelSelectionUI.active", true))) << "the level grid: " << game.output();
   ASSERT_TRUE(click(level));
-  ASSERT_TRUE(waitFor("场景名字Level1")) << "Level1 loaded: " << game.output();
-  std::this_thread::sleep_for(3000ms);  // the fade back in and the gun's first cooldown
+  // Past the fade back in and the gun's first cooldown (a third of a second of level time).
+  ASSERT_TRUE(state.waitFor(game, [](const json& l) { return l["scene"] == "Level1" && l["levelTime"] >= 1.0; }))
+      << "Level1 is playing: " << game.output();
   // The host console's strip below the game: collapsing and opening it again are presses the game never
   // sees (a shot would be spent otherwise). Open, its toggle is at (1260, 735); collapsed, the strip is the
-  // window's last 28 pixels and the toggle at (1260, 803).
+  // window's last 28 pixels and the toggle at (1260, 803). Each click is read before the next is sent.
   ASSERT_TRUE(click({1260, 735}));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(state.waitFrames(game, 2));
   ASSERT_TRUE(click({1260, 803}));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(state.waitFrames(game, 2));
   // In the window's own pixels: the window sits centred on the larger screen, and a press at screen pixels
   // would aim elsewhere (a shot that wins only on some frame timings).
   ASSERT_TRUE(xdo("search --sync --name '^Ricochet$' mousemove --window %1 " + std::to_string(aim.x) + " " +
                   std::to_string(aim.y) + " mousedown 1"));
-  std::this_thread::sleep_for(250ms);
+  // The finger is down where the win aims once the game's cursor stands there; then it is lifted.
+  ASSERT_TRUE(state.waitFor(game, [&](const json& l) {
+    const json at = StateFile::value(l, "GameManager.CursorPos");
+    return at.is_array() && std::abs(at[0].get<double>() - aimX) < 0.02 && std::abs(at[1].get<double>() - aimY) < 0.02;
+  })) << "the game aims where the finger is: " << game.output();
   ASSERT_TRUE(xdo("mouseup 1"));
-  // The completion panel writes the level's completion line ("Level1" then "1") when it shows.
-  // The shot's flight and the panel's second in game time: long in wall time on a loaded sanitizer run.
-  EXPECT_TRUE(waitFor("Level11", 90)) << "the level was won in the window: " << game.output();
-  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(state.waitFor(game, shows("#LevelCompletePanel.active", true)))
+      << "the level was won in the window: " << game.output();
   game.signal(SIGTERM);
   ASSERT_TRUE(ChildProcess::exitedWith(game.wait(20s), 0)) << game.output();
   ASSERT_TRUE(fs::exists(recording)) << game.output();
@@ -164,21 +177,19 @@ TEST_F(ReplayTest, AKeyTappedWithinOneFrameIsRecordedAndReplayed) {
   VirtualDisplay display(dir_ / "xvfb.txt");
   ASSERT_FALSE(display.name().empty()) << "Xvfb started: " << display.log();
   fs::path recording = dir_ / "tap.json";
-  std::unique_ptr<ChildProcess> started = startGame(display, {"--scene", "MainMenu"}, recording, {"RICOCHET_START_TIMES=1"});
+  StateFile state(dir_ / "state.jsonl");
+  std::unique_ptr<ChildProcess> started = startGame(
+      display, {"--scene", "MainMenu", "--state-out", state.path().string(), "--state-watch", "#ExitUi.active"},
+      recording);
   ChildProcess& game = *started;
   ASSERT_TRUE(game.started());
   auto xdo = [&](const std::string& args) { return this->xdo(display, args); };
   ASSERT_TRUE(xdo("search --sync --name '^Ricochet$'")) << "the game's window appears: " << game.output();
-  // The menu is playing once its first frame is on the screen (the start-up stages go to standard error).
-  bool playing = false;
-  for (int i = 0; i < 600 && !playing; ++i) {
-    playing = game.output().find("ricochet start: first-present") != std::string::npos;
-    if (!playing) std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_TRUE(playing) << game.output();
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(state.waitFor(game, [](const json& l) { return l["scene"] == "MainMenu" && l["frame"] >= 2; }))
+      << "the menu is playing: " << game.output();
   ASSERT_TRUE(xdo("search --sync --name '^Ricochet$' windowfocus --sync %1 key --delay 0 Escape"));
-  std::this_thread::sleep_for(1000ms);
+  EXPECT_TRUE(state.waitFor(game, [](const json& l) { return StateFile::value(l, "#ExitUi.active") == true; }))
+      << "the window's game saw the tap: " << game.output();
   game.signal(SIGTERM);
   ASSERT_TRUE(ChildProcess::exitedWith(game.wait(20s), 0)) << game.output();
 
