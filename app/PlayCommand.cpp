@@ -30,6 +30,8 @@ int runPlay(const std::string& assetsOption, const std::string& sceneOption, con
       return 2;
     }
   }
+  // As the phone asks on its first launch, unless the set-up answers for the player.
+  if (!hostSetup.consent) hostSetup.consent = ConsentAnswer::Ask;
   WindowSessionOptions session;
   session.assets = assets;
   session.scene = sceneOption;
@@ -37,8 +39,7 @@ int runPlay(const std::string& assetsOption, const std::string& sceneOption, con
   if (!recordPath.empty()) {
     // The replay's host implements the same methods and sends no replies of its own: the recording holds
     // every answer the game received, at the frame it arrived.
-    nlohmann::json methods = hostSetup.allMethods ? nlohmann::json("all") : nlohmann::json(hostSetup.methods);
-    session.record = std::make_shared<SessionRecorder>(recordPath, methods.dump());
+    session.record = std::make_shared<SessionRecorder>(recordPath, hostSetup.methodsJson());
   }
   int status = runWindowSession(session);
   if (session.record && status == 0)

@@ -19,7 +19,7 @@ TEST(SimulatedHostConfig, ReadsMethodsAndReplies) {
     "replies": [ { "on": "ShowVideo", "after": 1.5 },
                  { "on": "SetEmail", "object": "$1", "method": "$2", "value": "-1" },
                  { "after": 2, "object": "Quon_LogOutButton", "method": "CleanPackageCallBack", "value": "" } ] })");
-  EXPECT_FALSE(c.allMethods) << "a list of methods";
+  EXPECT_EQ(c.methodSet, HostMethodSet::Listed) << "a list of methods";
   EXPECT_TRUE(c.implements("SetEmail")) << "listed";
   EXPECT_FALSE(c.implements("ShowOPPO")) << "not listed";
   ASSERT_EQ(c.replies.size(), 3u) << "three replies";
@@ -28,6 +28,8 @@ TEST(SimulatedHostConfig, ReadsMethodsAndReplies) {
   EXPECT_EQ(c.replies[1].value, "-1") << "a fixed value";
   EXPECT_FALSE(c.replies[2].on.has_value()) << "a reply sent once at start";
   EXPECT_TRUE(SimulatedHostConfig::parse(R"({"methods":"all"})").implements("Anything")) << "\"all\"";
+  EXPECT_FALSE(SimulatedHostConfig::parse(R"({})").implements("Anything")) << "by default the contract's methods";
+  EXPECT_TRUE(SimulatedHostConfig::parse(R"({})").implements("CleanPackageData")) << "which the contract lists";
   EXPECT_FALSE(SimulatedHostConfig::parse(R"({"methods":[]})").implements("ShowOPPO")) << "an empty list";
 }
 

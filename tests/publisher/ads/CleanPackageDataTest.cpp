@@ -50,8 +50,9 @@ TEST(CleanPackageData, AClickWithAHostThatHasTheMethodLogsNothing) {
 }
 
 TEST(CleanPackageData, TheCallbackChangesNothingAndReachesTheNamedButton) {
-  AdFixture f(R"({"replies":[{"on":"CleanPackageData","object":"Quon_LogOutButton",
-                              "method":"CleanPackageCallBack","value":""}]})");
+  // A host that only answers: the game's side of the callback, without the clearing and restart.
+  AdFixture f(R"({"clearData":false,"replies":[{"on":"CleanPackageData","object":"Quon_LogOutButton",
+                                                "method":"CleanPackageCallBack","value":""}]})");
   f.world.load(kButton);
   f.world.step();
   rc::HostInbox& inbox = f.world->service<rc::HostService>()->inbox();
