@@ -1,0 +1,85 @@
+// The phone host's threads over the real JNI bridge: the game calls on its own thread, the activity posts the
+// ad network's work to the UI thread (an executor stands in for Android's), and the reward comes back through
+// the inbox to the game's next frame.
+#include <jni.h>
+
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/host/HostService.h"
+#include "platform/host/JniHost.h"
+#include "publisher/ads/AdTypes.h"
+#include "publisher/ads/QuonADManager.h"
+#include "publisher/ads/QuonRewardManager.h"
+#include "tests/support/TestWorld.h"
+
+namespace rc {
+namespace {
+
+class JniUiThreadTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!world_->types().find("QuonADManager")) registerAdTypes(world_->types());
+    QuonRewardManager::rewardAction = nullptr;
+    std::string error;
+    auto host = JniHost::startDesktop({RICOCHET_JNI_CLASSPATH, {"-Xcheck:jni"}}, error);
+    ASSERT_TRUE(host) << error;
+    env_ = static_cast<JNIEnv*>(host->env());
+    world_->service<HostService>()->setHost(std::move(host));
+    cls_ = env_->FindClass("ricochet/host/UiThreadActivity");
+    ASSERT_NE(cls_, nullptr) << "UiThreadActivity on the class path";
+    jmethodID install = env_->GetStaticMethodID(cls_, "install", "()Lricochet/host/UiThreadActivity;");
+    activity_ = env_->CallStaticObjectMethod(cls_, install);
+    ASSERT_FALSE(env_->ExceptionCheck()) << "installed";
+    world_.step();
+  }
+  void TearDown() override { QuonRewardManager::rewardAction = nullptr; }
+
+  void run(const char* method) {
+    env_->CallVoidMethod(activity_, env_->GetMethodID(cls_, method, "()V"));
+    ASSERT_FALSE(env_->ExceptionCheck()) << method;
+  }
+  std::string shown() {
+    auto text = static_cast<jstring>(
+        env_->CallObjectMethod(activity_, env_->GetMethodID(cls_, "shown", "()Ljava/lang/String;")));
+    const char* chars = env_->GetStringUTFChars(text, nullptr);
+    std::string out = chars;
+    env_->ReleaseStringUTFChars(text, chars);
+    env_->DeleteLocalRef(text);
+    return out;
+  }
+
+  test::TestWorld world_;
+  JNIEnv* env_ = nullptr;
+  jclass cls_ = nullptr;
+  jobject activity_ = nullptr;
+};
+
+TEST_F(JniUiThreadTest, TheAdNetworkRunsOnTheUiThreadAndTheRewardArrivesOnTheGamesNextFrame) {
+  int granted = 0;
+  std::thread::id grantedOn;
+  run("holdUi");
+  QuonADManager::ShowADOnPlay();
+  QuonADManager::ShowVideo = [&] {
+    ++granted;
+    grantedOn = std::this_thread::get_id();
+  };
+  EXPECT_EQ(shown(), "") << "the game's calls returned without reaching the ad network";
+  world_.step();
+  EXPECT_EQ(granted, 0) << "nothing earned while the UI thread is busy";
+
+  run("releaseUi");
+  run("awaitUi");
+  EXPECT_EQ(shown(), "ShowADOnPlay on ui\nvideo on ui") << "both ran on the UI thread, in order";
+  EXPECT_EQ(world_->service<HostService>()->inbox().pending(), 1u) << "the reward waits in the inbox";
+  EXPECT_EQ(granted, 0) << "not granted on the UI thread";
+  world_.step();
+  EXPECT_EQ(granted, 1) << "granted at the start of the game's next frame";
+  EXPECT_EQ(grantedOn, std::this_thread::get_id()) << "on the game's thread";
+  EXPECT_EQ(world_.log().count("接口："), 0) << "no failed host call";
+}
+
+}  // namespace
+}  // namespace rc
