@@ -249,6 +249,10 @@ TEST(SimulatedHost, AdsWaitForThePrivacyConsentAndARefusalCloses) {
   ASSERT_NE(asking.console(), nullptr);
   ASSERT_TRUE(asking.console()->promptOpen()) << "the console asks";
   EXPECT_NE(asking.console()->question().find("Privacy policy"), std::string::npos) << asking.console()->question();
+  asking.console()->setPanelOpen(false);
+  EXPECT_EQ(asking.console()->stripHeight(), HostConsole::kClosedHeight)
+      << "unlike a video, the question does not hold the strip open: the game is played while it waits";
+  asking.console()->setPanelOpen(true);
   asking.console()->click(HostConsole::Control::No);
   EXPECT_EQ(asking.consent(), false) << "refused on the console";
   EXPECT_TRUE(asking.closeRequested()) << "the app closes";
