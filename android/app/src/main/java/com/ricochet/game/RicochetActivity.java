@@ -30,7 +30,8 @@ import ricochet.host.PrivacyConsent;
  * thread, and is tested on the desktop. R8 keeps these methods by name (proguard-rules.pro).
  *
  * <p>On the first launch the privacy consent is asked before any ad network starts ({@link PrivacyConsent});
- * a publisher's ad SDK plugs in by replacing {@link #adNetwork()}, which is called only once it is accepted.
+ * the store channel's ad SDK is started by its flavour's {@code StoreChannel}, through {@link #adNetwork()},
+ * which is called only once the policy is accepted.
  */
 public class RicochetActivity extends SDLActivity {
     private static final String TAG = "Ricochet";
@@ -52,11 +53,11 @@ public class RicochetActivity extends SDLActivity {
     }
 
     /**
-     * The ad network the game's ad moments go to, made once the player has accepted the privacy policy (start
-     * the SDK here, not earlier). Called on the UI thread. Without one the game shows no ads and grants rewards.
+     * The ad network the game's ad moments go to, made once the player has accepted the privacy policy (the SDK
+     * starts here, never earlier). Called on the UI thread. The flavour's StoreChannel decides which.
      */
     protected HostServices.AdNetwork adNetwork() {
-        return HostServices.NO_ADS;
+        return StoreChannel.startAds(this);
     }
 
     private synchronized HostServices services() {
