@@ -191,8 +191,9 @@ TEST(SimulatedHost, ImplementsTheContractsMethodsWithTheirOwnArguments) {
     std::vector<std::string> args(m.arguments.size(), "x");
     EXPECT_TRUE(host.call(m.name, args).ok()) << m.name << " with " << args.size() << " argument(s)";
     args.push_back("one too many");
-    if (args.size() <= kMaxHostArgs)
+    if (args.size() <= kMaxHostArgs) {
       EXPECT_EQ(host.call(m.name, args).failure, HostFailure::NoSuchMethod) << m.name << " with " << args.size();
+    }
   }
   struct Case {
     const char* method;

@@ -92,18 +92,8 @@ public final class HostServicesTest {
         check(log.equals(List.of("video")), "a video not earned sends no reward");
 
         log.clear();
-        HostServices notStarted = new HostServices(new HostServices.Device() {
-            @Override
-            public void openUrl(String url) {}
-
-            @Override
-            public void quit() {}
-
-            @Override
-            public boolean clearData() {
-                return false;
-            }
-        }, (o, m, v) -> log.add("post " + o), none, uiQueue::add);
+        HostServices notStarted = new HostServices(UiThreadActivity.idleDevice(), (o, m, v) -> log.add("post " + o),
+                                                   none, uiQueue::add);
         notStarted.showAd("ShowADOnPlay");
         notStarted.showVideo("Quon_RewardManager", "RewardCallBack", "");
         runUi();

@@ -24,19 +24,7 @@ public final class UiThreadActivity {
     private volatile CountDownLatch gate = new CountDownLatch(0);
 
     private UiThreadActivity() {
-        HostServices.Device device = new HostServices.Device() {
-            @Override
-            public void openUrl(String url) {}
-
-            @Override
-            public void quit() {}
-
-            @Override
-            public boolean clearData() {
-                return false;
-            }
-        };
-        services = new HostServices(device, HostBridge::post, new HostServices.Settings(), ui);
+        services = new HostServices(idleDevice(), HostBridge::post, new HostServices.Settings(), ui);
         services.startAds(new HostServices.AdNetwork() {
             @Override
             public void show(String placement) {
@@ -49,6 +37,22 @@ public final class UiThreadActivity {
                 earned.run();
             }
         });
+    }
+
+    /** A device whose services do nothing (and whose data never clears), for tests that do not look at it. */
+    static HostServices.Device idleDevice() {
+        return new HostServices.Device() {
+            @Override
+            public void openUrl(String url) {}
+
+            @Override
+            public void quit() {}
+
+            @Override
+            public boolean clearData() {
+                return false;
+            }
+        };
     }
 
     /** Makes a new activity the current one and returns it. */
