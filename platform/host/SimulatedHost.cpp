@@ -160,18 +160,19 @@ SimulatedHostConfig SimulatedHostConfig::load(const std::string& path) {
   return parse(buffer.str(), path);
 }
 
-SimulatedHost::SimulatedHost(SimulatedHostConfig config) : config_(std::move(config)) {}
+SimulatedHost::SimulatedHost(SimulatedHostConfig config) : config_(std::move(config)) {
+  switch (config_.consent.value_or(ConsentAnswer::Accepted)) {
+    case ConsentAnswer::Accepted: consent_ = true; break;
+    case ConsentAnswer::Refused: answerConsent(false); break;
+    case ConsentAnswer::Ask: break;  // on the console, once it is open
+  }
+}
 
 double SimulatedHost::now() const { return engine_ ? engine_->clock().realTime() : 0.0; }
 
 void SimulatedHost::connect(Engine& engine, const std::shared_ptr<HostInbox>& inbox) {
   engine_ = &engine;
   inbox_ = inbox;
-  switch (config_.consent.value_or(ConsentAnswer::Accepted)) {
-    case ConsentAnswer::Accepted: consent_ = true; break;
-    case ConsentAnswer::Refused: answerConsent(false); break;
-    case ConsentAnswer::Ask: break;  // on the console, once it is open
-  }
   for (const SimulatedReply& reply : config_.replies)
     if (!reply.on) schedule(reply, {}, now());
 }
