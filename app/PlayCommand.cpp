@@ -37,6 +37,8 @@ int playInWindow(const std::string& assetsOption, const std::string& sceneOption
       return kExitFailure;
     }
   }
+  // As the phone asks on its first launch, unless the set-up answers for the player.
+  if (!hostSetup.consent) hostSetup.consent = ConsentAnswer::Ask;
   if (std::string why = noDisplayReason(); !why.empty()) {
     std::fprintf(stderr, "ricochet play: %s\n", why.c_str());
     return kExitFailure;
@@ -49,8 +51,7 @@ int playInWindow(const std::string& assetsOption, const std::string& sceneOption
   if (!recordPath.empty()) {
     // The replay's host implements the same methods and sends no replies of its own: the recording holds
     // every answer the game received, at the frame it arrived.
-    nlohmann::json methods = hostSetup.allMethods ? nlohmann::json("all") : nlohmann::json(hostSetup.methods);
-    session.record = std::make_shared<SessionRecorder>(recordPath, methods.dump());
+    session.record = std::make_shared<SessionRecorder>(recordPath, hostSetup.methodsJson());
   }
   if (!state.path.empty()) {
     std::string error;

@@ -214,9 +214,9 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
     s.version = static_cast<int>(version);
   }
   if (j.contains("recorded") && !j["recorded"].is_string()) throw Unusable(source + ": recorded: a text");
-  // The default host implements everything and answers only the service queries, as a phone's host does: a
-  // scenario says which other replies it wants.
-  s.host.allMethods = true;
+  // The default host implements the contract's methods and answers only the service queries, as a phone's
+  // host does: a scenario says which other replies it wants.
+  s.host.methodSet = HostMethodSet::Contract;
   s.host.replies.clear();
   if (j.contains("scene")) {
     const auto& sc = j["scene"];
@@ -289,7 +289,7 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
     onlyKeys(h, {"methods", "replies", "services"}, source + ": host");
     // The scenario names a reply's trigger "method" and the answered operation "call"; translate.
     json cfg = json::object();
-    cfg["methods"] = h.contains("methods") ? h["methods"] : json("all");
+    cfg["methods"] = h.contains("methods") ? h["methods"] : json("contract");
     json replies = json::array();
     if (h.contains("replies")) {
       if (!h["replies"].is_array()) throw Unusable(source + ": host.replies: an array");

@@ -24,7 +24,7 @@ namespace rc::app {
 
 class SessionRecorder {
 public:
-  // `hostMethods`: the simulated host's methods, as the scenario's host.methods JSON ("all" or a list).
+  // `hostMethods`: the simulated host's methods, as the scenario's host.methods JSON ("contract", "all" or a list).
   SessionRecorder(std::string path, std::string hostMethods);
 
   // The session starts: its first scene, the seed given to the engine's random source, and the settings the

@@ -15,6 +15,11 @@ endforeach()
 
 find_package(Threads REQUIRED)
 
+# Every shared library of the APK (libSDL2.so, libmain.so) is linked for 16 KB memory pages, which Android 15
+# devices may use and stores require of apps targeting API 35; a library aligned for 4 KB pages does not load
+# there. Set before the libraries below are added, so it reaches each of them.
+add_link_options("-Wl,-z,max-page-size=16384")
+
 # SDL itself is a shared library: SDL's activity loads libSDL2.so by name before libmain.so.
 set(SDL_SHARED ON CACHE BOOL "" FORCE)
 set(SDL_STATIC OFF CACHE BOOL "" FORCE)

@@ -1,8 +1,24 @@
 # The host bridge's tests against a real JVM. A process can start only one JVM, and the JVM does things the
 # rest of the suite must not see (its own signal handlers, memory it never frees), so they get a program of
 # their own.
+
+# docs/host-contract.md is made from the contract table; the suite fails when the page is stale.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  add_test(NAME HostContractPageIsCurrent
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/host-contract check-doc
+            ${CMAKE_SOURCE_DIR}/docs/host-contract.md)
+endif()
+
 if(NOT TARGET ricochet_host_test)
   return()
+endif()
+# scripts/check-android fails on planted faults (a host method missing from the activity, a missing keep rule,
+# ...) in temporary copies of the Android project, and passes on the tree.
+if(Python3_FOUND)
+  add_test(NAME CheckAndroidCatchesPlantedFaults
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/android/check_android_plants.py)
+  set_tests_properties(CheckAndroidCatchesPlantedFaults PROPERTIES TIMEOUT 600)
 endif()
 # The phone host's per-method behaviour (plain Java, no Android), on the desktop JVM.
 add_test(NAME HostServicesJavaTest

@@ -11,10 +11,12 @@ set(CMAKE_JAVA_COMPILE_FLAGS --release 17 -Xlint:all -Werror)
 add_jar(ricochet_host
   SOURCES ${CMAKE_SOURCE_DIR}/java/src/ricochet/host/HostBridge.java
           ${CMAKE_SOURCE_DIR}/java/src/ricochet/host/HostServices.java
+          ${CMAKE_SOURCE_DIR}/java/src/ricochet/host/PrivacyConsent.java
   OUTPUT_DIR ${CMAKE_BINARY_DIR}/java)
 add_jar(ricochet_host_test
   SOURCES ${CMAKE_SOURCE_DIR}/java/test/ricochet/host/TestActivity.java
           ${CMAKE_SOURCE_DIR}/java/test/ricochet/host/HostServicesTest.java
+          ${CMAKE_SOURCE_DIR}/java/test/ricochet/host/UiThreadActivity.java
   INCLUDE_JARS ricochet_host
   OUTPUT_DIR ${CMAKE_BINARY_DIR}/java)
 

@@ -11,7 +11,7 @@ constexpr Color kEdge{0.95f, 0.77f, 0.31f, 0.8f};
 constexpr Color kTitle{0.7f, 0.85f, 1, 1};
 constexpr Color kLine{0.9f, 0.9f, 0.9f, 1};
 constexpr Color kButton{0.3f, 0.3f, 0.34f, 1};
-constexpr Color kWatch{0.22f, 0.55f, 0.32f, 1};
+constexpr Color kYes{0.22f, 0.55f, 0.32f, 1};
 
 TextStyle style(float size, Color color, TextAlign align = TextAlign::UpperLeft) {
   TextStyle s;
@@ -30,25 +30,34 @@ void HostConsole::addLine(std::string line) {
   if (lines_.size() > kLines) lines_.erase(lines_.begin(), lines_.end() - kLines);
 }
 
-void HostConsole::askVideo(std::function<void(bool)> onChoice) {
+void HostConsole::ask(std::string question, std::string yes, std::string no, std::function<void(bool)> onChoice,
+                      bool holdOpen) {
+  holdOpen_ = holdOpen;
+  question_ = std::move(question);
+  yes_ = std::move(yes);
+  no_ = std::move(no);
   onChoice_ = std::move(onChoice);
   if (!onChoice_) onChoice_ = [](bool) {};
 }
 
-void HostConsole::choose(bool watched) {
-  if (auto done = std::exchange(onChoice_, nullptr)) done(watched);
+void HostConsole::askVideo(std::function<void(bool)> onChoice) {
+  ask("Rewarded video: watch it to earn the reward?", "Watch", "Skip", std::move(onChoice));
 }
 
-float HostConsole::stripHeight() const { return open_ || videoPromptOpen() ? kOpenHeight : kClosedHeight; }
+void HostConsole::choose(bool yes) {
+  if (auto done = std::exchange(onChoice_, nullptr)) done(yes);
+}
+
+float HostConsole::stripHeight() const { return open_ || promptShown() ? kOpenHeight : kClosedHeight; }
 
 Rect HostConsole::controlRect(Control control, Vec2 size) const {
   switch (control) {
     case Control::Toggle:
       return Rect{size.x - 34, size.y - 26, 28, 22};
-    case Control::Watch:
-      return videoPromptOpen() ? Rect{size.x - 300, 10, 120, 34} : Rect{};
-    case Control::Skip:
-      return videoPromptOpen() ? Rect{size.x - 170, 10, 120, 34} : Rect{};
+    case Control::Yes:
+      return promptShown() ? Rect{size.x - 300, 10, 120, 34} : Rect{};
+    case Control::No:
+      return promptShown() ? Rect{size.x - 170, 10, 120, 34} : Rect{};
     case Control::None:
       break;
   }
@@ -56,7 +65,7 @@ Rect HostConsole::controlRect(Control control, Vec2 size) const {
 }
 
 HostConsole::Control HostConsole::controlAt(Vec2 at, Vec2 size) const {
-  for (Control c : {Control::Toggle, Control::Watch, Control::Skip}) {
+  for (Control c : {Control::Toggle, Control::Yes, Control::No}) {
     Rect r = controlRect(c, size);
     if (r.w > 0 && at.x >= r.x && at.x < r.x + r.w && at.y >= r.y && at.y < r.y + r.h) return c;
   }
@@ -71,8 +80,8 @@ void HostConsole::pointerUp(Vec2 at, Vec2 size) {
 void HostConsole::click(Control control) {
   switch (control) {
     case Control::Toggle: open_ = !open_; break;
-    case Control::Watch: choose(true); break;
-    case Control::Skip: choose(false); break;
+    case Control::Yes: choose(true); break;
+    case Control::No: choose(false); break;
     case Control::None: break;
   }
 }
@@ -80,7 +89,7 @@ void HostConsole::click(Control control) {
 void HostConsole::drawStrip(Renderer& r, Vec2 size) {
   r.fillRect({0, 0, size.x, size.y}, kBackground);
   r.fillRect({0, size.y - 2, size.x, 2}, kEdge);
-  bool prompt = videoPromptOpen();
+  bool prompt = promptShown();
   float listWidth = prompt ? size.x - 330 : size.x - 50;
   r.drawText("Simulated host", {8, size.y - 22, 140, 18}, style(13, kTitle));
   if (open_ || prompt) {
@@ -94,13 +103,12 @@ void HostConsole::drawStrip(Renderer& r, Vec2 size) {
   r.fillRect(toggle, kButton);
   r.drawText(open_ ? "–" : "+", toggle, style(16, Color::white(), TextAlign::MiddleCenter));
   if (prompt) {
-    r.drawText("Rewarded video: watch it to earn the reward?", {size.x - 320, 50, 300, 20},
-               style(14, Color::white()));
-    Rect watch = controlRect(Control::Watch, size), skip = controlRect(Control::Skip, size);
-    r.fillRect(watch, kWatch);
-    r.drawText("Watch", watch, style(16, Color::white(), TextAlign::MiddleCenter));
-    r.fillRect(skip, kButton);
-    r.drawText("Skip", skip, style(16, Color::white(), TextAlign::MiddleCenter));
+    r.drawText(question_, {size.x - 320, 50, 300, 20}, style(14, Color::white()));
+    Rect yes = controlRect(Control::Yes, size), no = controlRect(Control::No, size);
+    r.fillRect(yes, kYes);
+    r.drawText(yes_, yes, style(16, Color::white(), TextAlign::MiddleCenter));
+    r.fillRect(no, kButton);
+    r.drawText(no_, no, style(16, Color::white(), TextAlign::MiddleCenter));
   }
 }
 

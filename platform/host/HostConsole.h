@@ -1,12 +1,12 @@
 #pragma once
 // HostConsole: the simulated host's console on the desktop — a strip along the bottom of the window, below the
 // game's screen (the game is letterboxed into the rest), listing the latest host calls, with a control to
-// collapse it to one line; a rewarded video ("ShowVideo") asks there whether to watch or skip the simulated
-// video. It never covers the game, and presses on it never reach the game: the window hands them to the
+// collapse it to one line; the simulated host asks the player there what a phone would ask (whether to watch
+// a rewarded video, whether to accept the privacy policy). It never covers the game, and presses on it never reach the game: the window hands them to the
 // console (pointerDown/pointerUp) instead of the engine's input.
 //
 // Owned by SimulatedHost, which makes one in a window (or when configured) and registers it with Graphics.
-// It only shows things; what a video choice does is the callback given to askVideo. Main thread only.
+// It only shows things; what a choice does is the callback given to ask. Main thread only.
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,16 +25,23 @@ public:
   void addLine(std::string line);
   const std::vector<std::string>& lines() const { return lines_; }
 
-  // Shows the video prompt; `onChoice(true)` when the player watches, `(false)` when they skip. A prompt already
-  // open is replaced (its callback is dropped, as a newer video replaces an older one). The strip opens for it.
+  // Shows a question with two answers; `onChoice(true)` for the first (`yes`), `(false)` for the second. A
+  // prompt already open is replaced (its callback is dropped, as a newer video replaces an older one). With
+  // `holdOpen` the strip stays open while it waits; otherwise collapsing the strip hides it until reopened.
+  void ask(std::string question, std::string yes, std::string no, std::function<void(bool yes)> onChoice,
+           bool holdOpen = true);
+  // The rewarded video's prompt: watch (true) or skip (false).
   void askVideo(std::function<void(bool watched)> onChoice);
-  bool videoPromptOpen() const { return static_cast<bool>(onChoice_); }
+  bool promptOpen() const { return static_cast<bool>(onChoice_); }
+  // A prompt that can be answered now: open, and on a strip that shows it.
+  bool promptShown() const { return promptOpen() && (open_ || holdOpen_); }
+  const std::string& question() const { return question_; }
 
   void setPanelOpen(bool open) { open_ = open; }
   bool panelOpen() const { return open_; }
 
   // The controls, in strip pixels (origin bottom-left) for a strip of `size`.
-  enum class Control { None, Toggle, Watch, Skip };
+  enum class Control { None, Toggle, Yes, No };
   Rect controlRect(Control control, Vec2 size) const;
   Control controlAt(Vec2 at, Vec2 size) const;
   // A press and its release on the same control click it. Points in strip pixels.
@@ -46,10 +53,12 @@ public:
   void drawStrip(Renderer& renderer, Vec2 size) override;
 
 private:
-  void choose(bool watched);
+  void choose(bool yes);
 
   std::vector<std::string> lines_;
   std::function<void(bool)> onChoice_;
+  std::string question_, yes_, no_;
+  bool holdOpen_ = true;
   bool open_ = true;
   Control pressed_ = Control::None;
 };

@@ -2,14 +2,17 @@
 
 #include <jni.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 #ifndef __ANDROID__
 #include <dlfcn.h>
 #endif
 
 #include "platform/core/Log.h"
+#include "platform/host/HostContract.h"
 #include "platform/host/HostInbox.h"
 #include "platform/host/Utf.h"
 
@@ -21,8 +24,18 @@ namespace rc {
 
 namespace {
 
-constexpr const char* kBridgeClass = "ricochet/host/HostBridge";
-constexpr const char* kPostSignature = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+// The bridge's members, by the names and signatures the host contract gives them (and R8 keeps).
+const HostJavaMember* bridgeMember(std::string_view name) {
+  for (const HostJavaMember& m : hostJavaMembers())
+    if (m.member == name) return &m;
+  return nullptr;
+}
+
+std::string jniClassName(std::string_view dotted) {
+  std::string name(dotted);
+  std::replace(name.begin(), name.end(), '.', '/');
+  return name;
+}
 // The activity, its class, up to three strings, an exception, its class and its text: 16 leaves room to spare.
 constexpr jint kCallFrame = 16;
 
@@ -191,14 +204,20 @@ struct JniHost::Impl {
   // Finds HostBridge and registers its native entry point. Returns "" or what went wrong.
   std::string bind(JNIEnv* env) {
     LocalFrame frame(env, 8);
-    jclass cls = env->FindClass(kBridgeClass);
-    if (!cls) return "class " + std::string(kBridgeClass) + " not found: " + takeException(env);
+    const HostJavaMember* postEntry = bridgeMember("post");
+    const HostJavaMember* current = bridgeMember("currentActivity");
+    if (!postEntry || !current) return "the host contract (HostContract.inc) lacks HostBridge's post or currentActivity";
+    const std::string bridgeClass = jniClassName(postEntry->className);
+    jclass cls = env->FindClass(bridgeClass.c_str());
+    if (!cls) return "class " + bridgeClass + " not found: " + takeException(env);
     bridge = static_cast<jclass>(env->NewGlobalRef(cls));
 #ifndef __ANDROID__
-    currentActivity = env->GetStaticMethodID(cls, "currentActivity", "()Ljava/lang/Object;");
+    currentActivity = env->GetStaticMethodID(cls, std::string(current->member).c_str(),
+                                             std::string(current->signature).c_str());
     if (!currentActivity) return "HostBridge.currentActivity() not found: " + takeException(env);
 #endif
-    JNINativeMethod post{const_cast<char*>("post"), const_cast<char*>(kPostSignature),
+    const std::string postName(postEntry->member), postSignature(postEntry->signature);
+    JNINativeMethod post{const_cast<char*>(postName.c_str()), const_cast<char*>(postSignature.c_str()),
                          reinterpret_cast<void*>(&nativePost)};
     if (env->RegisterNatives(cls, &post, 1) != JNI_OK) return "HostBridge.post not registered: " + takeException(env);
     return {};

@@ -8,16 +8,34 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/host/HostConsole.h"
+#include "platform/host/HostContract.h"
 #include "platform/render/Graphics.h"
 #include "platform/host/HostInbox.h"
+#include "platform/store/SettingsStore.h"
 
 namespace rc {
 
 using nlohmann::json;
 
 bool SimulatedHostConfig::implements(std::string_view method) const {
-  return allMethods || std::find(methods.begin(), methods.end(), method) != methods.end();
+  switch (methodSet) {
+    case HostMethodSet::Contract: return findHostMethod(method) != nullptr;
+    case HostMethodSet::Any: return true;
+    case HostMethodSet::Listed: break;
+  }
+  return std::find(methods.begin(), methods.end(), method) != methods.end();
+}
+
+std::string SimulatedHostConfig::methodsJson() const {
+  switch (methodSet) {
+    case HostMethodSet::Contract: return "\"contract\"";
+    case HostMethodSet::Any: return "\"all\"";
+    case HostMethodSet::Listed: break;
+  }
+  return json(methods).dump();
 }
 
 std::vector<std::pair<std::string, std::string>> SimulatedHostConfig::defaultServices() {
@@ -69,15 +87,15 @@ SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::s
   config.replies.clear();
   for (auto& [key, value] : root.items()) {
     if (key == "methods") {
-      if (value.is_string()) {
-        if (value.get<std::string>() != "all") fail(source, "\"methods\"", "expected \"all\" or a list of names");
-        config.allMethods = true;
+      const std::string set = value.is_string() ? value.get<std::string>() : std::string();
+      if (set == "contract" || set == "all") {
+        config.methodSet = set == "all" ? HostMethodSet::Any : HostMethodSet::Contract;
       } else if (value.is_array()) {
-        config.allMethods = false;
+        config.methodSet = HostMethodSet::Listed;
         for (size_t i = 0; i < value.size(); ++i)
           config.methods.push_back(text(value[i], source, "\"methods\"[" + std::to_string(i) + "]"));
       } else {
-        fail(source, "\"methods\"", "expected \"all\" or a list of names");
+        fail(source, "\"methods\"", "expected \"contract\", \"all\" or a list of names");
       }
     } else if (key == "replies") {
       if (!value.is_array()) fail(source, "\"replies\"", "expected a list");
@@ -113,6 +131,15 @@ SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::s
         if (answer.is_null()) continue;
         list.emplace_back(method, text(answer, source, at));
       }
+    } else if (key == "consent") {
+      const std::string answer = value.is_string() ? value.get<std::string>() : std::string();
+      if (answer == "ask") config.consent = ConsentAnswer::Ask;
+      else if (answer == "accepted") config.consent = ConsentAnswer::Accepted;
+      else if (answer == "refused") config.consent = ConsentAnswer::Refused;
+      else fail(source, "\"consent\"", "expected \"accepted\", \"refused\" or \"ask\"");
+    } else if (key == "clearData") {
+      if (!value.is_boolean()) fail(source, "\"clearData\"", "expected true or false");
+      config.clearData = value.get<bool>();
     } else if (key == "console" || key == "videoPrompt") {
       if (!value.is_boolean()) fail(source, "\"" + key + "\"", "expected true or false");
       (key == "console" ? config.console : config.videoPrompt) = value.get<bool>();
@@ -133,7 +160,13 @@ SimulatedHostConfig SimulatedHostConfig::load(const std::string& path) {
   return parse(buffer.str(), path);
 }
 
-SimulatedHost::SimulatedHost(SimulatedHostConfig config) : config_(std::move(config)) {}
+SimulatedHost::SimulatedHost(SimulatedHostConfig config) : config_(std::move(config)) {
+  switch (config_.consent.value_or(ConsentAnswer::Accepted)) {
+    case ConsentAnswer::Accepted: consent_ = true; break;
+    case ConsentAnswer::Refused: answerConsent(false); break;
+    case ConsentAnswer::Ask: break;  // on the console, once it is open
+  }
+}
 
 double SimulatedHost::now() const { return engine_ ? engine_->clock().realTime() : 0.0; }
 
@@ -150,21 +183,68 @@ HostResult SimulatedHost::call(std::string_view method, std::vector<std::string>
     result = HostResult::fail(HostFailure::NoSuchMethod,
                               "the simulated host does not implement " + std::string(method) + " with " +
                                   std::to_string(args.size()) + " text argument(s)");
+  // The activity has each contract method with its own number of arguments only, as JNI looks them up.
+  const HostMethodSpec* spec = findHostMethod(method);
+  if (result && spec && args.size() != spec->arguments.size())
+    result = HostResult::fail(HostFailure::NoSuchMethod,
+                              "the host's " + std::string(method) + " takes " + std::to_string(spec->arguments.size()) +
+                                  " text argument(s), not " + std::to_string(args.size()));
+  // Before the player accepted the privacy policy the ad network has not started: nothing shows, nothing answers.
+  const bool held = result && spec && spec->ad && consent_ != true;
   HostConsole* shown = console();
-  bool prompt = result && method == "ShowVideo" && shown && config_.videoPrompt.value_or(true);
+  bool prompt = result && !held && method == "ShowVideo" && shown && config_.videoPrompt.value_or(true);
   if (prompt) {
     std::weak_ptr<char> alive = alive_;
     std::vector<std::string> asked = args;
     shown->askVideo([this, alive, asked](bool watched) {
       if (watched && !alive.expired()) scheduleRepliesTo("ShowVideo", asked, true);
     });
-  } else if (result) {
+  } else if (result && !held) {
     scheduleRepliesTo(method, args, false);
   }
   if (result && method == "VeltExit") closeRequested_ = true;
+  if (result && method == "CleanPackageData" && config_.clearData) clearRequested_ = true;
   calls_.push_back({std::string(method), std::move(args), engine_ ? engine_->frameCount() : 0, now(), result});
-  if (shown) showOnConsole(calls_.back());
+  if (shown) showOnConsole(calls_.back(), held);
   return result;
+}
+
+void SimulatedHost::answerConsent(bool accepted) {
+  consent_ = accepted;
+  if (!accepted) closeRequested_ = true;
+  Log::info(accepted ? "host: the player accepted the privacy policy; the ad network starts"
+                     : "host: the player refused the privacy policy; the app closes");
+  if (console_) console_->addLine(accepted ? "privacy policy accepted: ads start" : "privacy policy refused: closing");
+}
+
+void SimulatedHost::askConsent() {
+  if (!console_) return;
+  std::weak_ptr<char> alive = alive_;
+  console_->ask("Privacy policy: accept it to start the ads?", "Accept", "Refuse",
+                [this, alive](bool accepted) {
+                  if (!alive.expired()) answerConsent(accepted);
+                },
+                false);
+}
+
+void SimulatedHost::clearAccount(Engine& engine) {
+  auto* store = engine.service<SettingsStore>();
+  if (!store || !store->erase()) {
+    Log::error("host: the account's data could not be cleared; the game goes on with it");
+    if (console_) console_->addLine("CleanPackageData: the data could not be cleared");
+    return;
+  }
+  // On the phone the app's process ends with its data: nothing it had pending is sent, and the player starts
+  // it again at the first scene, where a fresh install would ask for the privacy consent.
+  scheduled_.clear();
+  for (SceneObject* root : engine.roots(FindScope::All)) engine.destroy(*root);
+  engine.loadScene(0);
+  if (config_.consent == ConsentAnswer::Ask) {
+    consent_.reset();
+    askConsent();
+  }
+  Log::info("host: the account's data is cleared; the game starts again at its first scene");
+  if (console_) console_->addLine("CleanPackageData: data cleared, the game starts again");
 }
 
 void SimulatedHost::scheduleRepliesTo(std::string_view method, const std::vector<std::string>& args,
@@ -195,7 +275,7 @@ SimulatedHost::~SimulatedHost() {
 
 HostConsole* SimulatedHost::console() const { return console_.get(); }
 
-void SimulatedHost::showOnConsole(const HostCall& call) {
+void SimulatedHost::showOnConsole(const HostCall& call, bool held) {
   std::string line = "#" + std::to_string(call.frame) + " " + call.method + "(";
   for (size_t i = 0; i < call.args.size(); ++i) {
     std::string arg = call.args[i];
@@ -208,6 +288,7 @@ void SimulatedHost::showOnConsole(const HostCall& call) {
   }
   line += ")";
   if (!call.result) line += std::string("  -> ") + toString(call.result.failure);
+  if (held) line += "  (no ads before the privacy consent)";
   console_->addLine(std::move(line));
 }
 
@@ -227,13 +308,15 @@ void SimulatedHost::openConsole(Engine& engine) {
   consoleDecided_ = true;
   if (config_.console.value_or(!engine.headless())) {
     console_ = std::make_unique<HostConsole>();
-    for (const HostCall& c : calls_) showOnConsole(c);
+    for (const HostCall& c : calls_) showOnConsole(c, false);
     if (auto* graphics = engine.service<Graphics>()) graphics->setStrip(console_.get());
+    if (!consent_ && !closeRequested_) askConsent();
   }
 }
 
 void SimulatedHost::pump(Engine& engine) {
   openConsole(engine);
+  if (std::exchange(clearRequested_, false)) clearAccount(engine);
   if (!inbox_ || scheduled_.empty()) return;
   double t = engine.clock().realTime();
   std::vector<Scheduled> due;

@@ -5,7 +5,10 @@
 // (deterministic headless, where real time advances by the fixed frame time).
 //
 // Configuration (JSON):
-//   { "methods": "all",                         // or a list: ["ShowVideo", "ShowADOnPlay"]; [] implements none
+//   { "methods": "contract",                    // the default: the host contract's methods (HostContract.inc),
+//                                               // as the phone's activity has them; "all": any name at all;
+//                                               // or a list: ["ShowVideo", "ShowADOnPlay"]; [] implements none.
+//                                               // A contract method takes its own number of arguments only.
 //     "replies": [
 //       { "on": "ShowVideo", "after": 1.5,      // after each successful call of that method, this many s
 //         "object": "$1", "method": "$2", "value": "$3" },   // "$1".."$3": that argument of the call
@@ -23,6 +26,18 @@
 //   "videoPrompt": true/false  with the console, "ShowVideo" asks the player to watch or skip a simulated video
 //                              and its replies are sent only when watched (default: on with the console); a
 //                              watched video with no reply configured answers ($1, $2, $3) at once
+//   "consent": "accepted"/"refused"/"ask"
+//                              the player's answer to the privacy policy, which the phone asks on first launch
+//                              before any ad network starts: until it is accepted, ad methods (the contract's
+//                              "ad" kind) are recorded and succeed but show nothing and send no reply; refused,
+//                              the app closes (closeRequested). "ask" asks on the console; headless, where
+//                              there is none, answerConsent() answers. Default: accepted (`play` asks)
+//   "clearData": true/false    whether "CleanPackageData" clears the account as below (default: true)
+//
+// A successful "CleanPackageData" (with "clearData") clears the account as the phone does (its data goes and the app starts over):
+// at the start of the next frame the settings store is erased (SettingsStore::erase: the file closed, then
+// removed, nothing else touched), every object is destroyed, survivors included, build index 0 loads at that
+// frame's end, the replies still pending are dropped, and an "ask" consent is asked again.
 //
 // Main thread only.
 #include <cstdint>
@@ -54,9 +69,14 @@ struct SimulatedReply {
   std::string value = "$3";
 };
 
+enum class ConsentAnswer { Ask, Accepted, Refused };
+
+// Which methods the host implements (see "methods" above).
+enum class HostMethodSet { Contract, Any, Listed };
+
 struct SimulatedHostConfig {
-  bool allMethods = true;
-  std::vector<std::string> methods;  // when !allMethods
+  HostMethodSet methodSet = HostMethodSet::Contract;
+  std::vector<std::string> methods;  // when Listed
   std::vector<SimulatedReply> replies;
   // Service query → the value answered (see "services" above).
   std::vector<std::pair<std::string, std::string>> services = defaultServices();
@@ -65,8 +85,12 @@ struct SimulatedHostConfig {
   const std::string* serviceAnswer(std::string_view method) const;
   std::optional<bool> console;      // unset: on in a window
   std::optional<bool> videoPrompt;  // unset: on with the console
+  std::optional<ConsentAnswer> consent;  // unset: accepted
+  bool clearData = true;
 
   bool implements(std::string_view method) const;
+  // The "methods" value as the configuration writes it ("contract", "all" or the list), in JSON.
+  std::string methodsJson() const;
   // Every method implemented; a rewarded video pays out one second after it was asked for.
   static SimulatedHostConfig defaults();
   // Throws HostConfigError naming `source`.
@@ -101,6 +125,11 @@ public:
   // True once the game called "VeltExit" (and the configuration implements it): the phone's activity closes
   // the app then, so the desktop window ends its session too.
   bool closeRequested() const { return closeRequested_; }
+  // The player's privacy answer: unset while not given (asked, or to be asked), true once accepted.
+  std::optional<bool> consent() const { return consent_; }
+  // Answers the privacy question as the player would (the console's buttons call it): accepted, the ad
+  // methods work from the next call on; refused, the app closes. Main thread.
+  void answerConsent(bool accepted);
   // Calls of one method, in order.
   std::vector<HostCall> callsOf(std::string_view method) const;
   void clearCalls() { calls_.clear(); }
@@ -118,7 +147,9 @@ private:
   void schedule(const SimulatedReply& reply, const std::vector<std::string>& args, double now);
   double now() const;
   void scheduleRepliesTo(std::string_view method, const std::vector<std::string>& args, bool answerIfNone);
-  void showOnConsole(const HostCall& call);
+  void showOnConsole(const HostCall& call, bool held);
+  void askConsent();
+  void clearAccount(Engine& engine);
 
   SimulatedHostConfig config_;
   Engine* engine_ = nullptr;
@@ -128,6 +159,8 @@ private:
   uint64_t order_ = 0;
   bool consoleDecided_ = false;
   bool closeRequested_ = false;
+  std::optional<bool> consent_;
+  bool clearRequested_ = false;  // "CleanPackageData" succeeded: the account goes at the next pump
   std::unique_ptr<HostConsole> console_;
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);  // the console's callbacks check it
 };

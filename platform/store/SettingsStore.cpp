@@ -398,6 +398,40 @@ void SettingsStore::deleteAll() {
   if (db_ || retrying_) clearAll_ = true;
 }
 
+bool SettingsStore::erase() {
+  if (!db_) {
+    Log::error("settings: '" + path_ + "' is not open, so it is not erased; the settings stay as they are");
+    return false;
+  }
+  // SQLite must not hold the file while it goes: a handle left open would go on writing into a file that no
+  // longer has a name, or bring a deleted log back.
+  db_.reset();
+  changes_.clear();
+  clearAll_ = false;
+  lastWriteFailed_ = false;
+  std::error_code ec;
+  fs::remove(path_, ec);
+  if (ec) {
+    // The file and its log stay together, as they were.
+    Log::error("settings: could not remove '" + path_ + "' (" + ec.message() + "); the settings stay as they are");
+    open();
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    fs::remove(path_ + suffix, ec);
+    if (ec) {
+      // A fresh database would take the old log for its own and bring the old values back.
+      values_.clear();
+      Log::error("settings: could not remove '" + path_ + suffix + "' (" + ec.message() +
+                 "); settings are kept in memory only for this run");
+      return false;
+    }
+  }
+  open();
+  if (db_) Log::info("settings: erased '" + path_ + "'");
+  return db_ != nullptr;
+}
+
 bool SettingsStore::pending() const { return clearAll_ || !changes_.empty(); }
 
 bool SettingsStore::persistent() const { return db_ != nullptr; }

@@ -49,6 +49,12 @@ public:
   // Every key and value, sorted by key (scenario traces, debugging).
   const std::map<std::string, int, std::less<>>& values() const { return values_; }
 
+  // Deletes the player's settings for good, file and all: closes the database first, removes the file and
+  // the log files SQLite keeps beside it (-wal, -shm, -journal) and nothing else, then starts a fresh empty
+  // file at the same path. Returns false, with a log line, when the store runs in memory only (its file is
+  // another process's or unreadable, so it is left alone) or a file could not be removed; the store then
+  // holds what the file still holds. Not during a flush (main thread, like everything here).
+  bool erase();
   // Commits every pending change now. Returns false if the file could not be written (logged once per run of
   // failures) or the store runs in memory only.
   bool flush();

@@ -66,7 +66,7 @@ TEST_F(HostConsoleTest, ListsTheCallsAndClosesAndOpens) {
   for (int i = 0; i < 20; ++i) world_->service<HostService>()->call("ShowOPPO");
   EXPECT_EQ(console->lines().size(), HostConsole::kLines) << "the oldest lines scroll away";
 
-  click(*console, HostConsole::Control::Skip);  // answer the prompt that the video opened
+  click(*console, HostConsole::Control::No);  // answer the prompt that the video opened
   EXPECT_EQ(console->stripHeight(), HostConsole::kOpenHeight);
   click(*console, HostConsole::Control::Toggle);
   EXPECT_FALSE(console->panelOpen()) << "collapsed by its control";
@@ -103,18 +103,18 @@ TEST_F(HostConsoleTest, TheVideoPromptRewardsOnlyWhenWatched) {
   HostService& service = *world_->service<HostService>();
 
   service.call("ShowVideo", {"Quon_RewardManager", "RewardCallBack", ""});
-  EXPECT_TRUE(console->videoPromptOpen()) << "the video asks the player";
+  EXPECT_TRUE(console->promptOpen()) << "the video asks the player";
   world_.stepSeconds(1);
   EXPECT_EQ(rewards(), 0) << "no answer while the prompt waits";
   console->setPanelOpen(false);
   EXPECT_EQ(console->stripHeight(), HostConsole::kOpenHeight) << "a waiting video keeps the strip open";
-  click(*console, HostConsole::Control::Skip);
-  EXPECT_FALSE(console->videoPromptOpen()) << "skipping closes it";
+  click(*console, HostConsole::Control::No);
+  EXPECT_FALSE(console->promptOpen()) << "skipping closes it";
   world_.stepSeconds(1);
   EXPECT_EQ(rewards(), 0) << "a skipped video earns nothing";
 
   service.call("ShowVideo", {"Quon_RewardManager", "RewardCallBack", ""});
-  click(*console, HostConsole::Control::Watch);
+  click(*console, HostConsole::Control::Yes);
   world_.stepSeconds(0.4);
   EXPECT_EQ(rewards(), 0) << "the configured delay runs from the choice";
   world_.stepSeconds(0.2);

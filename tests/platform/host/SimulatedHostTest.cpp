@@ -1,11 +1,14 @@
 // The simulated host: its configuration, its record of calls and its timed answers through the inbox.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/host/HostConsole.h"
+#include "platform/host/HostContract.h"
 #include "platform/host/HostService.h"
 #include "platform/host/SimulatedHost.h"
 #include "tests/support/TestWorld.h"
@@ -19,7 +22,7 @@ TEST(SimulatedHostConfig, ReadsMethodsAndReplies) {
     "replies": [ { "on": "ShowVideo", "after": 1.5 },
                  { "on": "SetEmail", "object": "$1", "method": "$2", "value": "-1" },
                  { "after": 2, "object": "Quon_LogOutButton", "method": "CleanPackageCallBack", "value": "" } ] })");
-  EXPECT_FALSE(c.allMethods) << "a list of methods";
+  EXPECT_EQ(c.methodSet, HostMethodSet::Listed) << "a list of methods";
   EXPECT_TRUE(c.implements("SetEmail")) << "listed";
   EXPECT_FALSE(c.implements("ShowOPPO")) << "not listed";
   ASSERT_EQ(c.replies.size(), 3u) << "three replies";
@@ -28,6 +31,8 @@ TEST(SimulatedHostConfig, ReadsMethodsAndReplies) {
   EXPECT_EQ(c.replies[1].value, "-1") << "a fixed value";
   EXPECT_FALSE(c.replies[2].on.has_value()) << "a reply sent once at start";
   EXPECT_TRUE(SimulatedHostConfig::parse(R"({"methods":"all"})").implements("Anything")) << "\"all\"";
+  EXPECT_FALSE(SimulatedHostConfig::parse(R"({})").implements("Anything")) << "by default the contract's methods";
+  EXPECT_TRUE(SimulatedHostConfig::parse(R"({})").implements("CleanPackageData")) << "which the contract lists";
   EXPECT_FALSE(SimulatedHostConfig::parse(R"({"methods":[]})").implements("ShowOPPO")) << "an empty list";
 }
 
@@ -176,6 +181,82 @@ TEST(SimulatedHost, ACompletedExitCallAsksToClose) {
     host.call("VeltExit", {});
     EXPECT_EQ(host.closeRequested(), implemented) << (implemented ? "implemented" : "not implemented");
   }
+}
+
+// By default the host is the phone's activity: each method of the contract, with its own number of text
+// arguments (JNI finds a method by name and signature), and nothing else.
+TEST(SimulatedHost, ImplementsTheContractsMethodsWithTheirOwnArguments) {
+  SimulatedHost host;
+  for (const HostMethodSpec& m : hostContract()) {
+    std::vector<std::string> args(m.arguments.size(), "x");
+    EXPECT_TRUE(host.call(m.name, args).ok()) << m.name << " with " << args.size() << " argument(s)";
+    args.push_back("one too many");
+    if (args.size() <= kMaxHostArgs) {
+      EXPECT_EQ(host.call(m.name, args).failure, HostFailure::NoSuchMethod) << m.name << " with " << args.size();
+    }
+  }
+  struct Case {
+    const char* method;
+    std::vector<std::string> args;
+  };
+  for (const Case& c : {Case{"ShowVideo", {}}, Case{"SetEmail", {"Quon_EmailManager"}}, Case{"NotAHostMethod", {}}})
+    EXPECT_EQ(host.call(c.method, c.args).failure, HostFailure::NoSuchMethod) << c.method << " " << c.args.size();
+  EXPECT_NE(findHostMethod("ShowVideo"), nullptr);
+  EXPECT_TRUE(findHostMethod("ShowVideo")->ad) << "a rewarded video is the ad network's";
+  EXPECT_FALSE(findHostMethod("SetEmail")->ad) << "a service query is not";
+}
+
+// The privacy consent: until the player accepts, the ad methods show nothing and answer nothing (the ad
+// network has not started), the services work; a refusal closes the app; the console asks.
+TEST(SimulatedHost, AdsWaitForThePrivacyConsentAndARefusalCloses) {
+  test::TestWorld world;
+  auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(R"({"consent":"ask","replies":[{"on":"ShowVideo"}]})"));
+  SimulatedHost& host = *owned;
+  world->service<HostService>()->setHost(std::move(owned));
+  world.step();
+  EXPECT_FALSE(host.consent().has_value()) << "not answered yet";
+  EXPECT_TRUE(host.call("ShowVideo", {"Quon_RewardManager", "RewardCallBack", ""}).ok())
+      << "the activity has the method";
+  EXPECT_TRUE(host.call("ShowADOnPlay", {}).ok());
+  EXPECT_EQ(host.pendingReplies(), 0u) << "but no video plays, so no reward comes";
+  host.call("SetEmail", {"Quon_EmailManager", "setEmail", "0"});
+  EXPECT_EQ(host.pendingReplies(), 1u) << "a service answers before the consent";
+  host.answerConsent(true);
+  host.call("ShowVideo", {"Quon_RewardManager", "RewardCallBack", ""});
+  EXPECT_EQ(host.pendingReplies(), 2u) << "accepted, the video answers";
+  EXPECT_FALSE(host.closeRequested());
+
+  struct Case {
+    const char* config;
+    std::optional<bool> consent;
+    bool closes;
+  };
+  for (const Case& c : {Case{R"({})", true, false}, Case{R"({"consent":"accepted"})", true, false},
+                        Case{R"({"consent":"refused"})", false, true}}) {
+    test::TestWorld w;
+    auto h = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(c.config));
+    SimulatedHost& pre = *h;
+    w->service<HostService>()->setHost(std::move(h));
+    EXPECT_EQ(pre.consent(), c.consent) << c.config << " answers for the player";
+    EXPECT_EQ(pre.closeRequested(), c.closes) << c.config;
+  }
+  EXPECT_THROW(SimulatedHostConfig::parse(R"({"consent":"maybe"})"), HostConfigError);
+
+  test::TestWorld shown;
+  auto withConsole = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(R"({"consent":"ask","console":true})"));
+  SimulatedHost& asking = *withConsole;
+  shown->service<HostService>()->setHost(std::move(withConsole));
+  shown.step();
+  ASSERT_NE(asking.console(), nullptr);
+  ASSERT_TRUE(asking.console()->promptOpen()) << "the console asks";
+  EXPECT_NE(asking.console()->question().find("Privacy policy"), std::string::npos) << asking.console()->question();
+  asking.console()->setPanelOpen(false);
+  EXPECT_EQ(asking.console()->stripHeight(), HostConsole::kClosedHeight)
+      << "unlike a video, the question does not hold the strip open: the game is played while it waits";
+  asking.console()->setPanelOpen(true);
+  asking.console()->click(HostConsole::Control::No);
+  EXPECT_EQ(asking.consent(), false) << "refused on the console";
+  EXPECT_TRUE(asking.closeRequested()) << "the app closes";
 }
 
 }  // namespace

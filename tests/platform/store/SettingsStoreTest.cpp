@@ -490,6 +490,40 @@ TEST_F(SettingsStoreTest, ADiskThatRefusesWritesStillGivesTheProgressAndTakesThe
     EXPECT_EQ(committed(file), (std::map<std::string, long long>{{"Level1", 1}, {"Level2", 1}}))
         << "nothing stored before was lost";
   }
+
+// Erasing (the account's data cleared): the database is closed before its files go, only its own files go,
+// and the store goes on with a fresh file; a store whose file it could not open leaves that file alone.
+TEST_F(SettingsStoreTest, EraseRemovesOnlyTheStoresFilesAndStartsAFreshOne) {
+  writeBytes(dir_ / "keep.txt", "mine");
+  writeBytes(dir_ / "settings.db.broken-1", "an old broken copy");
+  {
+    SettingsStore store(file_.string());
+    store.setInt("Level1", 1);
+    store.setInt("BGM_VOLUME_TYPE", 3);
+    ASSERT_TRUE(store.flush());
+    store.setInt("Level2", 1);  // pending, never committed
+    ASSERT_TRUE(fs::exists(file_.string() + "-wal")) << "an open WAL database, as the game has it";
+    EXPECT_TRUE(store.erase()) << "erased";
+    EXPECT_TRUE(store.values().empty()) << "nothing left in memory";
+    EXPECT_FALSE(store.pending()) << "nor waiting to be written";
+    EXPECT_TRUE(store.persistent()) << "a fresh file in its place";
+    EXPECT_TRUE(committed(file_).empty()) << "which holds nothing of the old values";
+    store.setInt("menuStatus", 1);
+    ASSERT_TRUE(store.flush()) << "and takes new ones";
+  }
+  EXPECT_EQ(SettingsStore(file_.string()).values(), (std::map<std::string, int, std::less<>>{{"menuStatus", 1}}))
+      << "only what came after the erase is stored";
+  EXPECT_EQ(readBytes(dir_ / "keep.txt"), "mine") << "a neighbour is untouched";
+  EXPECT_EQ(readBytes(dir_ / "settings.db.broken-1"), "an old broken copy") << "even one named like the store";
+
+  fs::path folder = dir_ / "folder.db";
+  fs::create_directories(folder);
+  writeBytes(folder / "keep.txt", "mine");
+  SettingsStore inMemory(folder.string());
+  inMemory.setInt("Level1", 1);
+  EXPECT_FALSE(inMemory.erase()) << "a store without its file does not erase";
+  EXPECT_EQ(inMemory.getInt("Level1"), 1) << "and keeps its values";
+  EXPECT_EQ(readBytes(folder / "keep.txt"), "mine") << "what stands at its path stays";
 }
 
 TEST_F(SettingsStoreTest, DefaultPathIsInTheUserDataFolder) {

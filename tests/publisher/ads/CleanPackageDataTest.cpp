@@ -1,10 +1,13 @@
 // The account-clearing button: the host call, its failure entry, the callback and the set-up.
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Text.h"
 #include "publisher/ads/CleanPackageData.h"
@@ -50,8 +53,9 @@ TEST(CleanPackageData, AClickWithAHostThatHasTheMethodLogsNothing) {
 }
 
 TEST(CleanPackageData, TheCallbackChangesNothingAndReachesTheNamedButton) {
-  AdFixture f(R"({"replies":[{"on":"CleanPackageData","object":"Quon_LogOutButton",
-                              "method":"CleanPackageCallBack","value":""}]})");
+  // A host that only answers: the game's side of the callback, without the clearing and restart.
+  AdFixture f(R"({"clearData":false,"replies":[{"on":"CleanPackageData","object":"Quon_LogOutButton",
+                                                "method":"CleanPackageCallBack","value":""}]})");
   f.world.load(kButton);
   f.world.step();
   rc::HostInbox& inbox = f.world->service<rc::HostService>()->inbox();
@@ -67,6 +71,44 @@ TEST(CleanPackageData, TheCallbackChangesNothingAndReachesTheNamedButton) {
       << "the callback is a registered message of the button";
   EXPECT_EQ(f.world->sendMessage("Quon_LogOutButton", "CleanPackageCallBack", ""), 1)
       << "delivered to the named button only, not to the one named LogOut";
+}
+
+// On the desktop the simulated host clears the account as the phone does: the settings file goes (closed
+// first, nothing beside it touched), everything the game had goes, survivors too, and the game starts again
+// at its first scene.
+TEST(CleanPackageData, TheDesktopHostErasesTheSettingsAndRestartsAtTheFirstScene) {
+  AdFixture f(R"({"replies":[{"on":"ShowVideo","after":5}]})");
+  ASSERT_TRUE(f.world->loadSceneNow("MainMenu"));
+  f.world.step();
+  rc::SettingsStore& store = *f.world->service<rc::SettingsStore>();
+  store.setInt("Level1", 1);
+  store.setInt("BGM_VOLUME_TYPE", 3);
+  f.world.step();  // committed at the frame's end
+  const std::filesystem::path beside = std::filesystem::path(store.path()).parent_path() / "keep.txt";
+  std::ofstream(beside) << "mine";
+  rc::SceneObject& survivor = f.world->createObject("Survivor");
+  f.world->keepAcrossLoads(survivor);
+  const size_t pending = f.host->pendingReplies();
+  f.world->service<rc::HostService>()->call("ShowVideo", {"Quon_RewardManager", "RewardCallBack", ""});
+  ASSERT_EQ(f.host->pendingReplies(), pending + 1) << "an answer on its way";
+
+  rc::SceneObject* button = f.world->findIncludingInactive("Quon_LogOutButton");
+  ASSERT_NE(button, nullptr) << "the menu's account button";
+  button->getComponent<CleanPackageData>()->CleanAndroidPackageData();
+  EXPECT_EQ(f.world->activeSceneName(), "MainMenu") << "nothing happens inside the click";
+  EXPECT_EQ(store.getInt("Level1"), 1);
+  f.world.step();
+  EXPECT_EQ(f.world->activeSceneName(), f.world->project().scenes[0].name) << "the first scene again";
+  EXPECT_EQ(f.world->find("Survivor"), nullptr) << "nothing of the old run survives";
+  EXPECT_TRUE(store.values().empty()) << "the settings are gone";
+  EXPECT_TRUE(rc::SettingsStore(store.path()).values().empty()) << "from the file too";
+  EXPECT_EQ(f.host->pendingReplies(), 0u) << "the ended app sends nothing it had pending";
+  std::ifstream kept(beside);
+  std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "mine") << "a file beside the settings is left alone";
+  f.world.step(3);
+  EXPECT_EQ(f.world->activeSceneName(), f.world->project().scenes[0].name) << "and the game runs on from there";
+  EXPECT_TRUE(f.world.log().contains("the game starts again at its first scene"));
 }
 
 TEST(CleanPackageData, EditorSetUpNamesTheButtonAndLabelsItsText) {

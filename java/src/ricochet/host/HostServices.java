@@ -1,28 +1,43 @@
 package ricochet.host;
 
 import java.util.Objects;
+import java.util.concurrent.Executor;
 
 /**
  * What the phone's host activity does for each method the game calls by name, kept free of Android so that it
  * builds and is tested on the desktop. The activity ({@code RicochetActivity} in android/) has one method per
  * host method and forwards each here; the publisher's ad network and the device's own services come in through
- * {@link AdNetwork} and {@link Device}.
+ * {@link AdNetwork} and {@link Device}. docs/host-contract.md lists the methods.
  *
- * <p>Every method may be called on the game's thread; answers go back through {@link Replies}, which on the
- * phone is {@link HostBridge#post}, from whatever thread the ad network finishes on.
+ * <p>Threads: the game calls every method on SDL's game thread. Whatever touches the ad network or the
+ * screen (every ad, the exit, the pages, clearing the data) is posted to the UI thread through the executor
+ * given here ({@code Activity::runOnUiThread} on the phone) and the call returns at once; the service queries
+ * ("SetEmail", "SetMoreGame", "SetPolicy") answer on the calling thread. Answers go back through
+ * {@link Replies} ({@link HostBridge#post} on the phone) from whichever thread has them; the game receives them
+ * at the start of its next frame.
+ *
+ * <p>No ad network runs until {@link #startAds} is given one, which the activity does only once the player
+ * has accepted the privacy policy ({@link PrivacyConsent}); until then an ad shows nothing and a rewarded video
+ * earns nothing.
  */
 public final class HostServices {
 
-    /** The publisher's ad network. The default ({@link #NO_ADS}) shows nothing and grants every reward. */
+    /**
+     * The publisher's ad network. Every method is called on the UI thread, never on the game's, so an ad SDK
+     * may build its views and start its activities directly.
+     */
     public interface AdNetwork {
         /** An interstitial, native or banner ad for the moment {@code placement} ("ShowADOnPlay", "ShowOV", ...). */
         void show(String placement);
 
-        /** A rewarded video; calls {@code earned} once if and when the player has earned the reward. */
+        /**
+         * A rewarded video; calls {@code earned} once if and when the player has earned the reward, on any thread
+         * (it only queues the game's answer).
+         */
         void showRewarded(Runnable earned);
     }
 
-    /** The device services the activity provides. */
+    /** The device services the activity provides. Called on the UI thread. */
     public interface Device {
         /** Opens a web page in the browser. */
         void openUrl(String url);
@@ -30,11 +45,14 @@ public final class HostServices {
         /** Closes the app, as the player's confirmed exit asks. */
         void quit();
 
-        /** Deletes the app's own stored data (files, settings); true when it was cleared. */
+        /**
+         * Clears all of the app's stored data; true when the system accepted. On the phone this ends the app
+         * (its process is killed once the data is gone), as the player expects of a cancelled account.
+         */
         boolean clearData();
     }
 
-    /** Where answers to the game go: a scene object, one of its methods, a text value. */
+    /** Where answers to the game go: a scene object, one of its methods, a text value. Any thread. */
     public interface Replies {
         void post(String objectName, String method, String value);
     }
@@ -60,41 +78,61 @@ public final class HostServices {
         public String policyUrl = "";
     }
 
-    private final AdNetwork ads;
     private final Device device;
     private final Replies replies;
     private final Settings settings;
+    private final Executor ui;
+    // Written once, on the UI thread when the player accepts; read on the UI thread.
+    private volatile AdNetwork ads;
 
-    public HostServices(AdNetwork ads, Device device, Replies replies, Settings settings) {
-        this.ads = Objects.requireNonNull(ads);
+    /** {@code ui} runs what it is given on the UI thread, in order. */
+    public HostServices(Device device, Replies replies, Settings settings, Executor ui) {
         this.device = Objects.requireNonNull(device);
         this.replies = Objects.requireNonNull(replies);
         this.settings = Objects.requireNonNull(settings);
+        this.ui = Objects.requireNonNull(ui);
     }
 
-    /** Any of the game's ad moments and ad classes: handed to the ad network by name. */
+    /** Starts the ad network: from now on the game's ads go to {@code network}. Once the player has consented. */
+    public void startAds(AdNetwork network) {
+        ads = Objects.requireNonNull(network);
+    }
+
+    /** Whether an ad network runs. */
+    public boolean adsStarted() {
+        return ads != null;
+    }
+
+    /** Any of the game's ad moments and ad classes: handed to the ad network by name, on the UI thread. */
     public void showAd(String placement) {
-        ads.show(placement);
+        ui.execute(() -> {
+            AdNetwork network = ads;
+            if (network != null) network.show(placement);
+        });
     }
 
     /** "ShowVideo": the reward is the game's callback, sent only when the ad network says it was earned. */
     public void showVideo(String objectName, String method, String value) {
-        ads.showRewarded(() -> replies.post(objectName, method, value == null ? "" : value));
+        String answer = value == null ? "" : value;
+        ui.execute(() -> {
+            AdNetwork network = ads;
+            if (network != null) network.showRewarded(() -> replies.post(objectName, method, answer));
+        });
     }
 
     /** "VeltExit". */
     public void exit() {
-        device.quit();
+        ui.execute(device::quit);
     }
 
     /** "MoreGame". */
     public void moreGame() {
-        if (!settings.moreGamesUrl.isEmpty()) device.openUrl(settings.moreGamesUrl);
+        if (!settings.moreGamesUrl.isEmpty()) ui.execute(() -> device.openUrl(settings.moreGamesUrl));
     }
 
     /** "Policy". */
     public void policy() {
-        if (!settings.policyUrl.isEmpty()) device.openUrl(settings.policyUrl);
+        if (!settings.policyUrl.isEmpty()) ui.execute(() -> device.openUrl(settings.policyUrl));
     }
 
     /** "SetEmail": answers with the number, or "-1" to hide the line. */
@@ -113,10 +151,13 @@ public final class HostServices {
     }
 
     /**
-     * "CleanPackageData": clears the app's data, then tells the log-out button so the game clears its own.
-     * Nothing is sent when the device could not clear it, so the game never believes data gone that is not.
+     * "CleanPackageData": clears the app's data (which on the phone ends the app), then tells the log-out button
+     * where the app lives on. Nothing is sent when the device could not clear it, so the game never believes
+     * data gone that is not.
      */
     public void cleanPackageData() {
-        if (device.clearData()) replies.post("Quon_LogOutButton", "CleanPackageCallBack", "");
+        ui.execute(() -> {
+            if (device.clearData()) replies.post("Quon_LogOutButton", "CleanPackageCallBack", "");
+        });
     }
 }

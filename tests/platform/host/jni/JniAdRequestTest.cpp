@@ -1,5 +1,7 @@
-// The ad layer over the real JNI bridge: a rewarded video answered from a Java thread, and a request for a
-// method the activity lacks.
+// The ad layer over the real JNI bridge: a rewarded video answered from a Java thread, a request for a method
+// the activity lacks, and the phone host's threads: the game calls on its own thread, the activity posts the ad
+// network's work to the UI thread (an executor stands in for Android's), and the reward comes back through the
+// inbox to the game's next frame.
 #include <jni.h>
 
 #include <algorithm>
@@ -79,6 +81,59 @@ TEST_F(JniAdRequestTest, AMethodTheActivityLacksGivesTheFailureLineAndNoPendingE
   world_.step(2);
   QuonADManager::ShowOPPO();
   EXPECT_EQ(world_.log().count("接口：ShowOPPO"), 0) << "the bridge still works: the game went on";
+}
+
+// The same game and bridge, with the activity built on the real HostServices (java/test/.../UiThreadActivity).
+class JniUiThreadTest : public JniAdRequestTest {
+protected:
+  void SetUp() override {
+    JniAdRequestTest::SetUp();
+    cls_ = env_->FindClass("ricochet/host/UiThreadActivity");
+    ASSERT_NE(cls_, nullptr) << "UiThreadActivity on the class path";
+    jmethodID install = env_->GetStaticMethodID(cls_, "install", "()Lricochet/host/UiThreadActivity;");
+    ui_ = env_->CallStaticObjectMethod(cls_, install);
+    ASSERT_FALSE(env_->ExceptionCheck()) << "installed: the game now calls it";
+  }
+  void run(const char* method) {
+    env_->CallVoidMethod(ui_, env_->GetMethodID(cls_, method, "()V"));
+    ASSERT_FALSE(env_->ExceptionCheck()) << method;
+  }
+  std::string shown() {
+    auto text = static_cast<jstring>(
+        env_->CallObjectMethod(ui_, env_->GetMethodID(cls_, "shown", "()Ljava/lang/String;")));
+    const char* chars = env_->GetStringUTFChars(text, nullptr);
+    std::string out = chars;
+    env_->ReleaseStringUTFChars(text, chars);
+    env_->DeleteLocalRef(text);
+    return out;
+  }
+
+  jclass cls_ = nullptr;
+  jobject ui_ = nullptr;
+};
+
+TEST_F(JniUiThreadTest, TheAdNetworkRunsOnTheUiThreadAndTheRewardArrivesOnTheGamesNextFrame) {
+  int granted = 0;
+  std::thread::id grantedOn;
+  run("holdUi");
+  QuonADManager::ShowADOnPlay();
+  QuonADManager::ShowVideo = [&] {
+    ++granted;
+    grantedOn = std::this_thread::get_id();
+  };
+  EXPECT_EQ(shown(), "") << "the game's calls returned without reaching the ad network";
+  world_.step();
+  EXPECT_EQ(granted, 0) << "nothing earned while the UI thread is busy";
+
+  run("releaseUi");
+  run("awaitUi");
+  EXPECT_EQ(shown(), "ShowADOnPlay on ui\nvideo on ui") << "both ran on the UI thread, in order";
+  EXPECT_EQ(world_->service<HostService>()->inbox().pending(), 1u) << "the reward waits in the inbox";
+  EXPECT_EQ(granted, 0) << "not granted on the UI thread";
+  world_.step();
+  EXPECT_EQ(granted, 1) << "granted at the start of the game's next frame";
+  EXPECT_EQ(grantedOn, std::this_thread::get_id()) << "on the game's thread";
+  EXPECT_EQ(world_.log().count("接口："), 0) << "no failed host call";
 }
 
 }  // namespace

@@ -1,27 +1,42 @@
 package com.ricochet.game;
 
+import android.app.ActivityManager;
+import android.app.AlertDialog;
 import android.content.ActivityNotFoundException;
+import android.content.Context;
 import android.content.Intent;
+import android.content.SharedPreferences;
 import android.net.Uri;
+import android.os.Bundle;
+import android.text.Html;
+import android.text.method.LinkMovementMethod;
 import android.util.Log;
+import android.widget.TextView;
+
+import java.util.function.Consumer;
 
 import org.libsdl.app.SDLActivity;
 
-import java.io.File;
-
 import ricochet.host.HostBridge;
 import ricochet.host.HostServices;
+import ricochet.host.PrivacyConsent;
 
 /**
  * The activity that hosts the game. SDL's activity runs the native game (libmain.so) on its own thread; this
  * subclass is the host the game calls by method name over JNI: every public void method below with String
- * parameters is one the game may call (the native side looks them up by name and parameter count). Each
- * forwards to {@link HostServices}, which holds the behaviour and is tested on the desktop.
+ * parameters is one the game may call (the native side looks them up by name and parameter count; the list is
+ * docs/host-contract.md, which scripts/check-android holds this class to). Each forwards to
+ * {@link HostServices}, which holds the behaviour, posts the ad network's and the screen's work to the UI
+ * thread, and is tested on the desktop. R8 keeps these methods by name (proguard-rules.pro).
  *
- * <p>A publisher's ad SDK plugs in by replacing {@link #adNetwork()}.
+ * <p>On the first launch the privacy consent is asked before any ad network starts ({@link PrivacyConsent});
+ * the store channel's ad SDK is started by its flavour's {@code StoreChannel}, through {@link #adNetwork()},
+ * which is called only once the policy is accepted.
  */
 public class RicochetActivity extends SDLActivity {
     private static final String TAG = "Ricochet";
+    private static final String PREFERENCES = "ricochet.host";
+    private static final String CONSENT_KEY = "privacyConsentAccepted";
     private HostServices services;
 
     @Override
@@ -29,9 +44,20 @@ public class RicochetActivity extends SDLActivity {
         return new String[] {"c++_shared", "SDL2", "main"};
     }
 
-    /** The ad network the game's ad moments go to. Without one the game shows no ads and grants rewards. */
+    @Override
+    protected void onCreate(Bundle savedInstanceState) {
+        super.onCreate(savedInstanceState);
+        new PrivacyConsent(new StoredConsent(), this::askConsent, () -> services().startAds(adNetwork()),
+                           this::finishAndRemoveTask)
+            .start();
+    }
+
+    /**
+     * The ad network the game's ad moments go to, made once the player has accepted the privacy policy (the SDK
+     * starts here, never earlier). Called on the UI thread. The flavour's StoreChannel decides which.
+     */
     protected HostServices.AdNetwork adNetwork() {
-        return HostServices.NO_ADS;
+        return StoreChannel.startAds(this);
     }
 
     private synchronized HostServices services() {
@@ -40,48 +66,71 @@ public class RicochetActivity extends SDLActivity {
             settings.email = getString(R.string.service_email);
             settings.moreGamesUrl = getString(R.string.service_more_games_url);
             settings.policyUrl = getString(R.string.service_policy_url);
-            services = new HostServices(adNetwork(), new AndroidDevice(), HostBridge::post, settings);
+            services = new HostServices(new AndroidDevice(), HostBridge::post, settings, this::runOnUiThread);
         }
         return services;
     }
 
+    /** The consent is kept in the app's own preferences, which clearing the app's data removes too. */
+    private final class StoredConsent implements PrivacyConsent.Answers {
+        private SharedPreferences preferences() {
+            return getSharedPreferences(PREFERENCES, Context.MODE_PRIVATE);
+        }
+
+        @Override
+        public boolean accepted() {
+            return preferences().getBoolean(CONSENT_KEY, false);
+        }
+
+        @Override
+        public void rememberAccepted() {
+            preferences().edit().putBoolean(CONSENT_KEY, true).apply();
+        }
+    }
+
+    /** The consent dialog: the policy's text with its link (the page "SetPolicy" reports), accept or refuse. */
+    private void askConsent(Consumer<Boolean> choice) {
+        TextView message = new TextView(this);
+        String text = getString(R.string.consent_message, getString(R.string.service_policy_url));
+        message.setText(Html.fromHtml(text, Html.FROM_HTML_MODE_LEGACY));
+        message.setMovementMethod(LinkMovementMethod.getInstance());
+        int padding = (int) (20 * getResources().getDisplayMetrics().density);
+        message.setPadding(padding, padding, padding, 0);
+        new AlertDialog.Builder(this)
+            .setTitle(R.string.consent_title)
+            .setView(message)
+            .setCancelable(false)
+            .setPositiveButton(R.string.consent_accept, (dialog, which) -> choice.accept(true))
+            .setNegativeButton(R.string.consent_refuse, (dialog, which) -> choice.accept(false))
+            .show();
+    }
+
+    /** The device's services; HostServices calls them on the UI thread. */
     private final class AndroidDevice implements HostServices.Device {
         @Override
         public void openUrl(String url) {
-            runOnUiThread(() -> {
-                try {
-                    startActivity(new Intent(Intent.ACTION_VIEW, Uri.parse(url)));
-                } catch (ActivityNotFoundException e) {
-                    Log.w(TAG, "no browser for " + url);
-                }
-            });
+            try {
+                startActivity(new Intent(Intent.ACTION_VIEW, Uri.parse(url)));
+            } catch (ActivityNotFoundException e) {
+                Log.w(TAG, "no browser for " + url);
+            }
         }
 
         @Override
         public void quit() {
-            runOnUiThread(RicochetActivity.this::finishAndRemoveTask);
+            finishAndRemoveTask();
         }
 
         @Override
         public boolean clearData() {
-            // The game's own files (unpacked assets are unpacked again at the next start; the settings go).
-            return deleteTree(getFilesDir()) && deleteTree(getCacheDir());
+            // The system clears every file, database and preference of the app, then ends its process: nothing
+            // of the game is left running on data that is gone.
+            ActivityManager manager = (ActivityManager) getSystemService(Context.ACTIVITY_SERVICE);
+            return manager != null && manager.clearApplicationUserData();
         }
     }
 
-    private static boolean deleteTree(File dir) {
-        File[] children = dir.listFiles();
-        boolean ok = true;
-        if (children != null) {
-            for (File child : children) {
-                if (child.isDirectory()) ok &= deleteTree(child);
-                ok &= child.delete();
-            }
-        }
-        return ok;
-    }
-
-    // --- the host methods, by the names the game calls ---
+    // --- the host methods, by the names the game calls (docs/host-contract.md) ---
 
     public void ShowADOnStart() { services().showAd("ShowADOnStart"); }
     public void ShowADOnPlay() { services().showAd("ShowADOnPlay"); }

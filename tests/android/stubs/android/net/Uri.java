@@ -1,0 +1,8 @@
+// A compile-time stand-in for the Android SDK's class of this name (API 35): only the members RicochetActivity
+// uses, with the SDK's signatures, so that scripts/check-android can compile the activity without the SDK. Never
+// packed or run: the app is built against the real android.jar.
+package android.net;
+
+public abstract class Uri {
+    public static Uri parse(String uriString) { throw new RuntimeException("Stub!"); }
+}
