@@ -490,6 +490,7 @@ TEST_F(SettingsStoreTest, ADiskThatRefusesWritesStillGivesTheProgressAndTakesThe
     EXPECT_EQ(committed(file), (std::map<std::string, long long>{{"Level1", 1}, {"Level2", 1}}))
         << "nothing stored before was lost";
   }
+}
 
 // Erasing (the account's data cleared): the database is closed before its files go, only its own files go,
 // and the store goes on with a fresh file; a store whose file it could not open leaves that file alone.
