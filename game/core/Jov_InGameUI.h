@@ -70,5 +70,8 @@ private:
   bool counterColorKept_ = false;  // the first outcome raised; the other is ignored from then on
   void bindButtons();
   void applySound();
+  // The app left mid-level (a call, the home button, a minimised window): the publisher's pause panel holds
+  // the level until the player is back and presses "继续游戏". A level already decided needs no holding.
+  void onAppLeft();
   std::vector<rc::Ref<rc::Button>> bound_;  // buttons whose clicks we listen to
 };

@@ -37,6 +37,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Service.h"
 #include "platform/core/Signal.h"
 #include "platform/core/TypeRegistry.h"
@@ -80,6 +81,8 @@ public:
   TypeRegistry& types() { return types_; }
   Clock& clock() { return clock_; }
   Input& input() { return input_; }
+  // Whether the app is in front of the player; the program feeds it, the frame acts on it (AppLifecycle.h).
+  AppLifecycle& lifecycle() { return lifecycle_; }
   Random& random() { return random_; }
   Vec2 screenSize() const { return screenSize_; }
   void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
@@ -276,6 +279,7 @@ private:
   bool findable(const Component& c) const;
   bool builtOffline(const SceneObject& object) const;  // in a built scene that was never brought live
   void runPendingStarts();
+  void applyLifecycle();  // frame step 1: what the app's leaving or return changes
   void mergeIncoming();
   template <class F> void pass(int hookList, const char* hook, F&& call);
   void rebuildHookLists();  // after components_ changes
@@ -310,6 +314,7 @@ private:
   TypeRegistry types_;
   Clock clock_;
   Input input_;
+  AppLifecycle lifecycle_;
   Random random_;
   Vec2 screenSize_;
   std::vector<std::unique_ptr<Service>> services_;

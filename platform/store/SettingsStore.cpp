@@ -348,7 +348,28 @@ bool SettingsStore::flush() {
 }
 
 void SettingsStore::endFrame(Engine&) {
-  if (pending()) flush();
+  if (syncAtFrameEnd_) {
+    syncAtFrameEnd_ = false;
+    flushToFile();
+  } else if (pending()) {
+    flush();
+  }
+}
+
+void SettingsStore::appSuspended(Engine&) {
+  flush();
+  syncAtFrameEnd_ = true;
+}
+
+bool SettingsStore::flushToFile() {
+  if (!flush()) return false;
+  // A passive checkpoint waits for nobody (the game is the file's only user); with synchronous=NORMAL it syncs
+  // the log before copying it and the database after.
+  const int rc = sqlite3_wal_checkpoint_v2(db_->handle.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  Log::error("settings: could not bring '" + path_ + "' up to date (" + sqlite3_errmsg(db_->handle.get()) +
+             "); what was saved stays in its log");
+  return false;
 }
 
 // Called once per Engine by installPlatformServices.

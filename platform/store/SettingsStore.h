@@ -57,6 +57,14 @@ public:
 
   // End of frame: commits what the frame changed.
   void endFrame(Engine&) override;
+  // The app left (AppLifecycle): a phone may end it there without a word, or lose power before it comes back.
+  // What is pending is committed now, and at the end of that frame (after what game code set as it heard the
+  // news) the file itself is brought up to date and synced: commits live in the database's write-ahead log
+  // until then, safe from the app being killed but not from a power cut.
+  void appSuspended(Engine&) override;
+  // Commits what is pending and moves the write-ahead log into the database file, synced. False, logged, when
+  // the file could not be written.
+  bool flushToFile();
 
 private:
   struct Db;
@@ -70,6 +78,7 @@ private:
   std::map<std::string, std::pair<bool, int>, std::less<>> changes_;
   bool clearAll_ = false;
   bool lastWriteFailed_ = false;  // one log line per run of failures, not one per frame
+  bool syncAtFrameEnd_ = false;   // the app left during this frame: flushToFile at its end
   std::unique_ptr<Db> db_;
 };
 
