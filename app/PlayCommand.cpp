@@ -14,7 +14,7 @@
 namespace rc::app {
 
 int runPlay(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig,
-            const std::string& recordPath) {
+            const std::string& recordPath, bool fullscreen) {
   std::string assets = findAssetDir(assetsOption);
   if (assets.empty()) {
     std::fprintf(stderr, "ricochet: no assets folder with a project.json found (use --assets DIR)\n");
@@ -33,6 +33,7 @@ int runPlay(const std::string& assetsOption, const std::string& sceneOption, con
   WindowSessionOptions session;
   session.assets = assets;
   session.scene = sceneOption;
+  session.fullscreen = fullscreen;
   session.makeHost = [hostSetup] { return std::make_unique<SimulatedHost>(hostSetup); };
   if (!recordPath.empty()) {
     // The replay's host implements the same methods and sends no replies of its own: the recording holds
@@ -57,8 +58,12 @@ void addPlayCommand(CLI::App& program, Action& action) {
   cmd->add_option("--host-config", *hostConfig, "Simulated host activity set-up (JSON; default: every method, videos pay)");
   cmd->add_option("--record", *record, "Record the session (input, host messages, frame times) to FILE, a scenario "
                                         "that `run` and `replay` play");
-  cmd->callback([&action, assets, scene, hostConfig, record] {
-    action = [assets, scene, hostConfig, record] { return runPlay(*assets, *scene, *hostConfig, *record); };
+  auto fullscreen = std::make_shared<bool>(false);
+  cmd->add_flag("--fullscreen", *fullscreen, "Start in fullscreen (F11 switches between fullscreen and a window)");
+  cmd->callback([&action, assets, scene, hostConfig, record, fullscreen] {
+    action = [assets, scene, hostConfig, record, fullscreen] {
+      return runPlay(*assets, *scene, *hostConfig, *record, *fullscreen);
+    };
   });
 }
 
