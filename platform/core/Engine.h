@@ -105,9 +105,8 @@ public:
 
   // --- the frame ---
   // Runs one frame. `realDelta` is the real time since the previous frame in seconds (headless: the fixed
-  // frame time); both clocks take at most Clock::kMaxDeltaTime of it, and none while the app is away
-  // (see Clock, AppLifecycle). Not re-entrant: a call from
-  // inside a frame is refused with a log line.
+  // frame time); both clocks take at most Clock::kMaxDeltaTime of it, and none while the app is away (see
+  // Clock, AppLifecycle). Not re-entrant: a call from inside a frame is refused with a log line.
   void frame(float realDelta);
   // Back to the clock of a new engine (time 0, frame 0, nothing left in the fixed-step accumulator, time
   // scale 1), so that what follows plays exactly as in a fresh run. Tools that replay a level many times on one
