@@ -8,6 +8,7 @@
 //   - on the first frame after it left: the pointer's press is dropped without a release (its release may
 //     never come), every service hears appSuspended (the audio holds every sound and the music, the settings
 //     store writes what it holds), then game code hears `suspended` (a level opens its pause panel);
+//   - while away, a press is dropped at each frame (a click that only brings a desktop window forward);
 //   - on the first frame back: a press that is held or that arrived with the return is the app's return, not a
 //     touch of the game: it is dropped with its release; services hear appResumed (sounds go on as they were),
 //     then game code hears `resumed`.

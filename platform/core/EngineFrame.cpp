@@ -18,8 +18,9 @@ using namespace engine_detail;
 //     time away is not the game's, and a long absence would otherwise come back as one clamped jump.
 //  1. Latch input, then the app's life cycle. Pointer and key events that arrived since the last frame are
 //     latched, so every component and the UI see the same pressed/released state during the whole frame.
-//     When the app left or came back since the last frame, the pointer's press is dropped (a press cut off
-//     by a call, or the touch that brings the app back, is not the player's shot), the services hear it
+//     While the app is away and when it left or came back since the last frame, the pointer's press is
+//     dropped (a press cut off by a call, a click that only brings the window forward, the touch that
+//     brings the app back: none is the player's shot). When it left or came back, the services hear it
 //     first (audio holds or resumes, the settings store writes) and game code then (a level's pause panel),
 //     all before the UI and any update see this frame's input.
 //  2. Services' deliverInbound, in the order they were installed:
@@ -150,8 +151,8 @@ void Engine::frame(float realDelta) {
 
 void Engine::applyLifecycle() {
   const AppLifecycle::Change change = lifecycle_.latch();
+  if (change.left || change.cameBack || lifecycle_.away()) input_.dropPress();
   if (!change.left && !change.cameBack) return;
-  input_.dropPress();
   if (change.left) {
     Log::info("app: away; game time held at " + std::to_string(clock_.time_) + " s");
     for (auto& s : services_) HookGuard::run(nullptr, "appSuspended", [&] { s->appSuspended(*this); });

@@ -123,21 +123,30 @@ TEST_F(AppLifecycleTest, WithoutAPausePanelTheLevelStillHoldsAndTheReturningTouc
   w.step(60);
   EXPECT_EQ(w->clock().time(), gameTime);
   EXPECT_TRUE(w->service<Audio>()->suspended());
+  enum class Press { WhileAway, TapWithTheReturn, HeldOverTheReturn };
   struct Case {
     const char* what;
-    bool releasedBeforeTheFrame;  // the whole tap came with the return
+    Press press;
   };
-  for (const Case c : {Case{"a tap that came with the return", true}, Case{"a press held over the return", false}}) {
+  const Case cases[] = {{"a click while away (one that brings a window forward)", Press::WhileAway},
+                        {"a tap that came with the return", Press::TapWithTheReturn},
+                        {"a press held over the return", Press::HeldOverTheReturn}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     w->lifecycle().leave(Reason::Minimised);
     w.step();
-    w.pointerDown({640, 200});
-    if (c.releasedBeforeTheFrame) w.pointerUp({640, 200});
+    if (c.press == Press::WhileAway) {
+      w.tap({640, 200});
+      w.pointerDown({640, 200});
+      w.step();
+    }
+    if (c.press == Press::TapWithTheReturn || c.press == Press::HeldOverTheReturn) w.pointerDown({640, 200});
+    if (c.press == Press::TapWithTheReturn) w.pointerUp({640, 200});
     w->lifecycle().comeBack(Reason::Minimised);
     w.step();
-    if (!c.releasedBeforeTheFrame) w.pointerUp({640, 200});
+    if (c.press != Press::TapWithTheReturn) w.pointerUp({640, 200});
     fireNow();
-    EXPECT_EQ(gm->shotsFired, 0) << "the returning touch fired";
+    EXPECT_EQ(gm->shotsFired, 0) << "the press fired";
     EXPECT_GT(w->clock().time(), gameTime) << "with no panel to hold it the level runs on";
   }
   tap();
