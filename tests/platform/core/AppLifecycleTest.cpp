@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutRect.h"
 #include "publisher/panels/Quon_BgmManager.h"
+#include "publisher/panels/Quon_CanvasController.h"
 #include "publisher/panels/Quon_PausePanelManager.h"
 #include "tests/support/TestWorld.h"
 
@@ -44,6 +45,7 @@ protected:
       ASSERT_TRUE(w->loadSceneNow(w->project().scene(0)->name));
       w.step(5);
       ASSERT_NE(Quon_PausePanelManager::instance.get(), nullptr) << "the launch scene holds the panel manager";
+      Quon_CanvasController::ALL_Quon_Panel_Close.emit();  // as its start button does: no home panel over the level
     }
     ASSERT_TRUE(w->loadSceneNow("Level1"));
     w.step(30);
@@ -113,6 +115,7 @@ TEST_F(AppLifecycleTest, ALevelLeftIsHeldBehindThePausePanelAndComesBackWithoutA
   EXPECT_EQ(w->clock().timeScale(), 1) << "game time runs again";
   tap();
   fireNow();
+  ASSERT_EQ(w->findObjectOfType<GameManager>(), gm) << "still in the level";
   EXPECT_EQ(gm->shotsFired, 1) << "the player's own tap fires";
 }
 
