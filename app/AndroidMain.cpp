@@ -19,6 +19,10 @@ int main(int /*argc*/, char* /*argv*/[]) {
   // The back button is the game's (BackKey steps back through the menus and asks before quitting): trapped,
   // it arrives as the "AC Back" key instead of closing the activity from any scene.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // In the background SDL holds the game's thread inside its event poll until the activity resumes (and pauses
+  // its audio device). It does so only after the session's loop has taken the background events, so the frame
+  // that holds the level, pauses the sounds and writes the settings (AppLifecycle) runs before it sleeps.
+  SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
   const char* storage = SDL_AndroidGetInternalStoragePath();
   if (!storage) {
     SDL_Log("ricochet: no internal storage: %s", SDL_GetError());
@@ -35,7 +39,7 @@ int main(int /*argc*/, char* /*argv*/[]) {
   rc::app::WindowSessionOptions session;
   session.assets = root + "/assets";
   session.settingsPath = root + "/settings.db";
-  session.fullscreen = true;
+  session.phone = true;
   session.stopOnSignals = false;  // Android owns the process's signals
   // The activity that started us is the host: ads and services are its methods, called by name over JNI.
   session.makeHost = []() -> std::unique_ptr<rc::Host> {

@@ -17,14 +17,16 @@ namespace rc::app {
 
 namespace {
 
-// Where a driver of the window (a test, a tool) reads what the game shows: `--state-out`, `--state-watch`.
-struct StateOptions {
-  std::string path;
-  std::vector<std::string> watch;
+// The window's own options: fullscreen, and where a driver of the window (a test, a tool) reads what the game
+// shows (`--state-out`, `--state-watch`).
+struct WindowExtras {
+  bool fullscreen = false;
+  std::string statePath;
+  std::vector<std::string> stateWatch;
 };
 
 int playInWindow(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig,
-                 const std::string& recordPath, const StateOptions& state) {
+                 const std::string& recordPath, const WindowExtras& extras) {
   std::string assets;
   if (int status = prepareAssets("play", assetsOption, sceneOption, assets)) return status;
   // On the desktop a simulated host activity stands in for the phone's (its console shows what the game asks).
@@ -47,15 +49,16 @@ int playInWindow(const std::string& assetsOption, const std::string& sceneOption
   WindowSessionOptions session;
   session.assets = assets;
   session.scene = sceneOption;
+  session.fullscreen = extras.fullscreen;
   session.makeHost = [hostSetup] { return std::make_unique<SimulatedHost>(hostSetup); };
   if (!recordPath.empty()) {
     // The replay's host implements the same methods and sends no replies of its own: the recording holds
     // every answer the game received, at the frame it arrived.
     session.record = std::make_shared<SessionRecorder>(recordPath, hostSetup.methodsJson());
   }
-  if (!state.path.empty()) {
+  if (!extras.statePath.empty()) {
     std::string error;
-    session.state = std::make_shared<StateReport>(state.path, state.watch, error);
+    session.state = std::make_shared<StateReport>(extras.statePath, extras.stateWatch, error);
     if (!session.state->ok()) {
       std::fprintf(stderr, "ricochet play: %s\n", error.c_str());
       return kExitFailure;
@@ -70,8 +73,10 @@ int playInWindow(const std::string& assetsOption, const std::string& sceneOption
 }  // namespace
 
 int runPlay(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig,
-            const std::string& recordPath) {
-  return playInWindow(assetsOption, sceneOption, hostConfig, recordPath, {});
+            const std::string& recordPath, bool fullscreen) {
+  WindowExtras extras;
+  extras.fullscreen = fullscreen;
+  return playInWindow(assetsOption, sceneOption, hostConfig, recordPath, extras);
 }
 
 void addPlayCommand(CLI::App& program, Action& action) {
@@ -86,16 +91,17 @@ void addPlayCommand(CLI::App& program, Action& action) {
   cmd->add_option("--host-config", *hostConfig, "Simulated host activity set-up (JSON; default: every method, videos pay)");
   cmd->add_option("--record", *record, "Record the session (input, host messages, frame times) to FILE, a scenario "
                                         "that `run` and `replay` play")->type_name("FILE");
-  auto state = std::make_shared<StateOptions>();
-  cmd->add_option("--state-out", state->path, "Write a line of what the game shows after every frame to FILE "
+  auto extras = std::make_shared<WindowExtras>();
+  cmd->add_flag("--fullscreen", extras->fullscreen, "Start in fullscreen (F11 switches between fullscreen and a window)");
+  cmd->add_option("--state-out", extras->statePath, "Write a line of what the game shows after every frame to FILE "
                                              "(frame, scene, level time, the --state-watch values), for a driver "
                                              "of the window to wait on")->type_name("FILE");
-  cmd->add_option("--state-watch", state->watch, "Values for --state-out, named as a scenario's watches "
+  cmd->add_option("--state-watch", extras->stateWatch, "Values for --state-out, named as a scenario's watches "
                                                  "(#Object.active, #Object.Type.field, Type.field)")
       ->type_name("NAME");
-  cmd->callback([&action, assets, scene, hostConfig, record, state] {
-    action = [assets, scene, hostConfig, record, state] {
-      return playInWindow(*assets, *scene, *hostConfig, *record, *state);
+  cmd->callback([&action, assets, scene, hostConfig, record, extras] {
+    action = [assets, scene, hostConfig, record, extras] {
+      return playInWindow(*assets, *scene, *hostConfig, *record, *extras);
     };
   });
 }

@@ -12,11 +12,13 @@
 #include <random>
 #include <vector>
 
+#include "app/GameWindow.h"
 #include "app/ProgramSetup.h"
 #include "app/ScenarioRunner.h"
 #include "app/SessionRecorder.h"
 #include "app/StateReport.h"
 #include "app/WindowRendererChoice.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Log.h"
 #include "platform/host/Host.h"
 #include "platform/host/HostService.h"
@@ -40,27 +42,6 @@ struct SdlVideo {
   }
 };
 
-struct WindowHandle {
-  SDL_Window* window = nullptr;
-  ~WindowHandle() {
-    if (window) SDL_DestroyWindow(window);
-  }
-};
-
-// Window coordinates (origin top-left) → output pixels of the renderer's drawable (origin top-left).
-Vec2 toOutput(SDL_Window* window, Renderer& renderer, int x, int y) {
-  int ww = 1, wh = 1, ow = 1, oh = 1;
-  SDL_GetWindowSize(window, &ww, &wh);
-  SDL_Renderer* sdl = SDL_GetRenderer(window);
-  if (!sdl || SDL_GetRendererOutputSize(sdl, &ow, &oh) != 0) {
-    Vec2 s = renderer.size();
-    ow = static_cast<int>(s.x);
-    oh = static_cast<int>(s.y);
-  }
-  return {static_cast<float>(x) * static_cast<float>(ow) / static_cast<float>(ww > 0 ? ww : 1),
-          static_cast<float>(y) * static_cast<float>(oh) / static_cast<float>(wh > 0 ? wh : 1)};
-}
-
 // Output pixels → engine screen pixels (origin bottom-left) of the game area, which a letterboxing renderer
 // places inside the drawable. Points on the bars fall outside the game's screen; the pointer keeps them, so
 // a release there still counts as a release.
@@ -70,6 +51,30 @@ Vec2 toScreen(Renderer& renderer, Vec2 output) {
 }
 
 bool inside(const Rect& r, Vec2 p) { return r.w > 0 && p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
+
+// The app leaving the player's sight and coming back, as SDL reports it, told to the engine's life cycle (which
+// decides what it means for the game). A phone reports the background, a desktop a minimised (or unmapped)
+// window and the keyboard focus going elsewhere; a phone reports focus and minimising too.
+void feedLifecycle(const SDL_Event& e, AppLifecycle& life) {
+  using Reason = AppLifecycle::Reason;
+  switch (e.type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND: life.leave(Reason::Background); return;
+    case SDL_APP_DIDENTERFOREGROUND: life.comeBack(Reason::Background); return;
+    case SDL_WINDOWEVENT: break;
+    default: return;
+  }
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: life.leave(Reason::Unfocused); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: life.comeBack(Reason::Unfocused); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: life.leave(Reason::Minimised); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED: life.comeBack(Reason::Minimised); break;
+    default: break;
+  }
+}
 
 }  // namespace
 
@@ -104,7 +109,7 @@ int runWindowSession(const WindowSessionOptions& options) {
     std::fprintf(stderr, "ricochet: no video: %s\n", SDL_GetError());
     return 1;
   }
-  WindowHandle win;  // made below; declared first so that it outlives the engine whose renderer draws on it
+  std::unique_ptr<GameWindow> win;  // made below; declared first so that it outlives the engine drawing on it
   std::unique_ptr<Engine> engine;
   try {
     PlatformOptions platform;
@@ -126,25 +131,24 @@ int runWindowSession(const WindowSessionOptions& options) {
     // sprite of it was rasterised again at the second frame).
     if (auto* simulated = dynamic_cast<SimulatedHost*>(&hosts->host())) simulated->openConsole(*engine);
   }
-  const int stripHeight = graphics && graphics->strip() && !options.fullscreen
-                              ? static_cast<int>(graphics->strip()->stripHeight())
-                              : 0;
+  // The strip below the game (the desktop host's console), in window units; a phone has none.
+  auto stripHeight = [&] {
+    return graphics && graphics->strip() && !options.phone ? static_cast<int>(graphics->strip()->stripHeight()) : 0;
+  };
 
   // A phone's window is its whole screen (SDL's Android backend sizes it); touches arrive as the left mouse
   // button, which SDL synthesises from the first finger.
   const std::string rendererChoice = chooseWindowRenderer();
   if (!rendererChoice.empty()) Log::info(rendererChoice);
-  Uint32 flags = SDL_WINDOW_SHOWN | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
-  win.window = SDL_CreateWindow("Ricochet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720 + stripHeight,
-                                flags);
-  if (!win.window) {
-    std::fprintf(stderr, "ricochet: no window: %s\n", SDL_GetError());
+  win = std::make_unique<GameWindow>(options.phone, options.fullscreen, stripHeight());
+  if (!win->ok()) {
+    std::fprintf(stderr, "ricochet: no window: %s\n", win->error().c_str());
     return 1;
   }
   startStage("window");
   // The renderer in two steps: its SDL part (a GL context where there is a GL driver: the slowest part of the
   // start on a virtual display) is made while worker threads rasterise the sprites the scene's world shows.
-  std::unique_ptr<Renderer> windowRenderer = prepareWindowRenderer(win.window, renderAssetsFor(*engine));
+  std::unique_ptr<Renderer> windowRenderer = prepareWindowRenderer(win->sdl(), renderAssetsFor(*engine));
   if (!graphics || !windowRenderer) {
     std::fprintf(stderr, "ricochet: no renderer for the window\n");
     return 1;
@@ -179,7 +183,7 @@ int runWindowSession(const WindowSessionOptions& options) {
 
   // Vsync paces the loop where the renderer has it; otherwise wait out the display's frame ourselves.
   SDL_DisplayMode mode;
-  int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(win.window), &mode) == 0 && mode.refresh_rate > 0
+  int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(win->sdl()), &mode) == 0 && mode.refresh_rate > 0
                     ? mode.refresh_rate
                     : 60;
   const double frameSeconds = 1.0 / refresh;
@@ -194,7 +198,7 @@ int runWindowSession(const WindowSessionOptions& options) {
   bool stripPress = false;
   auto pointer = [&](const char* kind, int x, int y) {
     Renderer& renderer = graphics->renderer();
-    Vec2 out = toOutput(win.window, renderer, x, y);
+    Vec2 out = win->toOutput(x, y);
     ScreenStrip* strip = graphics->strip();
     Rect area = renderer.stripArea();
     if (strip && (stripPress || (kind[0] == 'd' && inside(area, out)))) {
@@ -214,16 +218,26 @@ int runWindowSession(const WindowSessionOptions& options) {
     else input.pointerMove(at);
     if (record) record->pointer(*engine, kind, at);
   };
-  bool grown = stripHeight > 0;  // made with room for the strip it has
+  AppLifecycle& lifecycle = engine->lifecycle();
   bool running = true;
   while (running && !stopRequested.load()) {
+    // Away from the player, the frames only keep the window and the host's inbox alive: the loop waits for
+    // the next event (the return) for up to a quarter of a second instead of drawing at the display's rate.
+    // (A phone's SDL blocks inside the poll itself until the app is back.)
+    if (!replay && lifecycle.away()) SDL_WaitEventTimeout(nullptr, 250);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
         running = false;
         continue;
       }
-      if (replay) continue;  // a replay's input is the recording's; the window only watches
+      // The window's own key, never the game's: F11 switches the desktop's fullscreen.
+      if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F11) {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) win->toggleFullscreen();
+        continue;
+      }
+      if (replay) continue;  // a replay's input and timing are the recording's; the window only watches
+      feedLifecycle(e, lifecycle);
       switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT)
@@ -273,7 +287,8 @@ int runWindowSession(const WindowSessionOptions& options) {
       // A long stall (a dragged window, a debugger) counts as Clock::kMaxDeltaTime, as the engine would clamp it;
       // clamping here too keeps the stall out of a recording.
       delta = static_cast<float>(std::min(spentBefore, static_cast<double>(Clock::kMaxDeltaTime)));
-      if (record) record->frame(delta);
+      // What the frame will count: nothing while the app is away or on its first frame back.
+      if (record) record->frame(lifecycle.holdsTime() ? 0.0f : delta);
     }
     engine->frame(delta);
     if (options.state) options.state->afterFrame(*engine);
@@ -282,14 +297,8 @@ int runWindowSession(const WindowSessionOptions& options) {
     if (auto* simulated = hosts ? dynamic_cast<SimulatedHost*>(&hosts->host()) : nullptr;
         simulated && simulated->closeRequested())
       running = false;
-    // A window that gained a strip (the host console, made at the first frame) grows by it once, so the game
-    // keeps its 1280×720 and the console sits below it.
-    if (!grown && !options.fullscreen && graphics->strip()) {
-      grown = true;
-      int w = 0, h = 0;
-      SDL_GetWindowSize(win.window, &w, &h);
-      SDL_SetWindowSize(win.window, w, h + static_cast<int>(graphics->strip()->stripHeight()));
-    }
+    // A strip made at the first frame, or the window manager's frame once it is known, refits the window.
+    win->keepFitted(stripHeight());
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
     if (spent < pace) SDL_Delay(static_cast<Uint32>((pace - spent) * 1000));
   }

@@ -27,7 +27,9 @@ struct WindowSessionOptions {
   // The host activity the game calls; made once the engine exists. Null or returning null: no host (every
   // call fails, as on a machine without the phone's activity).
   std::function<std::unique_ptr<Host>()> makeHost;
-  bool fullscreen = false;   // phones: the whole screen at its own size; desktop: a 1280×720 resizable window
+  bool phone = false;        // the whole screen at its own size, always, and no console strip (the phone's entry)
+  bool fullscreen = false;   // desktop: start in desktop fullscreen (F11 toggles); otherwise a window fitted
+                             // to the display (GameWindow.h)
   bool stopOnSignals = true; // SIGINT and SIGTERM end the loop (exit status 0); off where the OS owns signals
   // The engine's random seed; unset: a new one each session.
   std::optional<uint64_t> seed;

@@ -4,7 +4,9 @@
 add_library(main SHARED
   ${CMAKE_SOURCE_DIR}/app/AndroidMain.cpp
   ${CMAKE_SOURCE_DIR}/app/AssetUnpacker.cpp
+  ${CMAKE_SOURCE_DIR}/app/GameWindow.cpp
   ${CMAKE_SOURCE_DIR}/app/ProgramSetup.cpp
+  ${CMAKE_SOURCE_DIR}/app/WindowRendererChoice.cpp
   ${CMAKE_SOURCE_DIR}/app/WindowSession.cpp)
 target_include_directories(main PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(main PRIVATE game ricochet_deps)

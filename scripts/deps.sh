@@ -1,8 +1,9 @@
 # Shared by scripts/play and scripts/test: the Debian packages the build and the tests need, installed when
 # missing (clang and its libFuzzer runtime for the fuzz preset, python3 for scripts/fuzz's seeds and
-# scripts/make-sounds, sox to listen to and inspect the sounds: `sox FILE -n stats`; dpkg-dev and file for
-# cpack's dependency lookup, lintian, appstream and desktop-file-utils to check the package; librsvg2-bin for
-# scripts/make-icons, debootstrap for scripts/check-fresh-root). Sourced, not run.
+# scripts/make-sounds, sox to listen to and inspect the sounds: `sox FILE -n stats`; Openbox, a window manager
+# for the window tests' virtual display, and x11-utils' xwininfo and xprop to see where it put the window;
+# dpkg-dev and file for cpack's dependency lookup, lintian, appstream and desktop-file-utils to check the package;
+# librsvg2-bin for scripts/make-icons, debootstrap for scripts/check-fresh-root). Sourced, not run.
 # What building and playing need (scripts/play installs only these; the play preset builds with no more).
 RICOCHET_PLAYER_PACKAGES=(
   cmake g++ make pkg-config
@@ -15,7 +16,7 @@ RICOCHET_DEVELOPER_PACKAGES=(
   python3
   googletest libgtest-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils openbox
   clang libclang-rt-dev
   sox
   dpkg-dev file lintian appstream desktop-file-utils librsvg2-bin debootstrap

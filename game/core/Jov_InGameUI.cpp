@@ -16,6 +16,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "publisher/panels/Quon_PausePanelManager.h"
 
 namespace {
 
@@ -63,11 +64,18 @@ void Jov_InGameUI::onDestroy() {
 void Jov_InGameUI::onEnable() {
   Jov_GameEvents::OnGameComplete.connect(this, [this](const void* s, const void* a) { OnGameComplete(s, a); });
   Jov_GameEvents::OnGameOver.connect(this, [this](const void* s, const void* a) { OnGameOver(s, a); });
+  engine().lifecycle().suspended.connect(this, [this] { onAppLeft(); });
 }
 
 void Jov_InGameUI::onDisable() {
   Jov_GameEvents::OnGameComplete.disconnect(this);
   Jov_GameEvents::OnGameOver.disconnect(this);
+  engine().lifecycle().suspended.disconnect(this);
+}
+
+void Jov_InGameUI::onAppLeft() {
+  if (outcome_ != Outcome::Open) return;
+  if (Quon_PausePanelManager* panels = Quon_PausePanelManager::instance.get()) panels->Pause();
 }
 
 void Jov_InGameUI::start() {

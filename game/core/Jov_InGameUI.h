@@ -75,5 +75,8 @@ private:
   bool lastLevel();
   void nameTheWayOn();
   void applySound();
+  // The app left mid-level (a call, the home button, a minimised window): the publisher's pause panel holds
+  // the level until the player is back and presses "继续游戏". A level already decided needs no holding.
+  void onAppLeft();
   std::vector<rc::Ref<rc::Button>> bound_;  // buttons whose clicks we listen to
 };

@@ -55,6 +55,13 @@ void Audio::setPaused(bool paused) {
   for (AudioSource* s : engine_.findObjectsOfType<AudioSource>()) s->applyGlobalPause(*this, paused);
 }
 
+// Only the sources with a voice can sound; the others have nothing to hold.
+void Audio::setSuspended(bool suspended) {
+  if (suspended == suspended_) return;
+  for (AudioSource* s : voiced_) s->applySuspension(*this, suspended);
+  suspended_ = suspended;
+}
+
 void Audio::setMasterVolume(float volume) { master_ = volume < 0 ? 0 : (volume > 1 ? 1 : volume); }
 
 void Audio::animate(Engine& engine) {

@@ -3,7 +3,8 @@
 // loads clips from assets/sounds/ by name once each, advances the device by real time each frame and keeps
 // every AudioSource's state in step with its voice (a finished sound reads as not playing).
 //
-// The global pause holds every source except those that ignore it (background music). Main thread only.
+// The global pause holds every source except those that ignore it (background music); the app's absence holds
+// them all. Main thread only.
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,12 @@ public:
   // The global pause: every source that does not ignore it holds (and resumes where it was).
   void setPaused(bool paused);
   bool paused() const { return paused_; }
+  // The app away from the player (AppLifecycle): every source holds, the music too, and each goes on as it
+  // was when the app comes back (a track the player paused stays paused). Sources' states do not change.
+  void setSuspended(bool suspended);
+  bool suspended() const { return suspended_; }
+  void appSuspended(Engine&) override { setSuspended(true); }
+  void appResumed(Engine&) override { setSuspended(false); }
   // Multiplies every source's volume, 0..1.
   void setMasterVolume(float volume);
   float masterVolume() const { return master_; }
@@ -48,6 +55,7 @@ private:
   std::map<std::string, int, std::less<>> clips_;
   std::vector<AudioSource*> voiced_;  // not owned; each leaves the list when it stops or is destroyed
   bool paused_ = false;
+  bool suspended_ = false;
   float master_ = 1;
 };
 

@@ -50,8 +50,10 @@ void AudioSource::play() {
     state_ = State::Stopped;
     return;
   }
-  if (a->paused() && !ignoresGlobalPause) a->device().pause(voice_);
+  if (held(*a)) a->device().pause(voice_);
 }
+
+bool AudioSource::held(const Audio& a) const { return a.suspended() || (a.paused() && !ignoresGlobalPause); }
 
 void AudioSource::pause() {
   if (state_ != State::Playing) return;
@@ -63,7 +65,7 @@ void AudioSource::unPause() {
   if (state_ != State::Paused) return;
   state_ = State::Playing;
   Audio* a = audio();
-  if (a && voice_ >= 0 && !(a->paused() && !ignoresGlobalPause)) a->device().resume(voice_);
+  if (a && voice_ >= 0 && !held(*a)) a->device().resume(voice_);
 }
 
 void AudioSource::stop() {
@@ -94,8 +96,14 @@ void AudioSource::sync(Audio& a) {
 }
 
 void AudioSource::applyGlobalPause(Audio& a, bool paused) {
-  if (ignoresGlobalPause || state_ != State::Playing || voice_ < 0) return;
+  if (ignoresGlobalPause || state_ != State::Playing || voice_ < 0 || a.suspended()) return;
   if (paused) a.device().pause(voice_);
+  else a.device().resume(voice_);
+}
+
+void AudioSource::applySuspension(Audio& a, bool suspended) {
+  if (state_ != State::Playing || voice_ < 0 || (a.paused() && !ignoresGlobalPause)) return;
+  if (suspended) a.device().pause(voice_);
   else a.device().resume(voice_);
 }
 

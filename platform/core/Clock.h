@@ -3,7 +3,8 @@
 //
 // Game time is scaled by timeScale (0 freezes game time, fixed steps and game-time waits). Real time is the
 // wall clock in a window and advances by the fixed frame time headless, so headless runs are deterministic;
-// both advance by the frame's real delta clamped to kMaxDeltaTime.
+// both advance by the frame's real delta clamped to kMaxDeltaTime, and neither while the app is away from the
+// player or on its first frame back (AppLifecycle).
 // All values are seconds.
 #include <cstdint>
 

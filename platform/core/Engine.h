@@ -37,6 +37,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Service.h"
 #include "platform/core/Signal.h"
 #include "platform/core/TypeRegistry.h"
@@ -80,6 +81,8 @@ public:
   TypeRegistry& types() { return types_; }
   Clock& clock() { return clock_; }
   Input& input() { return input_; }
+  // Whether the app is in front of the player; the program feeds it, the frame acts on it (AppLifecycle.h).
+  AppLifecycle& lifecycle() { return lifecycle_; }
   Random& random() { return random_; }
   Vec2 screenSize() const { return screenSize_; }
   void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
@@ -102,8 +105,8 @@ public:
 
   // --- the frame ---
   // Runs one frame. `realDelta` is the real time since the previous frame in seconds (headless: the fixed
-  // frame time); both clocks take at most Clock::kMaxDeltaTime of it (see Clock). Not re-entrant: a call from
-  // inside a frame is refused with a log line.
+  // frame time); both clocks take at most Clock::kMaxDeltaTime of it, and none while the app is away (see
+  // Clock, AppLifecycle). Not re-entrant: a call from inside a frame is refused with a log line.
   void frame(float realDelta);
   // Back to the clock of a new engine (time 0, frame 0, nothing left in the fixed-step accumulator, time
   // scale 1), so that what follows plays exactly as in a fresh run. Tools that replay a level many times on one
@@ -276,6 +279,7 @@ private:
   bool findable(const Component& c) const;
   bool builtOffline(const SceneObject& object) const;  // in a built scene that was never brought live
   void runPendingStarts();
+  void applyLifecycle();  // frame step 1: what the app's leaving or return changes
   void mergeIncoming();
   template <class F> void pass(int hookList, const char* hook, F&& call);
   void rebuildHookLists();  // after components_ changes
@@ -310,6 +314,7 @@ private:
   TypeRegistry types_;
   Clock clock_;
   Input input_;
+  AppLifecycle lifecycle_;
   Random random_;
   Vec2 screenSize_;
   std::vector<std::unique_ptr<Service>> services_;

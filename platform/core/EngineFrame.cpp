@@ -14,8 +14,15 @@ using namespace engine_detail;
 //  0. Advance the clocks. The real delta is clamped once, to Clock::kMaxDeltaTime, and the clamped value
 //     feeds both clocks: a stall (a debugger, a dragged window) then counts as one long frame for game time
 //     and real time alike, instead of firing every real-time wait at once or spiralling the fixed steps.
-//  1. Latch input. Pointer and key events that arrived since the last frame are latched, so every component
-//     and the UI see the same pressed/released state during the whole frame.
+//     While the app is away from the player (AppLifecycle), and on its first frame back, the delta is 0: the
+//     time away is not the game's, and a long absence would otherwise come back as one clamped jump.
+//  1. Latch input, then the app's life cycle. Pointer and key events that arrived since the last frame are
+//     latched, so every component and the UI see the same pressed/released state during the whole frame.
+//     While the app is away and when it left or came back since the last frame, the pointer's press is
+//     dropped (a press cut off by a call, a click that only brings the window forward, the touch that
+//     brings the app back: none is the player's shot). When it left or came back, the services hear it
+//     first (audio holds or resumes, the settings store writes) and game code then (a level's pause panel),
+//     all before the UI and any update see this frame's input.
 //  2. Services' deliverInbound, in the order they were installed:
 //     a. UI pointer routing (UiSystem): pointer down/up/click/drag and submit reach the topmost widget now,
 //        before any update, so what a click does (a button's onClick) is visible to this frame's updates.
@@ -66,7 +73,9 @@ void Engine::frame(float realDelta) {
   FrameScope scope(inFrame_);
   currentEngine() = this;
 
-  const float unscaled = std::isfinite(realDelta) ? std::clamp(realDelta, 0.0f, Clock::kMaxDeltaTime) : 0.0f;
+  const float unscaled = std::isfinite(realDelta) && !lifecycle_.holdsTime()
+                             ? std::clamp(realDelta, 0.0f, Clock::kMaxDeltaTime)
+                             : 0.0f;
   clock_.unscaledDeltaTime_ = unscaled;                                    // 0
   clock_.realTime_ += unscaled;
   clock_.deltaTime_ = unscaled * clock_.timeScale_;
@@ -88,6 +97,7 @@ void Engine::frame(float realDelta) {
     lastMark = now;
   };
   step("frame step: input", [&] { input_.latch(); });                     // 1
+  step("frame step: app life cycle", [&] { applyLifecycle(); });
   step("frame step: deliverInbound", [&] {                                 // 2
     for (auto& s : services_) s->deliverInbound(*this);
   });
@@ -137,6 +147,22 @@ void Engine::frame(float realDelta) {
     for (auto& s : services_) s->endFrame(*this);
   });
   mark(&FrameTimes::endOfFrame);
+}
+
+void Engine::applyLifecycle() {
+  const AppLifecycle::Change change = lifecycle_.latch();
+  if (change.left || change.cameBack || lifecycle_.away()) input_.dropPress();
+  if (!change.left && !change.cameBack) return;
+  if (change.left) {
+    Log::info("app: away; game time held at " + std::to_string(clock_.time_) + " s");
+    for (auto& s : services_) HookGuard::run(nullptr, "appSuspended", [&] { s->appSuspended(*this); });
+    lifecycle_.suspended.emit();
+  }
+  if (change.cameBack) {
+    Log::info("app: back; game time " + std::to_string(clock_.time_) + " s");
+    for (auto& s : services_) HookGuard::run(nullptr, "appResumed", [&] { s->appResumed(*this); });
+    lifecycle_.resumed.emit();
+  }
 }
 
 template <class F>

@@ -24,6 +24,11 @@ public:
   virtual void endFrame(Engine&) {}
   // A scene finished loading (after the awake/onEnable of its objects).
   virtual void sceneLoaded(Engine&) {}
+  // The app left the player's sight (background, minimised, unfocused) / came back (AppLifecycle.h): heard in
+  // the frame's step 1, before game code hears it. A phone may end an app in the background without a word,
+  // so what must survive that is written here.
+  virtual void appSuspended(Engine&) {}
+  virtual void appResumed(Engine&) {}
 };
 
 }  // namespace rc

@@ -29,6 +29,10 @@ public:
 
   // Called by the engine at the start of a frame: applies the events fed since the last frame.
   void latch();
+  // Ends the pointer's press without a release, after latch(): the press held now (or pressed and released
+  // within the last interval) reads as never made, and the release of a held one, when it comes, releases
+  // nothing. The engine calls it when the app leaves or comes back (AppLifecycle.h).
+  void dropPress();
 
   // --- reading ---
   bool pointerHeld() const { return held_; }

@@ -519,6 +519,11 @@ bool SettingsStore::commit() {
 }
 
 void SettingsStore::endFrame(Engine& engine) {
+  if (syncAtFrameEnd_) {
+    syncAtFrameEnd_ = false;
+    flushToFile();
+    return;
+  }
   if (!pending()) return;
   // Without a writable file every frame would try to open it again; a few seconds apart is enough to notice the
   // disk taking writes again.
@@ -526,6 +531,22 @@ void SettingsStore::endFrame(Engine& engine) {
   if (!db_ && retrying_ && now - lastReopen_ < kReopenInterval) return;
   if (!db_) lastReopen_ = now;
   flush();
+}
+
+void SettingsStore::appSuspended(Engine&) {
+  flush();
+  syncAtFrameEnd_ = true;
+}
+
+bool SettingsStore::flushToFile() {
+  if (!flush() || !db_) return false;
+  // A passive checkpoint waits for nobody (the game is the file's only user); with synchronous=NORMAL it syncs
+  // the log before copying it and the database after.
+  const int rc = sqlite3_wal_checkpoint_v2(db_->handle.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  Log::error("settings: could not bring '" + path_ + "' up to date (" + sqlite3_errmsg(db_->handle.get()) +
+             "); what was saved stays in its log");
+  return false;
 }
 
 // Called once per Engine by installPlatformServices.

@@ -67,6 +67,14 @@ public:
 
   // End of frame: commits what the frame changed.
   void endFrame(Engine&) override;
+  // The app left (AppLifecycle): a phone may end it there without a word, or lose power before it comes back.
+  // What is pending is committed now, and at the end of that frame (after what game code set as it heard the
+  // news) the file itself is brought up to date and synced: commits live in the database's write-ahead log
+  // until then, safe from the app being killed but not from a power cut.
+  void appSuspended(Engine&) override;
+  // Commits what is pending and moves the write-ahead log into the database file, synced. False, logged, when
+  // the file could not be written.
+  bool flushToFile();
 
 private:
   using Values = std::map<std::string, int, std::less<>>;
@@ -90,6 +98,7 @@ private:
   bool lastWriteFailed_ = false;  // one log line per run of failures, not one per frame
   bool retrying_ = false;         // no writable file yet: changes are kept and the file is opened again later
   double lastReopen_ = -1e9;      // real time of the last attempt to open the file again (endFrame)
+  bool syncAtFrameEnd_ = false;   // the app left during this frame: flushToFile at its end
   std::unique_ptr<Db> db_;
 };
 

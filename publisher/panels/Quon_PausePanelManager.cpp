@@ -227,11 +227,22 @@ rc::Routine Quon_PausePanelManager::TipBtnDelay(int DelayTime, rc::Ref<rc::Butto
 
 void Quon_PausePanelManager::onTipConfirm() {
   showObject(TipPanel, false);
+  openPausePanel();
+  ShowOV();
+}
+
+void Quon_PausePanelManager::openPausePanel() {
   if (PausePanel) {
     if (auto* picture = PausePanel->getComponent<rc::Image>()) picture->sprite = RandomImage();
   }
   showObject(PausePanel, true);
-  ShowOV();
+}
+
+void Quon_PausePanelManager::Pause() {
+  auto up = [](const rc::Ref<rc::SceneObject>& panel) { return panel && panel->activeSelf(); };
+  if (!PausePanel || up(PausePanel) || up(TipPanel)) return;
+  m_TimeScale = engine().clock().timeScale();
+  openPausePanel();
 }
 
 void Quon_PausePanelManager::onResume() {

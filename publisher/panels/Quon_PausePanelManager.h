@@ -75,6 +75,10 @@ public:
                const std::string& info);
   // Restores the saved time scale and delivers the pending callback, if any.
   void CallBack();
+  // Holds the game behind the pause panel, as the tip's confirmation does but with no tip and no ads (the app
+  // left mid-level: a call, the home button, a minimised window). Its "继续游戏" restores the time scale of now.
+  // Nothing when the pause panel or a tip is already up: that one holds the game and answers for it.
+  void Pause();
 
   // Whether a callback is pending.
   static bool callbackPending() { return !preGameObjectName.empty(); }
@@ -89,6 +93,7 @@ private:
   void ShowAD(const std::string& method);
   void onTipConfirm();
   void onResume();
+  void openPausePanel();
   void show(const std::string& text);
   void holdLevel();
   rc::Button* tipButton() const;

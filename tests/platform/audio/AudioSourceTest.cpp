@@ -83,6 +83,38 @@ TEST(AudioSourceTest, GlobalPauseHoldsEverySourceButThoseThatIgnoreIt) {
   EXPECT_FALSE(sfx.isPlaying()) << "and ends on time";
 }
 
+// The app away from the player: everything holds, what ignores the global pause too, a sound started meanwhile
+// waits, and on the return each goes on where it was; a source the game had paused stays paused.
+TEST(AudioSourceTest, TheAppsAbsenceHoldsEverySourceAndEachGoesOnAsItWas) {
+  TestWorld w(bare());
+  w.load(R"({"objects":[
+      {"name":"Sfx","components":[{"type":"AudioSource","clip":"Shoot"}]},
+      {"name":"Tune","components":[{"type":"AudioSource","clip":"Shoot","ignoresGlobalPause":true}]},
+      {"name":"Late","components":[{"type":"AudioSource","clip":"Shoot"}]},
+      {"name":"Held","components":[{"type":"AudioSource","clip":"Shoot"}]}]})");
+  Audio& audio = *w->service<Audio>();
+  AudioSource &sfx = source(w, "Sfx"), &tune = source(w, "Tune"), &late = source(w, "Late"), &held = source(w, "Held");
+  sfx.play();
+  tune.play();
+  held.play();
+  held.pause();
+  w.stepSeconds(0.2);
+  audio.setSuspended(true);
+  late.play();
+  held.unPause();  // the game asks while away: it is playing again, but nothing sounds until the return
+  w.stepSeconds(1);
+  for (AudioSource* s : {&sfx, &tune, &late, &held}) EXPECT_TRUE(s->isPlaying()) << s->name() << " is held, not ended";
+  held.pause();
+  audio.setSuspended(false);
+  w.stepSeconds(0.15);
+  EXPECT_FALSE(sfx.isPlaying()) << "the effect went on where it was and ended";
+  EXPECT_FALSE(tune.isPlaying()) << "so did the one that ignores the global pause";
+  EXPECT_TRUE(late.isPlaying()) << "the sound started while away begins at the return";
+  EXPECT_TRUE(held.isPaused()) << "the one the game paused stays paused";
+  w.stepSeconds(0.2);
+  EXPECT_FALSE(late.isPlaying()) << "and lasts its length from there";
+}
+
 TEST(AudioSourceTest, DisablingTheObjectStopsItAndBadClipsAreLoggedNotPlayed) {
   TestWorld w(bare());
   w.load(R"({"objects":[
