@@ -90,7 +90,8 @@ protected:
   }
 
   void startGame(std::vector<std::string> extra) {
-    std::vector<std::string> argv{RICOCHET_PROGRAM, "play", "--scene", "Level1", "--assets",
+    std::vector<std::string> argv{RICOCHET_PROGRAM, "-v", "play",  // -v: the game's log on its output
+                                  "--scene", "Level1", "--assets",
                                   std::string(RICOCHET_SOURCE_DIR) + "/assets"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     const char* asan = std::getenv("ASAN_OPTIONS");
