@@ -106,7 +106,9 @@ bool isLone(const Breaks& t, const Span& line) {
 
 std::vector<Span> wrapParagraph(const Breaks& t, size_t a, size_t b, int width, LineBreaker::Measure& m) {
   std::vector<Span> lines = wrap(t, a, b, width, m, 0);
-  if (lines.size() < 2 || !isLone(t, lines.back())) return lines;
+  // A short paragraph in two lines (a label) reads best even; in a longer one only a lone last piece is moved.
+  const bool uneven = lines.size() == 2 && lines[1].width * 2 < lines[0].width;
+  if (lines.size() < 2 || !(uneven || isLone(t, lines.back()))) return lines;
   // The last two lines again, at the narrowest width that keeps them two (a narrower box never gives fewer).
   const size_t from = lines[lines.size() - 2].begin;
   int low = 1, high = width;

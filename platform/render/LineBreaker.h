@@ -5,8 +5,9 @@
 // with one measurement of each candidate line. A word wider than the box breaks between characters.
 //
 // A paragraph whose last line would hold what cannot break, alone (a lone "球" under "荡下来的铁", or one
-// word), has its last two lines laid out again at the narrowest width that keeps them two, so they come out
-// even: "荡下来" / "的铁球". Other lines stay as full as the box allows.
+// word), or that takes two lines the second of which is under half the first ("引爆器与尖" / "刺球"), has its
+// last two lines laid out again at the narrowest width that keeps them two, so they come out even:
+// "荡下来" / "的铁球", "引爆器与" / "尖刺球". Other lines stay as full as the box allows.
 //
 // Stateless; any thread. The text must be valid UTF-8 (sanitizeUtf8).
 #include <cstddef>

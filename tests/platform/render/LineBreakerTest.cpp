@@ -84,7 +84,10 @@ TEST_F(LineBreaking, ALastLineThatWouldStandAloneIsEvenedWithTheOneBefore) {
   EXPECT_EQ(lines("荡下来的铁球", widthOf("荡下来的铁")), (V{"荡下来", "的铁球"}));
   EXPECT_EQ(lines("一二三四五六七八九十甲乙丙丁戊己", widthOf("一二三四五")), (V{"一二三四五", "六七八九十", "甲乙丙", "丁戊己"}))
       << "only the last two lines change";
-  EXPECT_EQ(lines("一二三四五六七", widthOf("一二三四五")), (V{"一二三四五", "六七"})) << "two characters are no orphan";
+  EXPECT_EQ(lines("引爆器与尖刺球", widthOf("引爆器与尖")), (V{"引爆器与", "尖刺球"}))
+      << "two lines, the second under half the first: evened";
+  EXPECT_EQ(lines("一二三四五六七八九十甲乙", widthOf("一二三四五")), (V{"一二三四五", "六七八九十", "甲乙"}))
+      << "in a longer paragraph two characters are no orphan";
 }
 
 TEST_F(LineBreaking, TextThatIsNotUtf8IsLaidOutWithReplacementCharacters) {
