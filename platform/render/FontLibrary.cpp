@@ -92,8 +92,10 @@ bool FontLibrary::use(const std::string& path, long index) {
   const long faces = file ? file->faceCount() : 0;
   if (file && faces == 0) error = TTF_GetError();
   if (faces > 0 && index < 0) index = faces > 1 ? file->simplifiedChineseFace() : 0;
-  if (faces > 0 && index >= faces) error = "it has no face " + std::to_string(index);
-  if (faces == 0 || index >= faces) {
+  // fontconfig's index names a variable font's instance in its upper 16 bits, as FreeType reads it.
+  const bool noSuchFace = faces > 0 && (index & 0xFFFF) >= faces;
+  if (noSuchFace) error = "it has no face " + std::to_string(index & 0xFFFF);
+  if (faces == 0 || noSuchFace) {
     Log::warning("text: font file '" + path + "' does not open (" + error + ")");
     return false;
   }
@@ -103,12 +105,16 @@ bool FontLibrary::use(const std::string& path, long index) {
   return true;
 }
 
-std::string FontLibrary::faceName() {
-  TTF_Font* f = font(16, false);
+std::string FontLibrary::faceName() const {
+  if (!file_) return {};
+  std::lock_guard lock(freetypeMutex());
+  TTF_Font* f = file_->openFace(16, face_);
   if (!f) return {};
   const char* family = TTF_FontFaceFamilyName(f);
   const char* style = TTF_FontFaceStyleName(f);
-  return std::string(family ? family : "") + " " + (style ? style : "");
+  std::string name = std::string(family ? family : "") + " " + (style ? style : "");
+  TTF_CloseFont(f);
+  return name;
 }
 
 int FontLibrary::pixelSizeOf(const TextStyle& style) {

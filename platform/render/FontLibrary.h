@@ -39,7 +39,7 @@ public:
   // The file in use ("" when none could be found), its face, and that face's family and style names.
   const std::string& fontPath() const { return path_; }
   long faceIndex() const { return face_; }
-  std::string faceName();
+  std::string faceName() const;
   bool available() const { return !path_.empty(); }
 
   // Lays out text for a box width (used only with style.wrap). Results are cached by text, width and style.
