@@ -62,8 +62,8 @@ struct FontFaces : ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(TTF_Init(), 0);
     sc = SystemFonts::fontconfigMatch("Noto Sans CJK SC:lang=zh-cn");
-    ASSERT_EQ(fs::path(sc.file).filename(), "NotoSansCJK-Regular.ttc")
-        << "fonts-noto-cjk is installed (scripts/deps.sh); fontconfig gave " << sc.file;
+    ASSERT_EQ(fs::path(sc.file).filename().string(), "NotoSansCJK-Regular.ttc")
+        << "these tests need Debian's fonts-noto-cjk (scripts/deps.sh's developer list); fontconfig gave " << sc.file;
   }
   void TearDown() override { TTF_Quit(); }
   // Draws 直骨 through a library and checks it against the SC face by hand, and against the first face.
@@ -98,7 +98,7 @@ TEST_F(FontFaces, ANamedCollectionFileOpensAtItsSimplifiedChineseFace) {
 
 TEST_F(FontFaces, TheGamesOwnFontStaysWenQuanYiMicroHeiBesideNoto) {
   FontLibrary fonts("");
-  EXPECT_EQ(fs::path(fonts.fontPath()).filename(), "wqy-microhei.ttc");
+  EXPECT_EQ(fs::path(fonts.fontPath()).filename().string(), "wqy-microhei.ttc");
   EXPECT_EQ(fonts.faceIndex(), 0);
   EXPECT_EQ(fonts.faceName(), "WenQuanYi Micro Hei Regular") << "its proportional face, not Micro Hei Mono";
 }
