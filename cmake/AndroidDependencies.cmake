@@ -1,13 +1,13 @@
 # The Android build's libraries, built from their source trees with the NDK: the phone has no Debian packages.
 # RICOCHET_ANDROID_DEPS names the folder that holds them, one subfolder each (docs/android.md lists the exact
 # releases, matching the Debian versions the desktop build uses):
-#   SDL2/ SDL2_image/ SDL2_ttf/ SDL2_mixer/ box2d/ sqlite/ (the amalgamation) json/ (nlohmann) tweeny/
+#   SDL2/ SDL2_image/ SDL2_ttf/ SDL2_mixer/ box2d/ sqlite/ (the amalgamation) json/ (nlohmann) tweeny/ libunibreak/
 # The result is the same private `ricochet_deps` target the desktop build defines, so platform/ and app/ build
 # unchanged. fontconfig, CLI11, GoogleTest and Google Benchmark are desktop-only and not needed here.
 if(NOT RICOCHET_ANDROID_DEPS OR NOT IS_DIRECTORY "${RICOCHET_ANDROID_DEPS}")
   message(FATAL_ERROR "Set RICOCHET_ANDROID_DEPS to the folder of the unpacked dependency sources (docs/android.md)")
 endif()
-foreach(dep SDL2 SDL2_image SDL2_ttf SDL2_mixer box2d sqlite json tweeny)
+foreach(dep SDL2 SDL2_image SDL2_ttf SDL2_mixer box2d sqlite json tweeny libunibreak)
   if(NOT IS_DIRECTORY "${RICOCHET_ANDROID_DEPS}/${dep}")
     message(FATAL_ERROR "${RICOCHET_ANDROID_DEPS}/${dep} is missing (docs/android.md says what goes there)")
   endif()
@@ -57,9 +57,14 @@ target_include_directories(ricochet_sqlite PUBLIC ${RICOCHET_ANDROID_DEPS}/sqlit
 # The same choices Debian's build makes that the settings store relies on (WAL, the defensive flag).
 target_compile_definitions(ricochet_sqlite PRIVATE SQLITE_THREADSAFE=1 SQLITE_DQS=0 SQLITE_OMIT_LOAD_EXTENSION)
 
+# Line breaking (FontLibrary's LineBreaker): three C files, no configure step.
+add_library(ricochet_unibreak STATIC ${RICOCHET_ANDROID_DEPS}/libunibreak/src/linebreak.c
+  ${RICOCHET_ANDROID_DEPS}/libunibreak/src/linebreakdata.c ${RICOCHET_ANDROID_DEPS}/libunibreak/src/linebreakdef.c)
+target_include_directories(ricochet_unibreak PUBLIC ${RICOCHET_ANDROID_DEPS}/libunibreak/src)
+
 add_library(ricochet_deps INTERFACE)
 target_link_libraries(ricochet_deps INTERFACE
   SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer box2d::box2d ricochet_sqlite
-  Threads::Threads android log ${CMAKE_DL_LIBS})
+  ricochet_unibreak Threads::Threads android log ${CMAKE_DL_LIBS})
 target_include_directories(ricochet_deps INTERFACE
   ${RICOCHET_ANDROID_DEPS}/json/single_include ${RICOCHET_ANDROID_DEPS}/tweeny/include)

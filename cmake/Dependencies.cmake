@@ -31,6 +31,8 @@ pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# Where text may break into lines (UAX #14), for FontLibrary's line breaker.
+pkg_check_modules(UNIBREAK REQUIRED IMPORTED_TARGET libunibreak)
 find_path(TWEENY_INCLUDE_DIR tweeny.h PATH_SUFFIXES tweeny REQUIRED)
 
 # One interface target for the third-party libraries, linked PRIVATE by platform and app so that game code
@@ -38,7 +40,7 @@ find_path(TWEENY_INCLUDE_DIR tweeny.h PATH_SUFFIXES tweeny REQUIRED)
 add_library(ricochet_deps INTERFACE)
 target_link_libraries(ricochet_deps INTERFACE
   SDL2::SDL2 box2d::box2d nlohmann_json::nlohmann_json SQLite::SQLite3 CLI11::CLI11
-  PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER PkgConfig::FONTCONFIG
+  PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER PkgConfig::FONTCONFIG PkgConfig::UNIBREAK
   Threads::Threads ${CMAKE_DL_LIBS})
 target_include_directories(ricochet_deps INTERFACE ${TWEENY_INCLUDE_DIR})
 if(RICOCHET_BUILD_JNI)

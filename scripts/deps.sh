@@ -9,11 +9,12 @@ RICOCHET_PLAYER_PACKAGES=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libtweeny-dev libcli11-dev
-  libfontconfig-dev fonts-wqy-microhei
+  libfontconfig-dev libunibreak-dev fonts-wqy-microhei
 )
 # What the tests, benchmarks, sanitizers, fuzzers and the JNI tests add (scripts/test installs both lists).
 RICOCHET_DEVELOPER_PACKAGES=(
   python3
+  fonts-noto-cjk  # a font collection whose first face is not the Chinese one (the font-face tests)
   googletest libgtest-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xauth xdotool x11-utils openbox

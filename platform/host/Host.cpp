@@ -1,6 +1,6 @@
 #include "platform/host/Host.h"
 
-#include "platform/host/Utf.h"
+#include "platform/core/Utf.h"
 
 namespace rc {
 

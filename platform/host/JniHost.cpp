@@ -14,7 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/host/HostContract.h"
 #include "platform/host/HostInbox.h"
-#include "platform/host/Utf.h"
+#include "platform/core/Utf.h"
 
 #ifdef __ANDROID__
 #include <SDL_system.h>

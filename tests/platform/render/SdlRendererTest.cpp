@@ -367,7 +367,7 @@ TEST_F(SdlRendererTest, AFontFileThatDoesNotOpenFallsBackToTheSystemChineseFont)
   std::string path = (dir_ / "font.png").string();
   ASSERT_TRUE(r->savePng(path));
   EXPECT_GT(PngPixels(path).inkBounds({0, 0, 0, 255}).w, 0) << "text is still drawn with the fallback font";
-  EXPECT_FALSE(FontLibrary::findCjkFont().empty()) << "fontconfig finds a font that covers Chinese";
+  EXPECT_FALSE(SystemFonts::chineseFont().file.empty()) << "fontconfig finds a font that covers Chinese";
 }
 
 }  // namespace

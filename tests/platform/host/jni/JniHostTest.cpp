@@ -18,7 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/host/HostInbox.h"
 #include "platform/host/JniHost.h"
-#include "platform/host/Utf.h"
+#include "platform/core/Utf.h"
 
 namespace rc {
 namespace {
