@@ -208,7 +208,8 @@ void addShotCommand(CLI::App& program, Action& action) {
              return true;
            },
            help)
-        ->type_name(type);
+        ->type_name(type)
+        ->take_all();  // every use of the option, not only the last
   };
   repeatable("--setting", parseSetting, o->settings, "KEY=N", "KEY=N put into a fresh settings store first (repeatable)");
   repeatable("--tap", parseTap, o->taps, "X,Y@FRAME",

@@ -70,6 +70,10 @@ TEST_F(CommandLineTest, EveryCommandExitsWithTheStatusOfItsOutcome) {
       {"usage error", {"--bogus"}, 2, "Usage: ricochet [OPTIONS] [SUBCOMMAND]"},
 
       {"success", {"shot", "--scene", "MainMenu", "--out", path("menu.png"), "--assets", sh}, 0, ""},
+      // The repeatable options are taken every time they are given, not refused after the first.
+      {"success", {"shot", "--scene", "MainMenu", "--out", path("grid.png"), "--setting", "Level1=1", "--setting",
+                   "Level2=1", "--send", "MainMenu:PlayButton@5", "--send", "MainMenu:PlayButton@6", "--tap", "0,0@8",
+                   "--tap", "1,1@12", "--frames", "20", "--assets", sh}, 0, ""},
       {"usage error", {"shot", "--scene", "MainMenu", "--out", path("x.png"), "--frames", "5junk"}, 2, "Usage: ricochet shot"},
       {"unknown level", {"shot", "--scene", "Levle1", "--out", path("x.png"), "--assets", sh}, 2, guess},
       {"missing file", {"shot", "--scene", "Level1", "--out", path("x.png"), "--assets", nowhere}, 1, noProject},
