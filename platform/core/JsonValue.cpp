@@ -1,9 +1,6 @@
 #include "platform/core/JsonValue.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
+#include "platform/core/FileRead.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace rc {
@@ -80,23 +77,6 @@ Value parseJson(std::string_view text, const std::string& sourceName) {
   }
 }
 
-std::string readFile(const std::string& path, size_t maxBytes) {
-  // A folder opens as a stream on Linux and reports an absurd size: say what it is.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw LoadError(path + ": is a directory, not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LoadError(path + ": cannot open file");
-  in.seekg(0, std::ios::end);
-  auto size = in.tellg();
-  if (size < 0) throw LoadError(path + ": cannot read file");
-  if (static_cast<size_t>(size) > maxBytes)
-    throw LoadError(path + ": file too large (" + std::to_string(static_cast<long long>(size)) +
-                    " bytes; the limit is " + std::to_string(maxBytes) + ")");
-  in.seekg(0);
-  std::string text(static_cast<size_t>(size), '\0');
-  in.read(text.data(), size);
-  if (!in) throw LoadError(path + ": cannot read file");
-  return text;
-}
+std::string readFile(const std::string& path, size_t maxBytes) { return readRegularFile(path, maxBytes); }
 
 }  // namespace rc

@@ -13,7 +13,7 @@ namespace rc {
 Value parseJson(std::string_view text, const std::string& sourceName);
 Value fromJson(const nlohmann::json& j);
 nlohmann::json toJson(const Value& v);
-// Reads a whole file (at most maxBytes); throws LoadError naming the file.
+// Reads a whole regular file of at most maxBytes (readRegularFile); throws LoadError naming the file.
 std::string readFile(const std::string& path, size_t maxBytes = 64u << 20);
 
 }  // namespace rc

@@ -1,13 +1,12 @@
 #include "platform/host/SimulatedHost.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileRead.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/host/HostConsole.h"
 #include "platform/render/Graphics.h"
 #include "platform/host/HostInbox.h"
@@ -124,13 +123,13 @@ SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::s
 }
 
 SimulatedHostConfig SimulatedHostConfig::load(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw HostConfigError(path + ": is a directory, not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw HostConfigError(path + ": cannot open");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return parse(buffer.str(), path);
+  std::string text;
+  try {
+    text = readRegularFile(path, kMaxFileBytes);
+  } catch (const LoadError& e) {
+    throw HostConfigError(e.what());
+  }
+  return parse(text, path);
 }
 
 SimulatedHost::SimulatedHost(SimulatedHostConfig config) : config_(std::move(config)) {}

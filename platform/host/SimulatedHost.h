@@ -71,7 +71,9 @@ struct SimulatedHostConfig {
   static SimulatedHostConfig defaults();
   // Throws HostConfigError naming `source`.
   static SimulatedHostConfig parse(std::string_view json, std::string_view source = "host config");
+  // Reads a regular file of at most kMaxFileBytes; throws HostConfigError naming it.
   static SimulatedHostConfig load(const std::string& path);
+  static constexpr size_t kMaxFileBytes = 1u << 20;
 };
 
 // One recorded call.
