@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/core/TypeRegistry.h"
 
 namespace rc {
 
@@ -35,12 +34,12 @@ std::string readRegularFile(const std::string& path, size_t maxBytes) {
   // Non-blocking, so that opening a named pipe returns at once and is refused below instead of waiting for a
   // writer; a regular file's reads are not affected by the flag.
   Fd file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-  if (file.fd < 0) throw LoadError(path + ": cannot open file: " + std::strerror(errno));
+  if (file.fd < 0) throw FileReadError(path, std::string("cannot open file: ") + std::strerror(errno));
   struct stat st {};
-  if (::fstat(file.fd, &st) != 0) throw LoadError(path + ": cannot read file: " + std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) throw LoadError(path + ": " + kindOf(st.st_mode));
+  if (::fstat(file.fd, &st) != 0) throw FileReadError(path, std::string("cannot read file: ") + std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) throw FileReadError(path, kindOf(st.st_mode));
   auto tooLarge = [&](unsigned long long size) {
-    return LoadError(path + ": file too large (" + std::to_string(size) + " bytes; the limit is " +
+    return FileReadError(path, "file too large (" + std::to_string(size) + " bytes; the limit is " +
                      std::to_string(maxBytes) + ")");
   };
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) throw tooLarge(static_cast<unsigned long long>(st.st_size));
@@ -57,7 +56,7 @@ std::string readRegularFile(const std::string& path, size_t maxBytes) {
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw LoadError(path + ": cannot read file: " + std::strerror(errno));
+      throw FileReadError(path, std::string("cannot read file: ") + std::strerror(errno));
     }
     have += static_cast<size_t>(n);
   }

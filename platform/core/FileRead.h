@@ -6,10 +6,22 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/core/TypeRegistry.h"
+
 namespace rc {
 
-// The whole of the file at `path`. Throws LoadError("<path>: <what>") when it is missing, not a regular file,
-// larger than `maxBytes` (also when it grows past that while being read) or cannot be read.
+// A file that cannot be read: what() is "<path>: <reason>", reason() the part after the path.
+class FileReadError : public LoadError {
+public:
+  FileReadError(const std::string& path, std::string reason) : LoadError(path + ": " + reason), reason_(std::move(reason)) {}
+  const std::string& reason() const { return reason_; }
+
+private:
+  std::string reason_;
+};
+
+// The whole of the file at `path`. Throws FileReadError when it is missing, not a regular file, larger than
+// `maxBytes` (also when it grows past that while being read) or cannot be read.
 std::string readRegularFile(const std::string& path, size_t maxBytes);
 
 }  // namespace rc
