@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/FileRead.h"
+#include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/host/HostConsole.h"
 #include "platform/render/Graphics.h"
@@ -161,8 +162,17 @@ HostResult SimulatedHost::call(std::string_view method, std::vector<std::string>
     scheduleRepliesTo(method, args, false);
   }
   if (result && method == "VeltExit") closeRequested_ = true;
-  calls_.push_back({std::string(method), std::move(args), engine_ ? engine_->frameCount() : 0, now(), result});
-  if (shown) showOnConsole(calls_.back());
+  HostCall made{std::string(method), std::move(args), engine_ ? engine_->frameCount() : 0, now(), result};
+  if (shown) showOnConsole(made);
+  if (calls_.size() < kMaxRecordedCalls) {
+    calls_.push_back(std::move(made));
+  } else {
+    ++unrecordedCalls_;
+    if (!recordFullLogged_)
+      Log::warning("simulated host: " + std::to_string(kMaxRecordedCalls) + " calls recorded, its limit: '" +
+                   made.method + "' and the calls after it are answered but not recorded");
+    recordFullLogged_ = true;
+  }
   return result;
 }
 
@@ -218,6 +228,15 @@ void SimulatedHost::schedule(const SimulatedReply& reply, const std::vector<std:
     }
     return pattern;
   };
+  if (scheduled_.size() >= kMaxPendingReplies) {
+    ++droppedReplies_;
+    if (!repliesFullLogged_)
+      Log::error("simulated host: " + std::to_string(kMaxPendingReplies) + " replies waiting, its limit (a reply that " +
+                 "calls the host again?): the reply " + expand(reply.object) + "." + expand(reply.method) +
+                 " and those after it are dropped");
+    repliesFullLogged_ = true;
+    return;
+  }
   scheduled_.push_back({at + reply.after, order_++, expand(reply.object), expand(reply.method), expand(reply.value)});
 }
 

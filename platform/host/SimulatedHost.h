@@ -24,6 +24,11 @@
 //                              and its replies are sent only when watched (default: on with the console); a
 //                              watched video with no reply configured answers ($1, $2, $3) at once
 //
+// Bounded whatever the configuration: a reply whose handler calls the host again, which replies again, cannot
+// grow without end. At most kMaxPendingReplies answers wait to be sent (a reply beyond is dropped; the first drop
+// is logged), and at most kMaxRecordedCalls calls are recorded (later ones are answered
+// and counted, not kept).
+//
 // Main thread only.
 #include <cstdint>
 #include <memory>
@@ -103,9 +108,17 @@ public:
   // True once the game called "VeltExit" (and the configuration implements it): the phone's activity closes
   // the app then, so the desktop window ends its session too.
   bool closeRequested() const { return closeRequested_; }
+  static constexpr size_t kMaxPendingReplies = 4096;
+  static constexpr size_t kMaxRecordedCalls = 20000;
+  // Calls made while the record was full (see kMaxRecordedCalls), and replies dropped by a full queue.
+  uint64_t unrecordedCalls() const { return unrecordedCalls_; }
+  uint64_t droppedReplies() const { return droppedReplies_; }
   // Calls of one method, in order.
   std::vector<HostCall> callsOf(std::string_view method) const;
-  void clearCalls() { calls_.clear(); }
+  void clearCalls() {
+    calls_.clear();
+    recordFullLogged_ = false;
+  }
   // Answers scheduled but not yet posted.
   size_t pendingReplies() const { return scheduled_.size(); }
   // The console, once the first frame has built it (null headless unless configured).
@@ -130,6 +143,8 @@ private:
   uint64_t order_ = 0;
   bool consoleDecided_ = false;
   bool closeRequested_ = false;
+  uint64_t unrecordedCalls_ = 0, droppedReplies_ = 0;
+  bool recordFullLogged_ = false, repliesFullLogged_ = false;
   std::unique_ptr<HostConsole> console_;
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);  // the console's callbacks check it
 };
