@@ -282,7 +282,7 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
 
     Json original;
     try {
-      original = Json::parse(text);
+      original = parseOrderedJson(text);
     } catch (const nlohmann::json::exception& e) {
       return {1, path.string() + ": not valid JSON: " + e.what(), false};
     }
