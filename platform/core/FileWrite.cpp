@@ -41,8 +41,10 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Appending: a device or pipe does not mind, and a file reached through /dev/stdout is added to as the
+// process's own output is, never overwritten from its start.
 void writeDirectly(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) failErrno(path, "open");
   const bool wrote = writeAll(fd, bytes);
   const int writeErrno = errno;
@@ -118,9 +120,14 @@ void writeFileReplacing(const std::string& path, std::string_view bytes) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved)) target = resolved;
   }
+  // /dev/stdout, /dev/fd/N and their like name an open file of this process (perhaps one the shell appends
+  // to): written in place, as a shell redirection would.
+  if (path.starts_with("/dev/") || path.starts_with("/proc/")) return writeDirectly(path, bytes);
   if (::stat(target.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) fail(path, "it is a directory");
     if (!S_ISREG(st.st_mode)) return writeDirectly(target, bytes);
+    // A file its owner made read-only is not replaced behind its back (the rename would not ask).
+    if (::access(target.c_str(), W_OK) != 0) failErrno(path, "open");
     return replaceRegular(target, bytes, &st);
   }
   if (errno != ENOENT) failErrno(path, "stat");

@@ -17,8 +17,9 @@ public:
 // in the same folder, flushed to the disk and renamed over the old one: on any failure (a full disk, a
 // read-only folder) the old file is left as it was and the temporary one is removed. The new file keeps the
 // old one's permission bits; a symbolic link is followed, the file it names replaced. A target that exists and
-// is not a regular file (a device such as /dev/null, a named pipe) cannot be renamed over: it is opened and
-// written directly, each write and the close checked. Throws FileWriteError. Any thread; two writers of one path
+// is not a regular file (a device such as /dev/null, a named pipe), and any path under /dev/ or /proc/ (such
+// as /dev/stdout, which may be a file the shell appends to), is opened and written directly, each write and
+// the close checked. A regular file this user may not write is refused, as opening it would be. Throws FileWriteError. Any thread; two writers of one path
 // at once each leave a whole file, the later rename winning.
 void writeFileReplacing(const std::string& path, std::string_view bytes);
 
