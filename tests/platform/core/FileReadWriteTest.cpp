@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/core/FileRead.h"
 #include "platform/core/FileWrite.h"
@@ -18,12 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+// The writer's results, read by the reader this file also tests.
+std::string readAll(const fs::path& p) { return readRegularFile(p.string(), 1 << 20); }
 
 class FileReadWriteTest : public ::testing::Test {
 protected:
