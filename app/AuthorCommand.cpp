@@ -6,11 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "app/Arguments.h"
 #include "app/ChainLayout.h"
@@ -20,6 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileWrite.h"
 #include "platform/core/JsonValue.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneLoader.h"
@@ -228,17 +227,6 @@ std::optional<Json> mergeList(const Json& authored, const Value::Array& before, 
   return out;
 }
 
-std::string readText(const fs::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read '" + path.string() + "'";
-    return {};
-  }
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // SCENE as a file, or as a name of the build list. Empty with `error` and `status` set when it is neither: a
 // name that looks like a path is a missing file, any other an unknown level.
 fs::path sceneFile(Engine& engine, const std::string& scene, std::string& name, std::string& error, int& status) {
@@ -302,12 +290,11 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
     int status = 0;
     fs::path path = sceneFile(engine, scene, sceneName, error, status);
     if (path.empty()) return {status, error, false};
-    std::string text = readText(path, error);
-    if (!error.empty()) return {1, error, false};
+    std::string text = readFile(path.string());
 
     Json original;
     try {
-      original = Json::parse(text);
+      original = parseOrderedJson(text);
     } catch (const nlohmann::json::exception& e) {
       return {1, path.string() + ": not valid JSON: " + e.what(), false};
     }
@@ -336,10 +323,11 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
 
     // A file the game could not load again is never written.
     engine.loader().buildScene(parseJson(written, path.string()), sceneName, -1, path.string() + " (as written)");
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << written;
-    file.close();
-    if (!file) return {1, "cannot write '" + path.string() + "'", false};
+    try {
+      writeFileReplacing(path.string(), written);
+    } catch (const FileWriteError& e) {
+      return {1, e.what(), false};
+    }
     out.changed = true;
     out.message = path.string() + ": " + std::to_string(replaced) + (replaced == 1 ? " object" : " objects") +
                   " rewritten";

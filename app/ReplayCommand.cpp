@@ -4,32 +4,32 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 
 #include "app/ProgramSetup.h"
+#include "app/ScratchFolder.h"
 #include "app/ScenarioRunner.h"
 #include "app/SessionLogFile.h"
 #include "app/Subcommand.h"
 #include "app/WindowSession.h"
+#include "platform/core/FileRead.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace rc::app {
 
 namespace {
 
 int runReplay(const std::string& file, const std::string& assetsOption) {
-  std::ifstream in(file, std::ios::binary);
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec) || !in) {
-    std::fprintf(stderr, "ricochet replay: cannot read the recording '%s'\n", file.c_str());
+  std::string text;
+  try {
+    text = readRegularFile(file, kMaxScenarioBytes);
+  } catch (const LoadError& e) {
+    std::fprintf(stderr, "ricochet replay: cannot read the recording: %s\n", e.what());
     return kExitFailure;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::string error;
-  std::shared_ptr<ScenarioPlayback> playback = ScenarioPlayback::parse(text.str(), file, error);
+  std::shared_ptr<ScenarioPlayback> playback = ScenarioPlayback::parse(text, file, error);
   if (!playback) {
     std::fprintf(stderr, "ricochet replay: %s\n", error.c_str());
     return kExitFailure;
@@ -41,15 +41,18 @@ int runReplay(const std::string& file, const std::string& assetsOption) {
     return kExitFailure;
   }
   SessionLogFile logFile;
-  auto dir = std::filesystem::temp_directory_path() / ("ricochet-replay-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir, ec);
+  std::optional<ScratchFolder> folder;
+  try {
+    folder.emplace("replay");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ricochet replay: no folder for the recorded settings: %s\n", e.what());
+    return kExitFailure;
+  }
   WindowSessionOptions session;
   session.assets = assets;
-  session.settingsPath = (dir / "settings.db").string();
+  session.settingsPath = folder->file("settings.db");
   session.replay = playback;
-  int status = runWindowSession(session);
-  std::filesystem::remove_all(dir, ec);
-  return status;
+  return runWindowSession(session);
 }
 
 }  // namespace

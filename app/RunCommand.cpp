@@ -1,13 +1,13 @@
 // `ricochet run --scenario FILE [--assets DIR] [--trace FILE] [--timing]`: the headless scenario runner.
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/ProgramSetup.h"
 #include "app/ScenarioRunner.h"
 #include "app/Subcommand.h"
+#include "platform/core/FileRead.h"
+#include "platform/core/FileWrite.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace rc::app {
 
@@ -23,33 +23,26 @@ void addRunCommand(CLI::App& program, Action& action) {
   cmd->add_flag("--timing", options->timing, "Add each frame's wall time and a summary (p50, p95, worst) to the trace");
   cmd->callback([&action, scenario, assets, tracePath, options] {
     action = [scenario, assets, tracePath, options] {
-      std::error_code ec;
-      if (std::filesystem::is_directory(*scenario, ec)) {
-        std::fprintf(stderr, "ricochet run: the scenario '%s' is a directory, not a file\n", scenario->c_str());
+      std::string text;
+      try {
+        text = readRegularFile(*scenario, kMaxScenarioBytes);
+      } catch (const LoadError& e) {
+        std::fprintf(stderr, "ricochet run: cannot read the scenario: %s\n", e.what());
         return kExitFailure;
       }
-      std::ifstream in(*scenario, std::ios::binary);
-      if (!in) {
-        std::fprintf(stderr, "ricochet run: cannot read the scenario '%s'\n", scenario->c_str());
-        return kExitFailure;
-      }
-      std::stringstream text;
-      text << in.rdbuf();
-      ScenarioOutcome outcome = runScenario(text.str(), *scenario, *assets, *options);
+      ScenarioOutcome outcome = runScenario(text, *scenario, *assets, *options);
       if (outcome.exitStatus != 0) {
         std::fprintf(stderr, "ricochet run: %s\n", outcome.message.c_str());
         return outcome.exitStatus;
       }
-      if (tracePath->empty()) {
-        std::fwrite(outcome.trace.data(), 1, outcome.trace.size(), stdout);
-        std::fputc('\n', stdout);
-      } else {
-        std::ofstream out(*tracePath, std::ios::binary);
-        out << outcome.trace << '\n';
-        if (!out) {
-          std::fprintf(stderr, "ricochet run: cannot write the trace '%s'\n", tracePath->c_str());
-          return 2;
-        }
+      try {
+        if (tracePath->empty())
+          writeStandardOutput(outcome.trace + '\n');
+        else
+          writeFileReplacing(*tracePath, outcome.trace + '\n');
+      } catch (const FileWriteError& e) {
+        std::fprintf(stderr, "ricochet run: %s\n", e.what());
+        return kExitFailure;
       }
       return 0;
     };

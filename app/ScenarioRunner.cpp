@@ -197,7 +197,7 @@ std::vector<int> inputLines(const std::string& text) {
 Scenario parseScenario(const std::string& text, const std::string& source) {
   json j;
   try {
-    j = json::parse(text);
+    j = parseOrderedJson(text);
   } catch (const json::exception& e) {
     throw Unusable(source + ": not valid JSON: " + e.what());
   }

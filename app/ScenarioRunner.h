@@ -3,6 +3,7 @@
 // The formats are documented in docs/scenario-runner.md and kept stable. A recording made by
 // `ricochet play --record` is a scenario too (with a version, per-frame times and the final state), and
 // `ricochet replay` plays one in a window through the same ScenarioPlayback.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ namespace rc::app {
 
 // The newest scenario version this build reads (recordings carry theirs; plain scenarios may omit it).
 inline constexpr int kScenarioVersion = 1;
+// The largest scenario or recording file read (an hour's recording is a few megabytes).
+inline constexpr size_t kMaxScenarioBytes = 64u << 20;
 
 struct ScenarioOutcome {
   // 0: it ran (problems met on the way are in the trace's "errors"); 1: the scenario, the assets or the project

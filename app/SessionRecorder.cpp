@@ -3,11 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "app/ScenarioRunner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileWrite.h"
 #include "platform/host/HostInbox.h"
 #include "platform/store/SettingsStore.h"
 
@@ -64,20 +63,10 @@ bool SessionRecorder::finish(Engine& engine, std::string& error) {
   text += "  \"final\": {\"bodies\": " + bodySnapshot(engine) + ",\n            \"host\": " + hostCallSnapshot(engine) +
           "}\n}\n";
 
-  // Written beside and renamed, so an interrupted write never leaves half a recording under the name.
-  std::filesystem::path part = path_ + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) {
-      error = "cannot write the recording " + part.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(part, path_, ec);
-  if (ec) {
-    error = "cannot write the recording " + path_ + ": " + ec.message();
+  try {
+    writeFileReplacing(path_, text);
+  } catch (const FileWriteError& e) {
+    error = std::string("the recording: ") + e.what();
     return false;
   }
   return true;

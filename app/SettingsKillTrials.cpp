@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/ParentDeath.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
 
@@ -148,12 +149,14 @@ KillTrialReport SettingsKillTrials::run(int trials, void (*progress)(const KillT
     shared->inCommit.store(0);
     shared->failed.store(0);
     const auto delay = std::chrono::microseconds(next(random_) % 30000);
+    const pid_t parent = getpid();
     const pid_t child = fork();
     if (child < 0) {
       report.problems.push_back("fork failed");
       break;
     }
     if (child == 0) {
+      endWithParent(parent);  // a killed soak takes its writer with it
       Log::setStderr(false);
       writer(path_, reported_ + 1, *shared);
     }

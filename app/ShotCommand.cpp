@@ -129,15 +129,14 @@ int runShot(const ShotOptions& o) {
   std::string assets;
   if (int status = prepareAssets("shot", o.assets, o.scene, assets)) return status;
   const auto& settings = o.settings;
-  // Preset settings go to a store of this picture's own, never into the player's.
+  // The picture's settings (the presets, and whatever its frames save) go to a store of its own, never into
+  // the player's.
   PlatformOptions options;
   std::optional<ScratchFolder> temp;  // removed after the engine (declared after it)
-  if (!settings.empty()) {
-    temp.emplace("shot");
-    options.settingsPath = temp->file("settings.db");
-  }
   std::unique_ptr<Engine> engine;
   try {
+    temp.emplace("shot");
+    options.settingsPath = temp->file("settings.db");
     engine = makeEngine(assets, true, {static_cast<float>(o.width), static_cast<float>(o.height)}, options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ricochet shot: %s\n", e.what());

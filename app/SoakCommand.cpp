@@ -8,6 +8,7 @@
 
 #include "app/Arguments.h"
 #include "app/ProgramSetup.h"
+#include "app/ScratchFolder.h"
 #include "app/SettingsKillTrials.h"
 #include "app/Soak.h"
 #include "app/Subcommand.h"
@@ -55,10 +56,10 @@ int runSoak(const std::string& assets, long long frames, unsigned long long seed
 
 int runKillTrials(int trials, unsigned long long seed) {
   Log::setStderr(false);
-  const auto folder = std::filesystem::temp_directory_path() / ("ricochet-kill-" + std::to_string(::getpid()));
   KillTrialReport r;
   {
-    SettingsKillTrials runner(folder.string(), seed);
+    ScratchFolder folder("kill");  // swept by a later run if this one is killed
+    SettingsKillTrials runner(folder.path().string(), seed);
     r = runner.run(trials, [](const KillTrialReport& p) {
       if (p.trials % 100 == 0)
         std::printf("settings: %d trials, %lld commits reported, %d killed inside a commit, %d lost, %d corrupt\n",
@@ -66,8 +67,6 @@ int runKillTrials(int trials, unsigned long long seed) {
       std::fflush(stdout);
     });
   }
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
   std::printf("settings done: %d trials, %lld commits reported, %d killed inside a commit, %d lost, %d corrupt\n",
               r.trials, static_cast<long long>(r.commitsReported), r.killedInCommit, r.lost, r.corrupt);
   for (const auto& p : r.problems) std::printf("problem: %s\n", p.c_str());

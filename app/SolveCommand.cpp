@@ -14,6 +14,7 @@
 #include "app/LevelSolver.h"
 #include "app/ProgramSetup.h"
 #include "app/Subcommand.h"
+#include "platform/core/FileWrite.h"
 #include "platform/core/Log.h"
 
 namespace rc::app {
@@ -64,15 +65,14 @@ int runSolve(const SolveArgs& a) {
     return 1;
   }
   std::string scenario = scenarioFor(a.level, r);
-  if (a.out.empty()) {
-    std::printf("%s\n", scenario.c_str());
-  } else {
-    std::ofstream out(a.out, std::ios::binary);
-    out << scenario << '\n';
-    if (!out) {
-      std::fprintf(stderr, "ricochet solve: cannot write '%s'\n", a.out.c_str());
-      return 2;
-    }
+  try {
+    if (a.out.empty())
+      writeStandardOutput(scenario + '\n');
+    else
+      writeFileReplacing(a.out, scenario + '\n');
+  } catch (const FileWriteError& e) {
+    std::fprintf(stderr, "ricochet solve: %s\n", e.what());
+    return 1;
   }
   std::fprintf(stderr, "ricochet solve: %s: solved with %zu of %d shots, panel at frame %d; %ld plays, "
                "%ld shots, %ld wins played again in fresh worlds, %.1f s\n",

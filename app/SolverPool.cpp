@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "app/ParentDeath.h"
+
 namespace rc::app {
 
 struct SolverPool::Shared {
@@ -255,8 +257,10 @@ SolverPool::SolverPool(int jobs, const std::string& assetDir, const std::string&
       stopWorkers();
       throw std::runtime_error("cannot start a solver worker: socketpair: " + why);
     }
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+      endWithParent(parent);  // a killed coordinator takes its workers with it
       close(fds[0]);
       // The earlier workers' sockets stay open only in this process, or a worker would not see its end.
       for (const Worker& w : workers_) close(w.fd);

@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonValue.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -71,5 +73,27 @@ void BM_LoadSceneFile(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadSceneFile)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One object of n keys (64k keys is an 820 KB file): the items per second must not fall as n grows.
+std::string wideObject(int64_t n) {
+  std::string s = "{";
+  for (int64_t i = 0; i < n; ++i) s += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+  return s + "}";
+}
+
+void BM_ParseObjectOfManyKeys(benchmark::State& state) {
+  const std::string text = wideObject(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(rc::parseJson(text, "wide.json"));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseObjectOfManyKeys)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// The library's own ordered parse of the same text, for comparison: a linear search per key.
+void BM_ParseObjectOfManyKeysLibraryOrdered(benchmark::State& state) {
+  const std::string text = wideObject(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseObjectOfManyKeysLibraryOrdered)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond);
 
 }  // namespace

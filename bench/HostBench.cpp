@@ -81,14 +81,14 @@ void BM_DeliverAnswersInOneFrame(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_DeliverAnswersInOneFrame)->Arg(16)->Arg(10000);
+BENCHMARK(BM_DeliverAnswersInOneFrame)->Arg(16)->Arg(rc::HostInbox::kPerDrain);  // a frame delivers at most that many
 
 // Posting from several threads at once: the inbox's lock under contention.
 void BM_InboxPostContended(benchmark::State& state) {
   static rc::HostInbox inbox;
   for (auto _ : state) {
     inbox.post("Target", "Hit", "value");
-    if (state.thread_index() == 0 && inbox.pending() > 100000) inbox.drain();
+    if (state.thread_index() == 0 && inbox.pending() > rc::HostInbox::kCapacity / 2) inbox.drain(rc::HostInbox::kCapacity);
   }
   state.SetItemsProcessed(state.iterations());
 }

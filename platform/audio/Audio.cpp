@@ -1,7 +1,7 @@
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -36,8 +36,9 @@ int Audio::clipId(const AudioClip& clip) {
   } else {
     std::string base = engine_.assetDir() + "/sounds/" + clip.name();
     std::string path = base + ".wav";
-    if (!std::ifstream(path).good()) path = base + ".ogg";
-    if (!std::ifstream(path).good()) {
+    std::error_code ec;  // present is enough here: opening a named pipe to probe it would wait for a writer
+    if (!std::filesystem::exists(path, ec)) path = base + ".ogg";
+    if (!std::filesystem::exists(path, ec)) {
       Log::error("audio: sound '" + clip.name() + "' not found (" + base + ".wav or .ogg)");
     } else {
       std::string error;

@@ -2,8 +2,9 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
+
+#include "platform/core/FileRead.h"
 
 namespace rc {
 
@@ -17,13 +18,14 @@ uint32_t le32(const unsigned char* p) {
 std::string AudioDevice::checkFile(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return "is a directory, not a sound file";
-  const uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return "cannot read its size: " + ec.message();
-  if (size > kMaxFileBytes)
-    return "too large (" + std::to_string(size) + " bytes; the limit is " + std::to_string(kMaxFileBytes) + ")";
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> bytes(static_cast<size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) return "cannot be read";
+  std::string file;
+  try {
+    file = readRegularFile(path, kMaxFileBytes);
+  } catch (const FileReadError& e) {
+    return e.reason();
+  }
+  const std::vector<unsigned char> bytes(file.begin(), file.end());
+  const uintmax_t size = bytes.size();
   if (size < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     return {};  // not a WAV file: its decoder reads it as a stream
   // Every chunk of a WAV file must lie inside the file: the decoder allocates a chunk's declared length up front.

@@ -1,9 +1,9 @@
 #include "platform/core/JsonValue.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <unordered_map>
+#include <vector>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace rc {
@@ -39,7 +39,96 @@ Value convert(const J& n, int depth = 0) {
   }
 }
 
+// Builds an ordered_json from the parser's events. Keys of a small object are looked up by a scan; an object
+// that grows past kScanKeys gets a hash index of its keys, dropped when it closes.
+class OrderedBuilder {
+public:
+  using J = nlohmann::ordered_json;
+  using string_t = J::string_t;
+  using number_integer_t = J::number_integer_t;
+  using number_unsigned_t = J::number_unsigned_t;
+  using number_float_t = J::number_float_t;
+  using binary_t = J::binary_t;
+
+  J root;
+
+  bool null() { return put(J(nullptr)), true; }
+  bool boolean(bool v) { return put(J(v)), true; }
+  bool number_integer(number_integer_t v) { return put(J(v)), true; }
+  bool number_unsigned(number_unsigned_t v) { return put(J(v)), true; }
+  bool number_float(number_float_t v, const string_t&) { return put(J(v)), true; }
+  bool string(string_t& v) { return put(J(std::move(v))), true; }
+  bool binary(binary_t& v) { return put(J::binary(std::move(v))), true; }
+  bool start_object(std::size_t) {
+    open_.push_back({put(J::object()), {}});
+    return true;
+  }
+  bool end_object() {
+    open_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) {
+    open_.push_back({put(J::array()), {}});
+    return true;
+  }
+  bool end_array() {
+    open_.pop_back();
+    return true;
+  }
+  bool key(string_t& k) {
+    Open& o = open_.back();
+    // The object's members as the vector they are (the ordered map's own lookups are the slow ones).
+    J::object_t::Container& members = o.value->get_ref<J::object_t&>();
+    if (members.size() <= kScanKeys) {
+      for (auto& m : members)
+        if (m.first == k) return slot_ = &m.second, true;
+    } else {
+      if (o.index.empty())
+        for (std::size_t i = 0; i < members.size(); ++i) o.index.emplace(members[i].first, i);
+      if (auto it = o.index.find(k); it != o.index.end()) return slot_ = &members[it->second].second, true;
+      o.index.emplace(k, members.size());
+    }
+    // Appended past the library's own search (the key is known to be new).
+    members.emplace_back(std::move(k), J());
+    slot_ = &members.back().second;
+    return true;
+  }
+  [[noreturn]] bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    // The parser hands over its own exception: rethrown as the type it is, as parse() would.
+    if (const auto* p = dynamic_cast<const J::parse_error*>(&e)) throw *p;
+    if (const auto* r = dynamic_cast<const J::out_of_range*>(&e)) throw *r;
+    throw J::other_error::create(0, e.what(), nullptr);
+  }
+
+private:
+  static constexpr std::size_t kScanKeys = 16;
+  struct Open {
+    J* value;
+    std::unordered_map<std::string, std::size_t> index;  // key → place, once the object is large
+  };
+  // Where a new value goes: the root, the end of the open array, or the slot of the key just read. The open
+  // containers' addresses hold: their parents do not grow while they are open.
+  J* put(J&& v) {
+    if (open_.empty()) return &(root = std::move(v));
+    J* parent = open_.back().value;
+    if (parent->is_array()) {
+      parent->get_ref<J::array_t&>().push_back(std::move(v));
+      return &parent->get_ref<J::array_t&>().back();
+    }
+    *slot_ = std::move(v);
+    return slot_;
+  }
+  std::vector<Open> open_;
+  J* slot_ = nullptr;
+};
+
 }  // namespace
+
+nlohmann::ordered_json parseOrderedJson(std::string_view text) {
+  OrderedBuilder builder;
+  nlohmann::ordered_json::sax_parse(text.begin(), text.end(), &builder);
+  return std::move(builder.root);
+}
 
 Value fromJson(const nlohmann::json& j) { return convert(j); }
 
@@ -71,7 +160,7 @@ nlohmann::json toJson(const Value& v) {
 Value parseJson(std::string_view text, const std::string& sourceName) {
   try {
     // The ordered flavour keeps the file's key order, which is object order in scene files.
-    return convert(nlohmann::ordered_json::parse(text.begin(), text.end()));
+    return convert(parseOrderedJson(text));
   } catch (const LoadError& e) {
     throw LoadError(sourceName + ": " + e.what());
   } catch (const nlohmann::json::exception& e) {
@@ -80,23 +169,6 @@ Value parseJson(std::string_view text, const std::string& sourceName) {
   }
 }
 
-std::string readFile(const std::string& path, size_t maxBytes) {
-  // A folder opens as a stream on Linux and reports an absurd size: say what it is.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw LoadError(path + ": is a directory, not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LoadError(path + ": cannot open file");
-  in.seekg(0, std::ios::end);
-  auto size = in.tellg();
-  if (size < 0) throw LoadError(path + ": cannot read file");
-  if (static_cast<size_t>(size) > maxBytes)
-    throw LoadError(path + ": file too large (" + std::to_string(static_cast<long long>(size)) +
-                    " bytes; the limit is " + std::to_string(maxBytes) + ")");
-  in.seekg(0);
-  std::string text(static_cast<size_t>(size), '\0');
-  in.read(text.data(), size);
-  if (!in) throw LoadError(path + ": cannot read file");
-  return text;
-}
+std::string readFile(const std::string& path, size_t maxBytes) { return readRegularFile(path, maxBytes); }
 
 }  // namespace rc

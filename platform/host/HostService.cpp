@@ -30,8 +30,9 @@ HostResult HostService::callCurrent(std::string_view method, std::vector<std::st
 
 void HostService::deliverInbound(Engine& engine) {
   host_->pump(engine);
-  // Only what was posted before this frame: answers posted by handlers below wait for the next frame.
-  for (HostMessage& message : inbox_->drain()) {
+  // Only what was posted before this frame, and a bounded number of it: answers posted by handlers below wait
+  // for the next frame.
+  for (HostMessage& message : inbox_->drain(HostInbox::kPerDrain)) {
     if (onDeliver) onDeliver(message);
     engine.sendMessage(message.object, message.method, message.value);
   }

@@ -39,7 +39,8 @@ public:
   // engine's service, or a NoHost failure when there is none.
   static HostResult callCurrent(std::string_view method, std::vector<std::string> args = {});
 
-  // Service hook: lets the host post what is due, then delivers every message in the inbox.
+  // Service hook: lets the host post what is due, then delivers the oldest messages of the inbox (at most
+  // HostInbox::kPerDrain a frame; the rest wait for the next frames).
   void deliverInbound(Engine& engine) override;
 
   // Called with each message just before it is delivered (a recording session keeps them to replay them).

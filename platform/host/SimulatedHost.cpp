@@ -1,15 +1,14 @@
 #include "platform/host/SimulatedHost.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/host/HostConsole.h"
 #include "platform/host/HostContract.h"
 #include "platform/render/Graphics.h"
@@ -151,13 +150,13 @@ SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::s
 }
 
 SimulatedHostConfig SimulatedHostConfig::load(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw HostConfigError(path + ": is a directory, not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw HostConfigError(path + ": cannot open");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return parse(buffer.str(), path);
+  std::string text;
+  try {
+    text = readRegularFile(path, kMaxFileBytes);
+  } catch (const LoadError& e) {
+    throw HostConfigError(e.what());
+  }
+  return parse(text, path);
 }
 
 SimulatedHost::SimulatedHost(SimulatedHostConfig config) : config_(std::move(config)) {
@@ -204,8 +203,17 @@ HostResult SimulatedHost::call(std::string_view method, std::vector<std::string>
   }
   if (result && method == "VeltExit") closeRequested_ = true;
   if (result && method == "CleanPackageData" && config_.clearData) clearRequested_ = true;
-  calls_.push_back({std::string(method), std::move(args), engine_ ? engine_->frameCount() : 0, now(), result});
-  if (shown) showOnConsole(calls_.back(), held);
+  HostCall made{std::string(method), std::move(args), engine_ ? engine_->frameCount() : 0, now(), result};
+  if (shown) showOnConsole(made, held);
+  if (calls_.size() < kMaxRecordedCalls) {
+    calls_.push_back(std::move(made));
+  } else {
+    ++unrecordedCalls_;
+    if (!recordFullLogged_)
+      Log::warning("simulated host: " + std::to_string(kMaxRecordedCalls) + " calls recorded, its limit: '" +
+                   made.method + "' and the calls after it are answered but not recorded");
+    recordFullLogged_ = true;
+  }
   return result;
 }
 
@@ -300,6 +308,15 @@ void SimulatedHost::schedule(const SimulatedReply& reply, const std::vector<std:
     }
     return pattern;
   };
+  if (scheduled_.size() >= kMaxPendingReplies) {
+    ++droppedReplies_;
+    if (!repliesFullLogged_)
+      Log::error("simulated host: " + std::to_string(kMaxPendingReplies) + " replies waiting, its limit (a reply that " +
+                 "calls the host again?): the reply " + expand(reply.object) + "." + expand(reply.method) +
+                 " and those after it are dropped");
+    repliesFullLogged_ = true;
+    return;
+  }
   scheduled_.push_back({at + reply.after, order_++, expand(reply.object), expand(reply.method), expand(reply.value)});
 }
 

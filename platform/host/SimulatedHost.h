@@ -39,6 +39,11 @@
 // removed, nothing else touched), every object is destroyed, survivors included, build index 0 loads at that
 // frame's end, the replies still pending are dropped, and an "ask" consent is asked again.
 //
+// Bounded whatever the configuration: a reply whose handler calls the host again, which replies again, cannot
+// grow without end. At most kMaxPendingReplies answers wait to be sent (a reply beyond is dropped; the first drop
+// is logged), and at most kMaxRecordedCalls calls are recorded (later ones are answered
+// and counted, not kept).
+//
 // Main thread only.
 #include <cstdint>
 #include <memory>
@@ -95,7 +100,9 @@ struct SimulatedHostConfig {
   static SimulatedHostConfig defaults();
   // Throws HostConfigError naming `source`.
   static SimulatedHostConfig parse(std::string_view json, std::string_view source = "host config");
+  // Reads a regular file of at most kMaxFileBytes; throws HostConfigError naming it.
   static SimulatedHostConfig load(const std::string& path);
+  static constexpr size_t kMaxFileBytes = 1u << 20;
 };
 
 // One recorded call.
@@ -130,9 +137,17 @@ public:
   // Answers the privacy question as the player would (the console's buttons call it): accepted, the ad
   // methods work from the next call on; refused, the app closes. Main thread.
   void answerConsent(bool accepted);
+  static constexpr size_t kMaxPendingReplies = 4096;
+  static constexpr size_t kMaxRecordedCalls = 20000;
+  // Calls made while the record was full (see kMaxRecordedCalls), and replies dropped by a full queue.
+  uint64_t unrecordedCalls() const { return unrecordedCalls_; }
+  uint64_t droppedReplies() const { return droppedReplies_; }
   // Calls of one method, in order.
   std::vector<HostCall> callsOf(std::string_view method) const;
-  void clearCalls() { calls_.clear(); }
+  void clearCalls() {
+    calls_.clear();
+    recordFullLogged_ = false;
+  }
   // Answers scheduled but not yet posted.
   size_t pendingReplies() const { return scheduled_.size(); }
   // The console, once the first frame has built it (null headless unless configured).
@@ -161,6 +176,8 @@ private:
   bool closeRequested_ = false;
   std::optional<bool> consent_;
   bool clearRequested_ = false;  // "CleanPackageData" succeeded: the account goes at the next pump
+  uint64_t unrecordedCalls_ = 0, droppedReplies_ = 0;
+  bool recordFullLogged_ = false, repliesFullLogged_ = false;
   std::unique_ptr<HostConsole> console_;
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);  // the console's callbacks check it
 };

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <utility>
 
+#include "platform/core/FileWrite.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderBackends.h"
 
@@ -537,8 +539,39 @@ bool SdlRenderer::savePng(const std::string& path) {
     return false;
   }
   SDL_RenderFlush(renderer_);
-  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-    Log::error("render: could not write '" + path + "': " + IMG_GetError());
+  // Encoded in memory first, then written by the program's one file writer: a failed write leaves the old
+  // picture as it was and is reported, never half a file.
+  std::string png;
+  SDL_RWops* sink = SDL_AllocRW();
+  if (!sink) {
+    Log::error("render: could not write '" + path + "': " + SDL_GetError());
+    return false;
+  }
+  sink->type = SDL_RWOPS_UNKNOWN;
+  sink->hidden.unknown.data1 = &png;
+  sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  // The encoder only appends; asked for anything else, the sink says it cannot.
+  sink->size = [](SDL_RWops* rw) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); };
+  sink->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+    const auto end = static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    return (whence == RW_SEEK_END || whence == RW_SEEK_CUR) && offset == 0 ? end : -1;
+  };
+  sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  sink->close = [](SDL_RWops* rw) -> int {
+    SDL_FreeRW(rw);
+    return 0;
+  };
+  if (IMG_SavePNG_RW(surface_, sink, 1) != 0) {
+    Log::error("render: could not encode '" + path + "': " + IMG_GetError());
+    return false;
+  }
+  try {
+    writeFileReplacing(path, png);
+  } catch (const FileWriteError& e) {
+    Log::error(std::string("render: ") + e.what());
     return false;
   }
   return true;

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 namespace rc {
@@ -222,23 +223,13 @@ SpriteLibrary::Entry& SpriteLibrary::entry(std::string_view name) {
     Log::error("sprite: '" + std::string(name) + "' is not a valid sprite name");
   } else {
     std::string path = folder_ + std::string(name) + ".svg";
-    std::ifstream in(path, std::ios::binary);
-    bool opened = static_cast<bool>(in);
-    std::error_code ec;
-    const bool folder = std::filesystem::is_directory(path, ec);
-    const auto bytes = opened && !folder ? std::filesystem::file_size(path, ec) : 0;
     double w = 0, h = 0, largest = 0;
-    if (!opened || folder) {
-      Log::error("sprite: '" + std::string(name) + "' not found (" + path + (folder ? " is a directory)" : ")"));
+    bool opened = true;
+    try {
+      e.bytes = readRegularFile(path, kMaxFileBytes);
+    } catch (const LoadError& error) {
+      Log::error("sprite: '" + std::string(name) + "' not loaded: " + error.what());
       opened = false;
-    } else if (ec || bytes > kMaxFileBytes) {
-      Log::error("sprite: '" + path + "' is too large (" + std::to_string(bytes) + " bytes; the limit is " +
-                 std::to_string(kMaxFileBytes) + ")");
-      opened = false;
-    } else {
-      std::ostringstream ss;
-      ss << in.rdbuf();
-      e.bytes = ss.str();
     }
     const std::size_t nul = opened ? e.bytes.find('\0') : std::string::npos;
     if (nul != std::string::npos) {

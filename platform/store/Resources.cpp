@@ -1,11 +1,11 @@
 #include "platform/store/Resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Utf.h"
 
 namespace rc {
@@ -70,22 +70,14 @@ ResourceText Resources::readText(std::string_view name) const {
         tried += (tried.empty() ? "" : ", ") + printable(candidate);
         continue;
       }
-      const std::uintmax_t size = fs::file_size(file, ec);
-      if (ec) {
-        result.error = errorFor(name, "cannot read '" + shown + "': " + ec.message());
+      std::string text;
+      try {
+        text = readRegularFile(file.string(), kMaxBytes);
+      } catch (const FileReadError& e) {
+        result.error = errorFor(name, "'" + shown + "': " + e.reason());
         return result;
       }
-      if (size > kMaxBytes) {
-        result.error = errorFor(name, "'" + shown + "' is " + std::to_string(size) +
-                                          " bytes, more than the limit of " + std::to_string(kMaxBytes));
-        return result;
-      }
-      std::ifstream in(file, std::ios::binary);
-      std::string text(static_cast<std::size_t>(size), '\0');
-      if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
-        result.error = errorFor(name, "cannot read '" + shown + "'");
-        return result;
-      }
+      const std::size_t size = text.size();
       if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
       if (const std::size_t bad = invalidUtf8At(text); bad != std::string::npos) {
         result.error = errorFor(name, "'" + shown + "' is not UTF-8 text (invalid byte at offset " +

@@ -9,6 +9,7 @@
 #include "app/AuthorCommand.h"
 #include "game/menu/ButtonAction.h"
 #include "tests/app/ChildProcess.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestWorld.h"
 
 namespace rc::test {
@@ -225,6 +226,19 @@ TEST_F(AuthorCommandTest, BadArgumentsAndBadFilesChangeNothing) {
   EXPECT_EQ(bad.exitStatus, 1);
   EXPECT_NE(bad.message.find("NoSuchType"), std::string::npos) << bad.message;
   EXPECT_EQ(readAll(scene()), broken);
+}
+
+TEST_F(AuthorCommandTest, AFullDiskLeavesTheSceneAsItWas) {
+  app::AuthorOutcome r;
+  {
+    FileSizeLimit disk(200);  // the disk fills up 200 bytes into the rewritten scene
+    r = app::authorScene(assets(), "Edit", "GameObject", app::resetObject);
+  }
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_NE(r.message.find("cannot write '" + scene().string() + "'"), std::string::npos) << r.message;
+  EXPECT_EQ(readAll(scene()), kScene) << "the scene file is untouched";
+  EXPECT_EQ(std::distance(fs::directory_iterator(scene().parent_path()), fs::directory_iterator()), 1)
+      << "no temporary file left beside it";
 }
 
 TEST_F(AuthorCommandTest, TheProgramTakesObjectAndSceneOrAllAndScene) {

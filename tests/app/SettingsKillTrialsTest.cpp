@@ -3,12 +3,16 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "app/SettingsKillTrials.h"
+#include "tests/app/ChildProcess.h"
 #include "platform/store/SettingsStore.h"
 
 namespace rc::app {
@@ -80,6 +84,41 @@ TEST_F(KillTrials, TheCheckerFindsLostCommitsAndDamagedFiles) {
   problems.clear();
   EXPECT_EQ(SettingsKillTrials::check(path, {SettingsKillTrials::stateAfter(5)}, problems), V::Corrupt);
   EXPECT_EQ(problems.size(), 1u);
+}
+
+// The children of `pid` (from /proc), or none once it has ended.
+std::vector<pid_t> childrenOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<pid_t> out;
+  for (pid_t child; in >> child;) out.push_back(child);
+  return out;
+}
+
+// Still running: present and not a zombie waiting for whoever adopted it.
+bool alive(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return false;
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+TEST_F(KillTrials, AKilledSoakTakesItsWriterWithIt) {
+  using namespace std::chrono_literals;
+  test::ChildProcess soak({RICOCHET_PROGRAM, "soak", "--settings", "100000"}, {}, (dir / "soak.txt").string());
+  ASSERT_TRUE(soak.started());
+  std::vector<pid_t> writers;
+  for (auto end = std::chrono::steady_clock::now() + 60s; writers.empty() && std::chrono::steady_clock::now() < end;)
+    if (writers = childrenOf(soak.pid()); writers.empty()) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(writers.size(), 1u) << "the soak runs a writer: " << soak.output();
+  soak.signal(SIGKILL);
+  ASSERT_TRUE(soak.wait(30s)) << "the soak is gone";
+  // The writer loops until killed: only its parent's death can end it. A deadline far above the moment it takes.
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (alive(writers[0]) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+  const bool orphanLeft = alive(writers[0]);
+  if (orphanLeft) ::kill(writers[0], SIGKILL);
+  EXPECT_FALSE(orphanLeft) << "the writer " << writers[0] << " outlived the soak that forked it";
 }
 
 }  // namespace

@@ -106,6 +106,18 @@ TEST_F(ShotCommandTest, TheShippedDemoSceneDraws) {
   EXPECT_TRUE(png.at(330, 20).r < 160) << "the ground at the bottom is dark earth, not sky";
 }
 
+TEST_F(ShotCommandTest, APictureNeverTouchesThePlayersSettings) {
+  // A won level saves its stars: a picture of one must not put them into the player's store.
+  const fs::path home = dir_ / "home", data = dir_ / "data";
+  std::vector<std::string> args = {RICOCHET_PROGRAM, "shot", "--scene", "Level1", "--frames", "30",
+                                   "--out", (dir_ / "level.png").string(), "--assets", std::string(RICOCHET_SOURCE_DIR) + "/assets"};
+  ChildProcess p(args, {"HOME=" + home.string(), "XDG_DATA_HOME=" + data.string()}, (dir_ / "output.txt").string());
+  auto st = p.wait(std::chrono::seconds(60));
+  ASSERT_TRUE(ChildProcess::exitedWith(st, 0)) << ChildProcess::describe(st) << "\n" << p.output();
+  EXPECT_FALSE(fs::exists(data)) << "nothing made in the player's data folder";
+  EXPECT_FALSE(fs::exists(home)) << "nor under the home folder";
+}
+
 TEST_F(ShotCommandTest, BadRequestsFailWithAMessage) {
   struct Case {
     const char* what;
@@ -116,6 +128,7 @@ TEST_F(ShotCommandTest, BadRequestsFailWithAMessage) {
       {"a scene not in the list", {"--scene", "Nowhere", "--out", (dir_ / "x.png").string()}, "Nowhere"},
       {"an output that cannot be written", {"--scene", "ShotTest", "--out", (dir_ / "no" / "such" / "dir.png").string()}, "could not write"},
       {"no --out", {"--scene", "ShotTest"}, "--out"},
+      {"a device that is full", {"--scene", "ShotTest", "--out", "/dev/full"}, "cannot write '/dev/full': write: No space left on device"},
   };
   for (const Case& c : cases) {
     std::string log;

@@ -142,7 +142,8 @@ TEST(SolverPool, AWorkerThatFailsIsAnErrorOfTheRound) {
     pool.run({kNothing}, noLimits());
     EXPECT_NE(pool.error(), "");
   }
-  EXPECT_EQ(leftOver(), before) << "a killed worker's settings folders are removed with it";
+  // Fewer when the pool's scratch folders swept stale ones of earlier runs.
+  EXPECT_LE(leftOver(), before) << "a killed worker's settings folders are removed with it";
 }
 
 }  // namespace

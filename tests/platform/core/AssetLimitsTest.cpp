@@ -1,6 +1,7 @@
 // What one asset may cost: a scene's objects, a chain of templates, a sprite's declared size and file, a sound's
 // chunks. Each over-limit file gives one clear error naming the file and the limit, and the game goes on.
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,25 @@ TEST_F(AssetLimits, ADirectoryWhereAFileBelongsIsSaidToBeOne) {
   EXPECT_FALSE(w.log().contains("9223372036854775807"));
 }
 
+TEST_F(AssetLimits, ANamedPipeWhereAFileBelongsIsRefusedWithoutWaitingForAWriter) {
+  // Opening a pipe to read it waits for a writer that never comes: each loader must refuse it at once.
+  for (const char* name : {"scenes/Folder.json", "templates/Pipe.json", "sprites/Pipe.svg", "sounds/Pipe.wav"})
+    ASSERT_EQ(::mkfifo((dir_ / name).c_str(), 0600), 0) << name;
+  auto held = world();
+  test::TestWorld& w = *held;
+  expectRefused(w, "Folder", (dir_ / "scenes/Folder.json").string() + ": is a named pipe, not a regular file");
+  EXPECT_THROW(w->loadSceneFromText(R"({"objects":[{"template":"Pipe"}]})"), LoadError);
+  EXPECT_TRUE(w.log().contains("templates/Pipe.json: is a named pipe, not a regular file"));
+  SpriteLibrary sprites(dir_.string());
+  EXPECT_EQ(sprites.size("Pipe"), Vec2{});
+  EXPECT_TRUE(w.log().contains("sprites/Pipe.svg: is a named pipe, not a regular file"));
+  EXPECT_EQ(AudioDevice::checkFile((dir_ / "sounds/Pipe.wav").string()), "is a named pipe, not a regular file");
+  // A sound played by a scene is looked for, found and refused.
+  w->loadSceneFromText(R"({"objects":[{"name":"Speaker","components":[{"type":"AudioSource","clip":"Pipe","playOnAwake":true}]}]})");
+  w.step(2);
+  EXPECT_TRUE(w.log().contains("sounds/Pipe.wav' does not load: is a named pipe, not a regular file"));
+}
+
 TEST_F(AssetLimits, ASpriteDeclaringAHugeSizeOrTooLargeAFileIsRefused) {
   put("sprites/Huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20000" height="20000"><rect width="9" height="9"/></svg>)");
   put("sprites/Inches.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100in" height="1in"/>)");
@@ -136,7 +156,7 @@ TEST_F(AssetLimits, ASpriteDeclaringAHugeSizeOrTooLargeAFileIsRefused) {
   EXPECT_EQ(sprites.rasterise("Nul", 16, 32), nullptr);
   EXPECT_TRUE(w.log().contains("Nul.svg' holds a NUL byte at offset 66 (an SVG is text)"));
   EXPECT_EQ(sprites.size("Fat"), Vec2{});
-  EXPECT_TRUE(w.log().contains("Fat.svg' is too large (307"));
+  EXPECT_TRUE(w.log().contains("Fat.svg: file too large (307"));
   EXPECT_TRUE(w.log().contains("the limit is 262144)"));
   EXPECT_EQ(sprites.size("Percent"), Vec2{});
   EXPECT_TRUE(w.log().contains("Percent.svg' is not an SVG with a size"));

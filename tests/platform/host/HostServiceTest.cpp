@@ -97,6 +97,7 @@ TEST_F(HostServiceTest, BadAnswersAreLoggedAndChangeNothing) {
 TEST_F(HostServiceTest, ABurstFromManyThreadsWhileFramesRunLosesNothing) {
   constexpr int kThreads = 8;
   constexpr int kEach = 1250;
+  static_assert(kThreads * kEach <= HostInbox::kCapacity, "a burst the inbox holds");
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([this, t] {
@@ -106,8 +107,14 @@ TEST_F(HostServiceTest, ABurstFromManyThreadsWhileFramesRunLosesNothing) {
   // The main thread keeps running frames, draining while the threads post.
   for (int f = 0; f < 20; ++f) world_->step();
   for (auto& th : threads) th.join();
-  world_->step();
+  // A frame delivers at most kPerDrain: what is left takes the next frames.
+  for (size_t f = 0; f <= HostInbox::kCapacity / HostInbox::kPerDrain && service_->inbox().pending() > 0; ++f) {
+    const size_t before = probe_->values.size();
+    world_->step();
+    ASSERT_LE(probe_->values.size() - before, HostInbox::kPerDrain) << "a bounded number a frame";
+  }
   ASSERT_EQ(probe_->values.size(), size_t(kThreads * kEach)) << "every message delivered, none lost";
+  EXPECT_EQ(service_->inbox().dropped(), 0u);
   std::vector<int> next(kThreads, 0);
   for (const std::string& v : probe_->values) {
     int t = std::stoi(v.substr(0, v.find(':')));

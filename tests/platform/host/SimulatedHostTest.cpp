@@ -127,6 +127,46 @@ TEST(SimulatedHost, RecordsEveryCallAndAnswersAfterItsDelay) {
   EXPECT_LT(reward[0].at - calledAt, 0.5 + world.frameTime()) << "in the first frame after it";
 }
 
+// A menu whose "more games" answer asks the host for more games again.
+class LoopProbe : public Component {
+public:
+  void MoreGame(const std::string&) {
+    ++hits;
+    (void)HostService::callCurrent("MoreGame");
+  }
+  int hits = 0;
+};
+
+TEST(SimulatedHost, ARepliesLoopThatDoublesEveryFrameStaysWithinTheBounds) {
+  // Two replies to each call, each of which calls again: unbounded, the traffic doubles every frame (2^60).
+  test::TestWorld world;
+  world->types().component<LoopProbe>("LoopProbe").message("MoreGame", &LoopProbe::MoreGame);
+  world.load(R"({"objects":[{"name":"Menu","components":[{"type":"LoopProbe"}]}]})");
+  auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(
+      R"({"replies":[{"on":"MoreGame","object":"Menu","method":"MoreGame","value":""},
+                     {"on":"MoreGame","object":"Menu","method":"MoreGame","value":""}]})"));
+  SimulatedHost& host = *owned;
+  HostService& service = *world->service<HostService>();
+  service.setHost(std::move(owned));
+  ASSERT_TRUE(service.call("MoreGame").ok());
+  const LoopProbe& menu = *world->find("Menu")->getComponent<LoopProbe>();
+  for (int frame = 0; frame < 60; ++frame) {
+    const int before = menu.hits;
+    world.step();
+    const size_t delivered = size_t(menu.hits - before);
+    ASSERT_LE(delivered, HostInbox::kPerDrain) << "frame " << frame << ": a bounded number a frame";
+    if (frame >= 30) EXPECT_EQ(delivered, HostInbox::kPerDrain) << "frame " << frame << ": the game goes on reading";
+    ASSERT_LE(service.inbox().pending(), HostInbox::kCapacity) << "frame " << frame;
+    ASSERT_LE(host.pendingReplies(), SimulatedHost::kMaxPendingReplies) << "frame " << frame;
+    ASSERT_LE(host.calls().size(), SimulatedHost::kMaxRecordedCalls) << "frame " << frame;
+  }
+  EXPECT_GT(service.inbox().dropped(), 0u) << "the inbox filled up";
+  EXPECT_EQ(world.log().count("host: the inbox holds 16384 answers the game has not read yet, its limit"), 1)
+      << "its drops logged once";
+  EXPECT_GT(host.unrecordedCalls(), 0u);
+  EXPECT_EQ(world.log().count("simulated host: 20000 calls recorded, its limit"), 1);
+}
+
 TEST(SimulatedHost, RealTimeRunsWhileGameTimeIsFrozen) {
   test::TestWorld world;
   auto owned = std::make_unique<SimulatedHost>(

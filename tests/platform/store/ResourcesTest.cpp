@@ -149,7 +149,7 @@ TEST_F(ResourcesTest, RefusesTextThatIsNotUtf8AndFilesThatAreTooLarge) {
 
   const ResourceText huge = resources.readText("huge");
   EXPECT_FALSE(huge.ok()) << "over the size limit";
-  EXPECT_NE(huge.error.find("more than the limit"), std::string::npos) << huge.error;
+  EXPECT_NE(huge.error.find("file too large ("), std::string::npos) << huge.error;
   EXPECT_TRUE(huge.text.empty()) << "nothing of it is returned";
 
   const ResourceText limit = resources.readText("limit");
