@@ -87,7 +87,11 @@ Send parseSend(const std::string& s) {
 void checkShot(const ShotOptions& o) {
   std::string extension = std::filesystem::path(o.out).extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (extension != ".png")
+  // A device or a pipe (/dev/stdout, a fifo) has no name to say what it holds: the PNG goes there as it is.
+  std::error_code ec;
+  const bool stream = std::filesystem::exists(o.out, ec) && !std::filesystem::is_regular_file(o.out, ec) &&
+                      !std::filesystem::is_directory(o.out, ec);
+  if (extension != ".png" && !stream)
     refuseArgument("--out '" + o.out + "': the picture is written as PNG, so its name must end in .png");
   for (const Tap& t : o.taps)
     if (t.frame > o.frames)
@@ -174,9 +178,13 @@ int runShot(const ShotOptions& o) {
                  problems.sprites.size(), problems.sprites.size() == 1 ? "" : "s");
     return kExitFailure;
   }
+  log->clear();
   if (!graphics->renderer().savePng(o.out)) {
-    std::fprintf(stderr, "ricochet shot: could not write '%s'\n", o.out.c_str());
-    return 1;
+    // The renderer says why (the path and the failed step) in the log, which is quiet without -v.
+    const std::vector<std::string> why = problemsIn(*log).others;
+    if (why.empty()) std::fprintf(stderr, "ricochet shot: could not write '%s'\n", o.out.c_str());
+    for (const std::string& e : why) std::fprintf(stderr, "ricochet shot: %s\n", e.c_str());
+    return kExitFailure;
   }
   return 0;
 }

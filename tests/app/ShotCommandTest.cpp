@@ -126,7 +126,8 @@ TEST_F(ShotCommandTest, BadRequestsFailWithAMessage) {
   };
   const Case cases[] = {
       {"a scene not in the list", {"--scene", "Nowhere", "--out", (dir_ / "x.png").string()}, "Nowhere"},
-      {"an output that cannot be written", {"--scene", "ShotTest", "--out", (dir_ / "no" / "such" / "dir.png").string()}, "could not write"},
+      {"an output that cannot be written", {"--scene", "ShotTest", "--out", (dir_ / "no" / "such" / "dir.png").string()},
+       "cannot make a temporary file beside it"},
       {"no --out", {"--scene", "ShotTest"}, "--out"},
       {"a device that is full", {"--scene", "ShotTest", "--out", "/dev/full"}, "cannot write '/dev/full': write: No space left on device"},
   };

@@ -40,7 +40,8 @@ TEST(JsonValue, BadTextIsRefusedAsTheLibraryRefusesIt) {
   for (const std::string& t : texts) {
     std::string theirs, ours;
     try {
-      (void)nlohmann::ordered_json::parse(t);
+      const auto parsed = nlohmann::ordered_json::parse(t);  // only whether and how it throws
+      (void)parsed;
     } catch (const nlohmann::json::exception& e) {
       theirs = e.what();
     }

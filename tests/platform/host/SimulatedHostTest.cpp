@@ -155,7 +155,9 @@ TEST(SimulatedHost, ARepliesLoopThatDoublesEveryFrameStaysWithinTheBounds) {
     world.step();
     const size_t delivered = size_t(menu.hits - before);
     ASSERT_LE(delivered, HostInbox::kPerDrain) << "frame " << frame << ": a bounded number a frame";
-    if (frame >= 30) EXPECT_EQ(delivered, HostInbox::kPerDrain) << "frame " << frame << ": the game goes on reading";
+    if (frame >= 30) {
+      EXPECT_EQ(delivered, HostInbox::kPerDrain) << "frame " << frame << ": the game goes on reading";
+    }
     ASSERT_LE(service.inbox().pending(), HostInbox::kCapacity) << "frame " << frame;
     ASSERT_LE(host.pendingReplies(), SimulatedHost::kMaxPendingReplies) << "frame " << frame;
     ASSERT_LE(host.calls().size(), SimulatedHost::kMaxRecordedCalls) << "frame " << frame;
