@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/AuthorNewLevel.h"
 #include "app/ChainLayout.h"
 #include "app/ProgramSetup.h"
 #include "game/GameTypes.h"
@@ -338,6 +339,16 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
   }
 }
 
+namespace {
+
+int reportAuthor(const AuthorOutcome& r) {
+  std::fprintf(r.exitStatus == 0 ? stdout : stderr, "%s%s\n", r.exitStatus == 0 ? "" : "ricochet author: ",
+               r.message.c_str());
+  return r.exitStatus;
+}
+
+}  // namespace
+
 void addAuthorCommand(CLI::App& program, Action& action) {
   auto* cmd = program.add_subcommand("author", "Editor set-up operations on a scene file, written back in place");
   struct Options {
@@ -352,9 +363,24 @@ void addAuthorCommand(CLI::App& program, Action& action) {
     cmd->add_flag_callback(operations()[i].flag, [o, i] { o->chosen[i] = true; }, operations()[i].help);
   cmd->add_flag("--all", o->all, "Run the operation on every object of the scene (no OBJECT)");
   cmd->add_option("--assets", o->assets, "Assets folder (holds project.json)");
-  cmd->add_option("args", o->positional, "OBJECT SCENE (or SCENE with --all); SCENE is a file or a scene name")
-      ->required();
-  cmd->callback([&action, o] {
+  cmd->add_option("args", o->positional, "OBJECT SCENE (or SCENE with --all); SCENE is a file or a scene name");
+  auto level = std::make_shared<AuthorNewLevel::Request>();
+  auto* newLevel = cmd->add_option("--new-level", level->name,
+                                   "Add NAME as the next level: its scene file, build-list entry and level data");
+  cmd->add_option("--from", level->from, "With --new-level: the level whose scene file NAME starts as a copy of")
+      ->needs(newLevel);
+  cmd->add_option("--budget", level->budget, "With --new-level: its shots (default: those of --from's level, else 2)")
+      ->needs(newLevel);
+  cmd->add_option("--title", level->title, "With --new-level: the name players see")->needs(newLevel);
+  cmd->add_option("--hint", level->hint, "With --new-level: the line shown while it is played")->needs(newLevel);
+  cmd->callback([&action, o, level] {
+    if (!level->name.empty()) {
+      action = [o, level]() -> int {
+        level->assets = o->assets;
+        return reportAuthor(AuthorNewLevel::run(*level));
+      };
+      return;
+    }
     action = [o]() -> int {
       const Operation* op = nullptr;
       for (size_t i = 0; i < operations().size(); ++i)
@@ -366,7 +392,7 @@ void addAuthorCommand(CLI::App& program, Action& action) {
           op = &operations()[i];
         }
       if (!op) {
-        std::fprintf(stderr, "ricochet author: name an operation (--reset, --layout-chain)\n");
+        std::fprintf(stderr, "ricochet author: name an operation (--reset, --layout-chain, --new-level)\n");
         return 2;
       }
       size_t want = o->all ? 1 : 2;
@@ -376,10 +402,7 @@ void addAuthorCommand(CLI::App& program, Action& action) {
         return 2;
       }
       std::string object = o->all ? std::string() : o->positional[0];
-      AuthorOutcome r = authorScene(o->assets, o->positional.back(), object, op->edit);
-      std::fprintf(r.exitStatus == 0 ? stdout : stderr, "%s%s\n", r.exitStatus == 0 ? "" : "ricochet author: ",
-                   r.message.c_str());
-      return r.exitStatus;
+      return reportAuthor(authorScene(o->assets, o->positional.back(), object, op->edit));
     };
   });
 }

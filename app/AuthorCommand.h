@@ -5,6 +5,8 @@
 //   ricochet author --reset --all SCENE      the same for every component of every object of SCENE
 //   ricochet author --layout-chain OBJECT SCENE   lays out the Chain on OBJECT between its anchors
 //                                                 (app/ChainLayout.h)
+//   ricochet author --new-level NAME [--from LEVEL] [--budget N] [--title TEXT] [--hint TEXT]
+//                                     adds NAME as the next level (app/AuthorNewLevel.h)
 //
 // SCENE is a scene file or a scene name of the project's build list; OBJECT is an object's name, or a path of
 // names from a root ("Canvas/MenuUI/MoreGame") when the name alone is ambiguous.
