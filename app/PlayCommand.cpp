@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/ProgramSetup.h"
+#include "app/SceneWatcher.h"
 #include "app/SessionRecorder.h"
 #include "app/Subcommand.h"
 #include "app/WindowSession.h"
@@ -14,7 +15,7 @@
 namespace rc::app {
 
 int runPlay(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig,
-            const std::string& recordPath) {
+            const std::string& recordPath, bool watch) {
   std::string assets = findAssetDir(assetsOption);
   if (assets.empty()) {
     std::fprintf(stderr, "ricochet: no assets folder with a project.json found (use --assets DIR)\n");
@@ -40,6 +41,7 @@ int runPlay(const std::string& assetsOption, const std::string& sceneOption, con
     nlohmann::json methods = hostSetup.allMethods ? nlohmann::json("all") : nlohmann::json(hostSetup.methods);
     session.record = std::make_shared<SessionRecorder>(recordPath, methods.dump());
   }
+  if (watch) session.watch = std::make_shared<SceneWatcher>(assets);
   int status = runWindowSession(session);
   if (session.record && status == 0)
     std::fprintf(stderr, "ricochet: recorded %d frames to %s\n", session.record->frames(), recordPath.c_str());
@@ -57,8 +59,12 @@ void addPlayCommand(CLI::App& program, Action& action) {
   cmd->add_option("--host-config", *hostConfig, "Simulated host activity set-up (JSON; default: every method, videos pay)");
   cmd->add_option("--record", *record, "Record the session (input, host messages, frame times) to FILE, a scenario "
                                         "that `run` and `replay` play");
-  cmd->callback([&action, assets, scene, hostConfig, record] {
-    action = [assets, scene, hostConfig, record] { return runPlay(*assets, *scene, *hostConfig, *record); };
+  auto watch = std::make_shared<bool>(false);
+  cmd->add_flag("--watch", *watch, "Reload the scene when its file, or a template or sprite it uses, changes");
+  cmd->callback([&action, assets, scene, hostConfig, record, watch] {
+    action = [assets, scene, hostConfig, record, watch] {
+      return runPlay(*assets, *scene, *hostConfig, *record, *watch);
+    };
   });
 }
 

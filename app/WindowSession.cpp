@@ -14,6 +14,7 @@
 
 #include "app/ProgramSetup.h"
 #include "app/ScenarioRunner.h"
+#include "app/SceneWatcher.h"
 #include "app/SessionRecorder.h"
 #include "app/WindowRendererChoice.h"
 #include "platform/core/Log.h"
@@ -257,6 +258,7 @@ int runWindowSession(const WindowSessionOptions& options) {
       }
     }
     if (!running) break;
+    if (options.watch && options.watch->poll(*engine)) SceneWatcher::reload(*engine);
     Uint64 now = SDL_GetPerformanceCounter();
     double spentBefore = static_cast<double>(now - last) * tick;
     last = now;

@@ -17,6 +17,7 @@ class Host;
 namespace rc::app {
 
 class ScenarioPlayback;
+class SceneWatcher;
 class SessionRecorder;
 
 struct WindowSessionOptions {
@@ -35,6 +36,8 @@ struct WindowSessionOptions {
   // Plays a recording instead of the player's input, at its recorded pace, and ends after its last frame
   // (`replay`). It brings its own host, seed, settings and first scene; makeHost, seed and scene are unused.
   std::shared_ptr<ScenarioPlayback> replay;
+  // Reloads the active scene when its files change, between two frames (`play --watch`).
+  std::shared_ptr<SceneWatcher> watch;
 };
 
 // Runs the session. Returns the program's exit status: 0 when the player (or a signal) ended it, 1 when the
