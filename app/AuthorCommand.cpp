@@ -275,18 +275,24 @@ std::string resetObject(Engine&, Scene& scene, const std::string& object) {
   return {};
 }
 
+std::unique_ptr<Engine> editingEngine(const std::string& assetDir) {
+  EngineConfig config;
+  config.assetDir = assetDir;
+  auto engine = std::make_unique<Engine>(config);
+  registerPlatformTypes(engine->types());
+  registerPublisherTypes(engine->types());
+  registerGameTypes(engine->types());
+  return engine;
+}
+
 AuthorOutcome authorScene(const std::string& assets, const std::string& scene, const std::string& object,
                           const SceneEdit& edit) {
   AuthorOutcome out;
   std::string assetDir = findAssetDir(assets);
   if (assetDir.empty()) return {2, "no assets folder with a project.json found (use --assets DIR)", false};
   try {
-    EngineConfig config;
-    config.assetDir = assetDir;
-    Engine engine(config);
-    registerPlatformTypes(engine.types());
-    registerPublisherTypes(engine.types());
-    registerGameTypes(engine.types());
+    std::unique_ptr<Engine> editing = editingEngine(assetDir);
+    Engine& engine = *editing;
 
     std::string sceneName;
     fs::path path = sceneFile(engine, scene, sceneName);

@@ -10,12 +10,9 @@
 #include <vector>
 
 #include "app/ProgramSetup.h"
-#include "game/GameTypes.h"
-#include "platform/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonValue.h"
 #include "platform/core/SceneLoader.h"
-#include "publisher/PublisherTypes.h"
 
 namespace rc::app {
 
@@ -101,13 +98,8 @@ AuthorOutcome writeAll(const std::vector<Planned>& plan, const AuthorNewLevel::W
 std::string checkScene(const std::string& assetDir, const std::string& text, const std::string& name,
                        const std::string& where) {
   try {
-    EngineConfig config;
-    config.assetDir = assetDir;
-    Engine engine(config);
-    registerPlatformTypes(engine.types());
-    registerPublisherTypes(engine.types());
-    registerGameTypes(engine.types());
-    engine.loader().buildScene(parseJson(text, where), name, -1, where);
+    std::unique_ptr<Engine> engine = editingEngine(assetDir);
+    engine->loader().buildScene(parseJson(text, where), name, -1, where);
     return {};
   } catch (const std::exception& e) {
     return e.what();
