@@ -106,6 +106,19 @@ std::string checkScene(const std::string& assetDir, const std::string& text, con
   }
 }
 
+// The new level's data: the budget asked for, else the copied level's, else 2; par 0 until it is solved.
+Json levelEntry(const AuthorNewLevel::Request& r, const Json& entries, int fromIndex) {
+  Json entry = Json::object();
+  int budget = r.budget.value_or(2);
+  if (!r.budget && fromIndex >= 0 && static_cast<size_t>(fromIndex) < entries.size())
+    budget = entries[fromIndex].value("BulletesForLevel", 2);
+  entry["BulletesForLevel"] = budget;
+  if (!r.title.empty()) entry["name"] = r.title;
+  entry["par"] = 0;
+  if (!r.hint.empty()) entry["hint"] = r.hint;
+  return entry;
+}
+
 // The request checked against the project; fills `plan` with the three files' new texts.
 AuthorOutcome plan(const AuthorNewLevel::Request& r, const fs::path& dir, std::vector<Planned>& out) {
   const fs::path projectPath = dir / "project.json", dataPath = dir / "resources" / "LevelData.json";
@@ -150,14 +163,8 @@ AuthorOutcome plan(const AuthorNewLevel::Request& r, const fs::path& dir, std::v
   if (std::string why = checkScene(dir.string(), sceneText, r.name, scenePath.string()); !why.empty())
     return {1, why, false};
 
-  Json entry = Json::object();
-  int budget = r.budget.value_or(2);
-  if (!r.budget && fromIndex >= 0 && static_cast<size_t>(fromIndex) < entries.size())
-    budget = entries[fromIndex].value("BulletesForLevel", 2);
-  entry["BulletesForLevel"] = budget;
-  if (!r.title.empty()) entry["name"] = r.title;
-  entry["par"] = 0;
-  if (!r.hint.empty()) entry["hint"] = r.hint;
+  const Json entry = levelEntry(r, entries, fromIndex);
+  const int budget = entry["BulletesForLevel"];
   // Entries follow the build indices: one for each scene before the new one, and the new one in its place.
   while (entries.size() < after) entries.push_back(Json{{"BulletesForLevel", 10}});
   entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(after), entry);
@@ -190,7 +197,12 @@ AuthorOutcome AuthorNewLevel::run(const Request& request, const WriteFile& write
   std::string assetDir = findAssetDir(request.assets);
   if (assetDir.empty()) return {2, "no assets folder with a project.json found (use --assets DIR)", false};
   std::vector<Planned> files;
-  AuthorOutcome planned = plan(request, assetDir, files);
+  AuthorOutcome planned;
+  try {
+    planned = plan(request, assetDir, files);
+  } catch (const nlohmann::json::exception& e) {  // a field of the wrong kind in the project or the level data
+    return {1, assetDir + ": project.json or resources/LevelData.json: " + e.what(), false};
+  }
   if (planned.exitStatus != 0) return planned;
   AuthorOutcome written = writeAll(files, write);
   if (written.exitStatus != 0) return written;
