@@ -16,6 +16,10 @@ namespace rc::app {
 
 int runPlay(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig,
             const std::string& recordPath, bool watch) {
+  if (watch && !recordPath.empty()) {
+    std::fprintf(stderr, "ricochet: --watch and --record do not go together: a recording cannot replay a reload\n");
+    return 2;
+  }
   std::string assets = findAssetDir(assetsOption);
   if (assets.empty()) {
     std::fprintf(stderr, "ricochet: no assets folder with a project.json found (use --assets DIR)\n");

@@ -8,6 +8,9 @@
 
 #include "app/SceneWatcher.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderBackends.h"
+#include "platform/render/SdlRenderer.h"
 #include "tests/support/TestWorld.h"
 
 namespace rc::app {
@@ -80,17 +83,22 @@ TEST_F(SceneWatcherTest, TheWindowsPollLooksAFewTimesASecondAndTheReloadReadsThe
   ASSERT_TRUE(engine.loadSceneNow("Watched"));
   ASSERT_NE(engine.findIncludingInactive("Lid"), nullptr);
 
+  Renderer& renderer = engine.service<Graphics>()->renderer();
+  EXPECT_EQ(renderer.spriteSize("Wood").x, 10.0f);
   SceneWatcher w(dir.string());
   const auto t0 = std::chrono::steady_clock::now();
   EXPECT_FALSE(w.poll(engine, t0)) << "follows the active scene; nothing changed yet";
   EXPECT_EQ(w.files().size(), 3u);
-  put("templates/Crate.json", R"({"name": "Crate", "children": [{"name": "Hinge"}]})");
+  put("templates/Crate.json", R"({"name": "Crate", "components": [{"type": "SpriteRenderer", "sprite": "$Wood"}],
+                                 "children": [{"name": "Hinge"}]})");
+  put("sprites/Wood.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"/>)");
   EXPECT_FALSE(w.poll(engine, t0 + SceneWatcher::kInterval / 2)) << "not looked at again so soon";
   ASSERT_TRUE(w.poll(engine, t0 + SceneWatcher::kInterval));
 
   SceneWatcher::reload(engine);
   EXPECT_EQ(engine.activeSceneName(), "Watched");
   EXPECT_NE(engine.findIncludingInactive("Hinge"), nullptr) << "the template read again";
+  EXPECT_EQ(renderer.spriteSize("Wood").x, 20.0f) << "and the sprite";
   EXPECT_EQ(engine.findIncludingInactive("Lid"), nullptr);
   EXPECT_NE(engine.findIncludingInactive("Plain"), nullptr);
 
@@ -104,6 +112,26 @@ TEST_F(SceneWatcherTest, TheWindowsPollLooksAFewTimesASecondAndTheReloadReadsThe
   SceneWatcher::reload(engine);
   EXPECT_NE(engine.findIncludingInactive("Fixed"), nullptr);
   EXPECT_EQ(engine.findIncludingInactive("Plain"), nullptr);
+}
+
+// The window's renderer drops its textures and its files' texts, so a saved sprite is drawn as saved.
+TEST_F(SceneWatcherTest, TheSdlRendererReadsASavedSpriteAgain) {
+  RenderAssets assets;
+  assets.assetDir = dir.string();
+  auto renderer = SdlRenderer::forSurface(64, 64, assets);
+  ASSERT_NE(renderer, nullptr);
+  renderer->beginFrame(Color{0, 0, 0, 1});
+  SpriteDraw draw;
+  draw.sprite = "Wood";
+  draw.dest = {0, 0, 32, 32};
+  renderer->drawSprite(draw);
+  renderer->endFrame();
+  EXPECT_EQ(renderer->spriteTextureCount(), 1u);
+  put("sprites/Wood.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10"/>)");
+  EXPECT_EQ(renderer->spriteSize("Wood").x, 10.0f) << "read once, until told";
+  renderer->rereadSprites();
+  EXPECT_EQ(renderer->spriteTextureCount(), 0u);
+  EXPECT_EQ(renderer->spriteSize("Wood").x, 40.0f);
 }
 
 }  // namespace
