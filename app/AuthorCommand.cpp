@@ -11,6 +11,7 @@
 #include <set>
 
 #include "app/Arguments.h"
+#include "app/AuthorNewLevel.h"
 #include "app/ChainLayout.h"
 #include "app/ProgramSetup.h"
 #include "game/GameTypes.h"
@@ -272,6 +273,16 @@ std::string resetObject(Engine&, Scene& scene, const std::string& object) {
   return {};
 }
 
+std::unique_ptr<Engine> editingEngine(const std::string& assetDir) {
+  EngineConfig config;
+  config.assetDir = assetDir;
+  auto engine = std::make_unique<Engine>(config);
+  registerPlatformTypes(engine->types());
+  registerPublisherTypes(engine->types());
+  registerGameTypes(engine->types());
+  return engine;
+}
+
 AuthorOutcome authorScene(const std::string& assets, const std::string& scene, const std::string& object,
                           const SceneEdit& edit) {
   AuthorOutcome out;
@@ -279,12 +290,8 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
   if (assetDir.empty()) return {kExitFailure, noAssetsMessage(assets), false};
   if (std::string unknown, bad; !checkLevel(assetDir, {}, unknown, bad)) return {kExitFailure, bad, false};
   try {
-    EngineConfig config;
-    config.assetDir = assetDir;
-    Engine engine(config);
-    registerPlatformTypes(engine.types());
-    registerPublisherTypes(engine.types());
-    registerGameTypes(engine.types());
+    std::unique_ptr<Engine> editing = editingEngine(assetDir);
+    Engine& engine = *editing;
 
     std::string sceneName, error;
     int status = 0;
@@ -337,6 +344,16 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
   }
 }
 
+namespace {
+
+int reportAuthor(const AuthorOutcome& r) {
+  std::fprintf(r.exitStatus == 0 ? stdout : stderr, "%s%s\n", r.exitStatus == 0 ? "" : "ricochet author: ",
+               r.message.c_str());
+  return r.exitStatus;
+}
+
+}  // namespace
+
 void addAuthorCommand(CLI::App& program, Action& action) {
   auto* cmd = program.add_subcommand("author", "Editor set-up operations on a scene file, written back in place");
   struct Options {
@@ -351,26 +368,45 @@ void addAuthorCommand(CLI::App& program, Action& action) {
     cmd->add_flag_callback(operations()[i].flag, [o, i] { o->chosen[i] = true; }, operations()[i].help);
   cmd->add_flag("--all", o->all, "Run the operation on every object of the scene (no OBJECT)");
   cmd->add_option("--assets", o->assets, kAssetsHelp)->type_name("DIR");
-  cmd->add_option("args", o->positional, "OBJECT SCENE (or SCENE with --all); SCENE is a file or a scene name")
-      ->required();
-  cmd->callback([&action, o] {
+  cmd->add_option("args", o->positional, "OBJECT SCENE (or SCENE with --all); SCENE is a file or a scene name");
+  auto level = std::make_shared<AuthorNewLevel::Request>();
+  auto budget = std::make_shared<int>(0);
+  auto* newLevel = cmd->add_option("--new-level", level->name,
+                                   "Add NAME as the next level: its scene file, build-list entry and level data")
+                       ->type_name("NAME");
+  cmd->add_option("--from", level->from, "With --new-level: the level whose scene file NAME starts as a copy of")
+      ->type_name("LEVEL")
+      ->needs(newLevel);
+  auto* budgetOption =
+      addWholeOption(*cmd, "--budget", *budget, 1, 99, "With --new-level: its shots (default: those of --from's level, else 2)")
+          ->needs(newLevel);
+  cmd->add_option("--title", level->title, "With --new-level: the name players see")->type_name("TEXT")->needs(newLevel);
+  cmd->add_option("--hint", level->hint, "With --new-level: the line shown while it is played")
+      ->type_name("TEXT")
+      ->needs(newLevel);
+  cmd->callback([&action, o, level, budget, budgetOption] {
+    if (!level->name.empty()) {
+      if (budgetOption->count() > 0) level->budget = *budget;
+      action = [o, level]() -> int {
+        level->assets = o->assets;
+        return reportAuthor(AuthorNewLevel::run(*level));
+      };
+      return;
+    }
     const Operation* op = nullptr;
     for (size_t i = 0; i < operations().size(); ++i)
       if (o->chosen[i]) {
         if (op) refuseArgument("one operation at a time");
         op = &operations()[i];
       }
-    if (!op) refuseArgument("name an operation (--reset, --layout-chain)");
+    if (!op) refuseArgument("name an operation (--reset, --layout-chain, --new-level)");
     const size_t want = o->all ? 1 : 2;
     if ((o->all && !op->takesAll) || o->positional.size() != want)
       refuseArgument(std::string(op->flag) + " takes " +
                      (op->takesAll ? "OBJECT SCENE, or --all SCENE" : "OBJECT SCENE"));
     action = [o, op]() -> int {
       std::string object = o->all ? std::string() : o->positional[0];
-      AuthorOutcome r = authorScene(o->assets, o->positional.back(), object, op->edit);
-      std::fprintf(r.exitStatus == 0 ? stdout : stderr, "%s%s\n", r.exitStatus == 0 ? "" : "ricochet author: ",
-                   r.message.c_str());
-      return r.exitStatus;
+      return reportAuthor(authorScene(o->assets, o->positional.back(), object, op->edit));
     };
   });
 }

@@ -5,6 +5,8 @@
 //   ricochet author --reset --all SCENE      the same for every component of every object of SCENE
 //   ricochet author --layout-chain OBJECT SCENE   lays out the Chain on OBJECT between its anchors
 //                                                 (app/ChainLayout.h)
+//   ricochet author --new-level NAME [--from LEVEL] [--budget N] [--title TEXT] [--hint TEXT]
+//                                     adds NAME as the next level (app/AuthorNewLevel.h)
 //
 // SCENE is a scene file or a scene name of the project's build list; OBJECT is an object's name, or a path of
 // names from a root ("Canvas/MenuUI/MoreGame") when the name alone is ambiguous.
@@ -16,6 +18,7 @@
 //
 // A new operation is one SceneEdit function and one row of the operation table in AuthorCommand.cpp.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/Subcommand.h"
@@ -36,6 +39,10 @@ struct AuthorOutcome {
   std::string message;  // what was done, or what went wrong
   bool changed = false; // the file was rewritten
 };
+
+// An engine for editing scene files on `assetDir`: every type registered, no services; a scene built with it is
+// never brought live. Throws LoadError when the project file is bad.
+std::unique_ptr<Engine> editingEngine(const std::string& assetDir);
 
 // Loads `scene` (a file or a build-list name) with the project of `assets` (empty: found as for play), runs
 // `edit` and writes the file back when anything changed.

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/Arguments.h"
 #include "app/ProgramSetup.h"
+#include "app/SceneWatcher.h"
 #include "app/SessionLogFile.h"
 #include "app/SessionRecorder.h"
 #include "app/StateReport.h"
@@ -23,6 +25,7 @@ struct WindowExtras {
   bool fullscreen = false;
   std::string statePath;
   std::vector<std::string> stateWatch;
+  bool watch = false;  // reload the scene when its files change (`--watch`)
 };
 
 int playInWindow(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig,
@@ -64,6 +67,7 @@ int playInWindow(const std::string& assetsOption, const std::string& sceneOption
       return kExitFailure;
     }
   }
+  if (extras.watch) session.watch = std::make_shared<SceneWatcher>(assets);
   int status = runWindowSession(session);
   if (session.record && status == 0)
     std::fprintf(stderr, "ricochet: recorded %d frames to %s\n", session.record->frames(), recordPath.c_str());
@@ -73,9 +77,10 @@ int playInWindow(const std::string& assetsOption, const std::string& sceneOption
 }  // namespace
 
 int runPlay(const std::string& assetsOption, const std::string& sceneOption, const std::string& hostConfig,
-            const std::string& recordPath, bool fullscreen) {
+            const std::string& recordPath, bool fullscreen, bool watch) {
   WindowExtras extras;
   extras.fullscreen = fullscreen;
+  extras.watch = watch;
   return playInWindow(assetsOption, sceneOption, hostConfig, recordPath, extras);
 }
 
@@ -93,6 +98,7 @@ void addPlayCommand(CLI::App& program, Action& action) {
                                         "that `run` and `replay` play")->type_name("FILE");
   auto extras = std::make_shared<WindowExtras>();
   cmd->add_flag("--fullscreen", extras->fullscreen, "Start in fullscreen (F11 switches between fullscreen and a window)");
+  cmd->add_flag("--watch", extras->watch, "Reload the scene when its file, or a template or sprite it uses, changes");
   cmd->add_option("--state-out", extras->statePath, "Write a line of what the game shows after every frame to FILE "
                                              "(frame, scene, level time, the --state-watch values), for a driver "
                                              "of the window to wait on")->type_name("FILE");
@@ -100,6 +106,8 @@ void addPlayCommand(CLI::App& program, Action& action) {
                                                  "(#Object.active, #Object.Type.field, Type.field)")
       ->type_name("NAME");
   cmd->callback([&action, assets, scene, hostConfig, record, extras] {
+    if (extras->watch && !record->empty())
+      refuseArgument("--watch and --record do not go together: a recording cannot replay a reload");
     action = [assets, scene, hostConfig, record, extras] {
       return playInWindow(*assets, *scene, *hostConfig, *record, *extras);
     };

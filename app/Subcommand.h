@@ -17,7 +17,7 @@ using Action = std::function<int()>;
 // `ricochet play [--scene NAME] [--fullscreen]`: the game in a window. Also what runs with no subcommand.
 void addPlayCommand(CLI::App& program, Action& action);
 int runPlay(const std::string& assets, const std::string& scene, const std::string& hostConfig = {},
-            const std::string& recordPath = {}, bool fullscreen = false);
+            const std::string& recordPath = {}, bool fullscreen = false, bool watch = false);
 // `ricochet shot --scene NAME [--frames N] --out FILE.png [--strict]`: a picture of a scene, headless.
 void addShotCommand(CLI::App& program, Action& action);
 // `ricochet run --scenario FILE [--assets DIR] [--trace FILE]`: the headless scenario runner.

@@ -15,6 +15,7 @@
 #include "app/GameWindow.h"
 #include "app/ProgramSetup.h"
 #include "app/ScenarioRunner.h"
+#include "app/SceneWatcher.h"
 #include "app/SessionRecorder.h"
 #include "app/StateReport.h"
 #include "app/WindowRendererChoice.h"
@@ -272,6 +273,7 @@ int runWindowSession(const WindowSessionOptions& options) {
       }
     }
     if (!running) break;
+    if (options.watch && options.watch->poll(*engine)) SceneWatcher::reload(*engine);
     Uint64 now = SDL_GetPerformanceCounter();
     double spentBefore = static_cast<double>(now - last) * tick;
     last = now;

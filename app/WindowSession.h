@@ -17,6 +17,7 @@ class Host;
 namespace rc::app {
 
 class ScenarioPlayback;
+class SceneWatcher;
 class SessionRecorder;
 class StateReport;
 
@@ -40,6 +41,8 @@ struct WindowSessionOptions {
   std::shared_ptr<ScenarioPlayback> replay;
   // Told about every frame, after it ran (`play --state-out`).
   std::shared_ptr<StateReport> state;
+  // Reloads the active scene when its files change, between two frames (`play --watch`).
+  std::shared_ptr<SceneWatcher> watch;
 };
 
 // Runs the session. Returns the program's exit status: 0 when the player (or a signal) ended it, 1 when the

@@ -19,7 +19,7 @@ RICOCHET_DEVELOPER_PACKAGES=(
   openjdk-17-jdk-headless
   xvfb xauth xdotool x11-utils openbox
   clang libclang-rt-dev
-  sox
+  sox libebur128-1
   dpkg-dev file lintian appstream desktop-file-utils librsvg2-bin debootstrap
 )
 RICOCHET_PACKAGES=("${RICOCHET_PLAYER_PACKAGES[@]}" "${RICOCHET_DEVELOPER_PACKAGES[@]}")

@@ -145,6 +145,10 @@ public:
   // --- templates and copies ---
   // The template of that name (assets/templates/<name>.json, loaded on first use), or null with a log line.
   SceneObject* findTemplate(std::string_view name);
+  // Forgets the templates read from files, so that the next use reads each file again (an author's edit seen
+  // by a running game). The old ones stay allocated until the engine ends: copies, components and survivors
+  // may still refer to them. Templates built in code stay as they are.
+  void rereadTemplates();
   // Registers a template built in code (tests, generated content). Replaces one of the same name.
   SceneObject& addTemplate(std::string name);
   // A copy of `original` (a template or a live object) with references inside it remapped to the copy, at a

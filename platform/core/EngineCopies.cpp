@@ -52,6 +52,13 @@ SceneObject* Engine::findTemplate(std::string_view name) {
   return raw;
 }
 
+void Engine::rereadTemplates() {
+  std::erase_if(templateByName_, [&](const auto& entry) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(config_.assetDir + "/templates/" + entry.first + ".json", ec);
+  });
+}
+
 SceneObject& Engine::addTemplate(std::string name) {
   auto obj = std::make_unique<SceneObject>(*this, name);
   SceneObject* raw = obj.get();

@@ -28,6 +28,7 @@ public:
     return fonts_.layout(utf8, boxWidth, style);
   }
   Vec2 spriteSize(std::string_view sprite) override { return sprites_.size(sprite); }
+  void rereadSprites() override { sprites_.forget(); }
 
   // What the draw phase asked for (tests read these).
   int frames() const { return frames_; }

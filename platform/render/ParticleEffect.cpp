@@ -20,7 +20,7 @@ void ParticleEffect::play() {
     seeded_ = true;
   }
   played_ = true;
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  auto unit = [](Random& r) { return r.range(-1.0f, 1.0f); };
   Vec2 origin = placement().position().xy();
   int n = std::clamp(count, 0, 10000);
   for (int i = 0; i < n; ++i) {

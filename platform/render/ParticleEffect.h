@@ -8,11 +8,11 @@
 // The graphics service advances it each frame by the game's frame time (so a frozen game freezes the burst).
 // Deterministic: the random numbers come from `seed` (0: a seed from the component's creation order).
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Random.h"
 #include "platform/render/Sprite.h"
 
 namespace rc {
@@ -59,7 +59,7 @@ private:
     float age = 0, life = 1, spin = 0, angle = 0;
   };
   std::vector<Particle> particles_;
-  std::mt19937 rng_;
+  Random rng_;  // the same particles for a seed on every platform
   bool seeded_ = false;
   bool played_ = false;
 };

@@ -128,6 +128,9 @@ public:
   virtual void prefetchSprite(std::string_view sprite, float pixelWidth, float pixelHeight) {
     (void)sprite, (void)pixelWidth, (void)pixelHeight;
   }
+  // Forgets every sprite read or rasterised so far: the next draw reads its file again (an author's edit seen
+  // by a running game). Outside a frame.
+  virtual void rereadSprites() {}
   // Writes what was drawn last (after endFrame) to a PNG file. Only the surface renderer can; the others
   // return false. Logs the reason on failure.
   virtual bool savePng(const std::string& path) { (void)path; return false; }

@@ -99,6 +99,13 @@ void SdlRenderer::clearCaches() {
   texts_.clear();
 }
 
+void SdlRenderer::rereadSprites() {
+  rasteriseWaiting();  // the workers read the library's texts: they finish before those go
+  for (auto& [k, t] : sprites_) SDL_DestroyTexture(t.texture);
+  sprites_.clear();
+  spritesLib_.forget();
+}
+
 Vec2 SdlRenderer::outputSize() const {
   int w = 0, h = 0;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);

@@ -64,6 +64,7 @@ public:
   Vec2 spriteSize(std::string_view sprite) override;
   bool savePng(const std::string& path) override;
   void prefetchSprite(std::string_view sprite, float pixelWidth, float pixelHeight) override;
+  void rereadSprites() override;
 
   // Cache sizes, for benchmarks and tests.
   size_t spriteTextureCount() const { return sprites_.size(); }

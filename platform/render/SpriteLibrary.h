@@ -38,6 +38,8 @@ public:
   // Rasterises an SVG text at width × height (each clamped to 1..4096). Null on failure, with the decoder's
   // message in `error`. Any thread; touches no library state.
   static SDL_Surface* rasteriseSource(const std::string& svg, int width, int height, std::string& error);
+  // Forgets every file read: the next use of a name reads it again. No rasterising may be under way.
+  void forget() { entries_.clear(); }
   // Whether a name may be used to build a path inside the sprite folder.
   static bool validName(std::string_view name);
   const std::string& folder() const { return folder_; }
