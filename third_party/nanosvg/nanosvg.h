@@ -24,6 +24,8 @@
  *
  * Bounding box calculation based on http://blog.hackers-cafe.net/2009/06/how-to-calculate-bezier-curves-bounding.html
  *
+ *
+ * Altered for Ricochet (marked as such, per the licence): see README.md beside this file.
  */
 
 #ifndef NANOSVG_H
@@ -164,6 +166,7 @@ typedef struct NSVGimage
 	float width;				// Width of the image.
 	float height;				// Height of the image.
 	NSVGshape* shapes;			// Linked list of shapes in the image.
+	int sizeFromDrawing;		// Ricochet: a side was given by neither width/height nor viewBox, so is the drawing's extent.
 } NSVGimage;
 
 #ifdef HAVE_STDIO_H
@@ -1673,7 +1676,7 @@ static void nsvg__parseUrl(char* id, const char* str)
 	str += 4; // "url(";
 	if (*str == '#')
 		str++;
-	while (i < 63 && *str != ')') {
+	while (i < 63 && *str != '\0' && *str != ')') {
 		id[i] = *str++;
 		i++;
 	}
@@ -1828,7 +1831,7 @@ static int nsvg__parseAttr(NSVGparser* p, const char* name, const char* value)
 	} else if (strcmp(name, "class") == 0) {
 		NSVGstyles* style = p->styles;
 		while (style) {
-			if (strcmp(style->name + 1, value) == 0) {
+			if (style->description != NULL && strcmp(style->name + 1, value) == 0) {
 				nsvg__parseStyle(p, style->description);
 			}
 			style = style->next;
@@ -1852,9 +1855,8 @@ static int nsvg__parseNameValue(NSVGparser* p, const char* start, const char* en
 
 	val = str;
 
-	// Right Trim
-	while (str > start &&  (*str == ':' || nsvg__isspace(*str))) --str;
-	++str;
+	// Right Trim (looking one back, so that nothing past `end` is read)
+	while (str > start && nsvg__isspace(str[-1])) --str;
 
 	n = (int)(str - start);
 	if (n > 511) n = 511;
@@ -1883,11 +1885,10 @@ static void nsvg__parseStyle(NSVGparser* p, const char* str)
 		while(*str && *str != ';') ++str;
 		end = str;
 
-		// Right Trim
-		while (end > start &&  (*end == ';' || nsvg__isspace(*end))) --end;
-		++end;
+		// Right Trim (an empty entry, as after a trailing ';', used to end one past the string's terminator)
+		while (end > start && nsvg__isspace(end[-1])) --end;
 
-		nsvg__parseNameValue(p, start, end);
+		if (end > start) nsvg__parseNameValue(p, start, end);
 		if (*str) ++str;
 	}
 }
@@ -2932,6 +2933,7 @@ static void nsvg__scaleToViewbox(NSVGparser* p, const char* units)
 		} else {
 			p->viewMinx = bounds[0];
 			p->viewWidth = bounds[2] - bounds[0];
+			p->image->sizeFromDrawing = 1;
 		}
 	}
 	if (p->viewHeight == 0) {
@@ -2940,6 +2942,7 @@ static void nsvg__scaleToViewbox(NSVGparser* p, const char* units)
 		} else {
 			p->viewMiny = bounds[1];
 			p->viewHeight = bounds[3] - bounds[1];
+			p->image->sizeFromDrawing = 1;
 		}
 	}
 	if (p->image->width == 0)

@@ -20,6 +20,8 @@
  * The polygon rasterization is heavily based on stb_truetype rasterizer
  * by Sean Barrett - http://nothings.org/
  *
+ *
+ * Altered for Ricochet (marked as such, per the licence): see README.md beside this file.
  */
 
 #ifndef NANOSVGRAST_H
@@ -603,6 +605,11 @@ static void nsvg__straightJoin(NSVGrasterizer* r, NSVGpoint* left, NSVGpoint* ri
 	right->x = rx; right->y = ry;
 }
 
+// The most dashes one path is cut into. A dash shorter than the float precision of the points makes no progress
+// along the path, so without a bound a pattern of tiny dashes loops for ever; within it, the rest of such a path
+// is left unstroked.
+#define NSVG__MAX_DASH_STEPS (1 << 16)
+
 static int nsvg__curveDivs(float r, float arc, float tol)
 {
 	float da = acosf(r / (r + tol)) * 2.0f;
@@ -772,7 +779,7 @@ static void nsvg__flattenShapeStroke(NSVGrasterizer* r, NSVGshape* shape, float 
 		}
 
 		if (shape->strokeDashCount > 0) {
-			int idash = 0, dashState = 1;
+			int idash = 0, dashState = 1, ndashes = 0;
 			float totalDist = 0, dashLen, allDashLen, dashOffset;
 			NSVGpoint cur;
 
@@ -803,7 +810,7 @@ static void nsvg__flattenShapeStroke(NSVGrasterizer* r, NSVGshape* shape, float 
 			}
 			dashLen = (shape->strokeDashArray[idash] - dashOffset) * scale;
 
-			for (j = 1; j < r->npoints2; ) {
+			for (j = 1; j < r->npoints2 && ndashes < NSVG__MAX_DASH_STEPS; ) {
 				float dx = r->points2[j].x - cur.x;
 				float dy = r->points2[j].y - cur.y;
 				float dist = sqrtf(dx*dx + dy*dy);
@@ -821,6 +828,7 @@ static void nsvg__flattenShapeStroke(NSVGrasterizer* r, NSVGshape* shape, float 
 						nsvg__expandStroke(r, r->points, r->npoints, 0, lineJoin, lineCap, lineWidth);
 					}
 					// Advance dash pattern
+					ndashes++;
 					dashState = !dashState;
 					idash = (idash+1) % shape->strokeDashCount;
 					dashLen = shape->strokeDashArray[idash] * scale;
@@ -1289,9 +1297,9 @@ static void nsvg__initPaint(NSVGcachedPaint* cache, NSVGpaint* paint, float opac
 	if (grad->nstops == 0) {
 		for (i = 0; i < 256; i++)
 			cache->colors[i] = 0;
-	} if (grad->nstops == 1) {
+	} else if (grad->nstops == 1) {
 		for (i = 0; i < 256; i++)
-			cache->colors[i] = nsvg__applyOpacity(grad->stops[i].color, opacity);
+			cache->colors[i] = nsvg__applyOpacity(grad->stops[0].color, opacity);
 	} else {
 		unsigned int ca, cb = 0;
 		float ua, ub, du, u;

@@ -1,0 +1,165 @@
+// Sprites are parsed and rasterised with the copy of SDL_image's nanosvg in third_party/nanosvg, mended where it
+// read past its buffers or looped for ever. The shipped art must come out exactly as SDL_image draws it, and
+// each hostile file that broke SDL_image (fuzz/seeds/svg/, the fuzz target's seeds too) is refused with one line
+// naming it or drawn within bounds. The memory faults show as reports under the ASan preset.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/SvgImage.h"
+#include "tests/support/TestWorld.h"
+
+namespace rc::test {
+namespace {
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Whether two RGBA32 surfaces hold the same pixels.
+bool samePixels(SDL_Surface* a, SDL_Surface* b) {
+  if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
+  for (int y = 0; y < a->h; ++y)
+    if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                    static_cast<const Uint8*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4) != 0)
+      return false;
+  return true;
+}
+
+TEST(SvgImageTest, EveryShippedSpriteRasterisesAsSdlImageDrawsIt) {
+  const std::filesystem::path sprites = TestWorld::sourceDir() + "/assets/sprites";
+  int checked = 0;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(sprites)) {
+    if (f.path().extension() != ".svg") continue;
+    const std::string text = readFile(f.path());
+    const SvgImage image = SvgImage::parse(text);
+    ASSERT_TRUE(image) << f.path();
+    EXPECT_EQ(image.unsafe(), "") << f.path();
+    // Its own size, a screen's worth, and an odd box that fits it by one side.
+    for (auto [w, h] : {std::pair{static_cast<int>(std::ceil(image.size().x)), static_cast<int>(std::ceil(image.size().y))},
+                        std::pair{512, 512}, std::pair{37, 90}}) {
+      SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+      Surface theirs(IMG_LoadSizedSVG_RW(rw, w, h));
+      SDL_RWclose(rw);
+      std::string error;
+      Surface ours(image.rasterise(w, h, error));
+      ASSERT_TRUE(theirs && ours) << f.path() << " " << error;
+      EXPECT_TRUE(samePixels(theirs.get(), ours.get())) << f.path() << " at " << w << "x" << h;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 50) << "the shipped sprites were found";
+}
+
+class HostileSprite : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Log::setStderr(false);
+    dir_ = std::filesystem::temp_directory_path() / ("ricochet-svg-hostile-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_ / "sprites");
+    log_ = std::make_shared<MemoryLogSink>();
+    Log::addSink(log_);
+  }
+  void TearDown() override {
+    Log::removeSink(log_);
+    std::filesystem::remove_all(dir_);
+  }
+  // Plants a seed of fuzz/seeds/svg as sprites/NAME.svg.
+  void plant(const std::string& seed, const std::string& name) {
+    std::filesystem::copy_file(TestWorld::sourceDir() + "/fuzz/seeds/svg/" + seed, dir_ / "sprites" / (name + ".svg"),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  std::filesystem::path dir_;
+  std::shared_ptr<MemoryLogSink> log_;
+};
+
+// The colour of every pixel of a surface, or nullopt when they differ.
+std::optional<SDL_Color> uniform(SDL_Surface* s) {
+  const auto* p = static_cast<const Uint8*>(s->pixels);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      if (std::memcmp(p + y * s->pitch + x * 4, p, 4) != 0) return std::nullopt;
+  return SDL_Color{p[0], p[1], p[2], p[3]};
+}
+
+TEST_F(HostileSprite, EachFileThatBrokeTheRasteriserIsRefusedByNameOrDrawnAsItSays) {
+  struct Case {
+    const char* seed;
+    const char* refusal;  // the log line's ending, or null when it draws
+    SDL_Color fill;       // the colour every pixel takes when it draws
+  };
+  const Case cases[] = {
+      // Looped for ever inside the rasteriser (a dash below the float precision of the points).
+      {"tiny-dashes.svg", "cannot be drawn safely: its dashed strokes make 24000001", {}},
+      // Read past the class's text (every Breeze and Papirus icon with a ColorScheme class).
+      {"style-trailing-semicolon.svg", nullptr, {0x23, 0x26, 0x29, 0xff}},
+      // Dereferenced a null class body: a SEGV.
+      {"style-class-without-body.svg", nullptr, {0, 0, 0, 0xff}},
+      // Read stops[0..255] of a one-stop gradient: garbage colours, or a SEGV.
+      {"gradient-one-stop.svg", nullptr, {0xff, 0, 0, 0xff}},
+      // Read past the attribute's terminator looking for ')': the fill names no gradient, so none is drawn.
+      {"url-unclosed.svg", nullptr, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    log_->clear();
+    plant(c.seed, "Hostile");
+    SpriteLibrary sprites(dir_.string());
+    if (c.refusal) {
+      EXPECT_EQ(sprites.size("Hostile"), Vec2{});
+      EXPECT_EQ(sprites.rasterise("Hostile", 640, 640), nullptr);
+      EXPECT_EQ(log_->count(std::string("Hostile.svg' ") + c.refusal), 1) << ::testing::PrintToString(log_->texts());
+      EXPECT_TRUE(log_->contains("dashes (a dash pattern far below the drawing's scale); the limit is 20000"));
+      continue;
+    }
+    ASSERT_EQ(sprites.size("Hostile"), (Vec2{16, 16}));
+    for (int side : {16, 160}) {
+      Surface s(sprites.rasterise("Hostile", side, side));
+      ASSERT_TRUE(s);
+      std::optional<SDL_Color> got = uniform(s.get());
+      ASSERT_TRUE(got) << "one colour at " << side;
+      EXPECT_EQ((std::array{got->r, got->g, got->b, got->a}), (std::array{c.fill.r, c.fill.g, c.fill.b, c.fill.a}));
+    }
+    EXPECT_TRUE(log_->texts().empty()) << ::testing::PrintToString(log_->texts());
+  }
+}
+
+// The dash rule counts along the path whatever the scale: a pattern just inside it draws, and its dashes show.
+TEST(SvgImageTest, ADashPatternWithinTheLimitDrawsAndOneBeyondIsRefused) {
+  auto svg = [](const char* dash) {
+    return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 6400 6400">)") +
+           R"(<path d="M200 3200H6200" stroke="#000" stroke-width="400" stroke-dasharray=")" + dash + R"("/></svg>)";
+  };
+  const SvgImage within = SvgImage::parse(svg("1 1"));  // 6000 units in dashes of 1: 6000 dashes
+  EXPECT_EQ(within.unsafe(), "");
+  std::string error;
+  Surface s(within.rasterise(640, 640, error));
+  ASSERT_TRUE(s) << error;
+  const SvgImage beyond = SvgImage::parse(svg("0.1 0.1"));  // 60000
+  EXPECT_NE(beyond.unsafe().find("60000 dashes"), std::string::npos) << beyond.unsafe();
+  EXPECT_EQ(SvgImage::parse(svg("none")).unsafe(), "");
+}
+
+}  // namespace
+}  // namespace rc::test
