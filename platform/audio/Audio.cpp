@@ -36,9 +36,8 @@ int Audio::clipId(const AudioClip& clip) {
   } else {
     std::string base = engine_.assetDir() + "/sounds/" + clip.name();
     std::string path = base + ".wav";
-    if (!std::ifstream(path).good()) path = base + ".ogg";
     if (!std::ifstream(path).good()) {
-      Log::error("audio: sound '" + clip.name() + "' not found (" + base + ".wav or .ogg)");
+      Log::error("audio: sound '" + clip.name() + "' not found (" + path + ")");
     } else {
       std::string error;
       id = device_->load(path, error);

@@ -196,7 +196,7 @@ TEST_F(AssetLimits, ASoundDeclaringAChunkBeyondItsFileIsRefused) {
   const Case cases[] = {
       {"Slow.wav", header(1, 16, 2646), "its sample rate of 1 Hz is outside 4000–192000 Hz"},
       {"Fast.wav", header(1000000, 16, 64), "its sample rate of 1000000 Hz is outside 4000–192000 Hz"},
-      {"Long.wav", header(4000, 8, 3000000), "it would play for about 750 s; the limit is 600 s"},
+      {"Long.wav", header(4000, 8, 3000000), "it would play for about 750 s; the limit is 180 s"},
   };
   for (const Case& c : cases) {
     put(std::string("sounds/") + c.file, c.bytes);
