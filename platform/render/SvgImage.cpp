@@ -39,6 +39,20 @@ double dashCount(const NSVGshape& shape) {
   return std::isfinite(dashes) ? dashes : HUGE_VAL;
 }
 
+// How many rows of the picture a shape's passes cover, in picture heights: the rasteriser works row by row
+// over a pass's rows (a fill and a stroke are a pass each), blending across the row's covered span.
+double spanCount(const NSVGshape& shape, float height) {
+  if (!(shape.flags & NSVG_FLAGS_VISIBLE)) return 0;
+  // The rows between the shape's bounds widened by `margin`, in picture heights (all of them when unknown).
+  auto rows = [&](float margin) {
+    const float top = std::max(shape.bounds[1] - margin, 0.0f), bottom = std::min(shape.bounds[3] + margin, height);
+    return std::isfinite(top) && std::isfinite(bottom) ? std::max(bottom - top, 0.0f) / height : 1.0;
+  };
+  double n = shape.fill.type != NSVG_PAINT_NONE ? rows(0) : 0;
+  if (shape.stroke.type != NSVG_PAINT_NONE && shape.strokeWidth > 0) n += rows(shape.strokeWidth);
+  return n;
+}
+
 }  // namespace
 
 void SvgImage::Free::operator()(NSVGimage* image) const { nsvgDelete(image); }
@@ -58,12 +72,24 @@ SvgImage SvgImage::parse(const std::string& text) {
 
 Vec2 SvgImage::size() const { return image_ ? Vec2{image_->width, image_->height} : Vec2{}; }
 
+double SvgImage::spans() const {
+  double spans = 0;
+  if (image_)
+    for (const NSVGshape* shape = image_->shapes; shape; shape = shape->next) spans += spanCount(*shape, image_->height);
+  return spans;
+}
+
 std::string SvgImage::unsafe() const {
   if (!image_) return {};
+  char why[192];
+  if (const double n = spans(); n > kMaxShapeSpans) {
+    std::snprintf(why, sizeof why, "its shapes cover the picture %.0f times over (fills and strokes, counted by "
+                  "rows); the limit is %d", n, kMaxShapeSpans);
+    return why;
+  }
   double dashes = 0;
   for (const NSVGshape* shape = image_->shapes; shape; shape = shape->next) dashes += dashCount(*shape);
   if (!(dashes > kMaxDashes)) return {};
-  char why[192];
   std::snprintf(why, sizeof why, dashes < 1e12 ? "its dashed strokes make %.0f dashes (a dash pattern far below the drawing's scale); the limit is %.0f"
                                                : "its dashed strokes make %.3g dashes (a dash pattern far below the drawing's scale); the limit is %.0f",
                 std::min(dashes, 1e300), kMaxDashes);

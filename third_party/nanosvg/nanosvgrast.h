@@ -868,6 +868,17 @@ nsvg__cmpEdge(const void *p, const void *q)
 }
 
 
+// A fixed-point position or step, saturated: an edge almost horizontal, or far outside the picture, made the
+// float-to-int conversion overflow (undefined; garbage positions). A saturated edge crosses the whole raster
+// within one sample row either way, so the pixels are those of the exact value.
+#define NSVG__FIX_LIMIT (1 << 28)
+static int nsvg__saturate(double v)
+{
+	if (!(v > -NSVG__FIX_LIMIT)) return -NSVG__FIX_LIMIT;
+	if (v > NSVG__FIX_LIMIT) return NSVG__FIX_LIMIT;
+	return (int)v;
+}
+
 static NSVGactiveEdge* nsvg__addActive(NSVGrasterizer* r, NSVGedge* e, float startPoint)
 {
 	 NSVGactiveEdge* z;
@@ -887,10 +898,10 @@ static NSVGactiveEdge* nsvg__addActive(NSVGrasterizer* r, NSVGedge* e, float sta
 //	STBTT_assert(e->y0 <= start_point);
 	// round dx down to avoid going too far
 	if (dxdy < 0)
-		z->dx = (int)(-floorf(NSVG__FIX * -dxdy));
+		z->dx = nsvg__saturate(-floorf(NSVG__FIX * -dxdy));
 	else
-		z->dx = (int)floorf(NSVG__FIX * dxdy);
-	z->x = (int)floorf(NSVG__FIX * (e->x0 + dxdy * (startPoint - e->y0)));
+		z->dx = nsvg__saturate(floorf(NSVG__FIX * dxdy));
+	z->x = nsvg__saturate(floorf(NSVG__FIX * (e->x0 + dxdy * (startPoint - e->y0))));
 //	z->x -= off_x * FIX;
 	z->ey = e->y1;
 	z->next = 0;
@@ -1138,6 +1149,12 @@ static void nsvg__rasterizeSortedEdges(NSVGrasterizer *r, float tx, float ty, fl
 	int xmin, xmax;
 
 	for (y = 0; y < r->height; y++) {
+		// A row no edge reaches draws nothing: skip the rows before the shape and stop after it, so that a shape
+		// costs its own rows rather than the whole raster's.
+		if (active == NULL && (e >= r->nedges || r->edges[e].y0 > (float)(y*NSVG__SUBSAMPLES + NSVG__SUBSAMPLES - 1) + 0.5f)) {
+			if (e >= r->nedges) break;
+			continue;
+		}
 		memset(r->scanline, 0, r->width);
 		xmin = r->width;
 		xmax = 0;
@@ -1155,7 +1172,7 @@ static void nsvg__rasterizeSortedEdges(NSVGrasterizer *r, float tx, float ty, fl
 //					NSVG__assert(z->valid);
 					nsvg__freeActive(r, z);
 				} else {
-					z->x += z->dx; // advance to position for current scanline
+					z->x = nsvg__saturate((double)z->x + z->dx); // advance to position for current scanline
 					step = &((*step)->next); // advance through list
 				}
 			}

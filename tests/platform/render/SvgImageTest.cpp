@@ -107,19 +107,21 @@ TEST_F(HostileSprite, EachFileThatBrokeTheRasteriserIsRefusedByNameOrDrawnAsItSa
   struct Case {
     const char* seed;
     const char* refusal;  // the log line's ending, or null when it draws
-    SDL_Color fill;       // the colour every pixel takes when it draws
+    std::optional<SDL_Color> fill;  // the colour every pixel takes when it draws, if one
   };
   const Case cases[] = {
       // Looped for ever inside the rasteriser (a dash below the float precision of the points).
-      {"tiny-dashes.svg", "cannot be drawn safely: its dashed strokes make 24000001", {}},
+      {"tiny-dashes.svg", "cannot be drawn safely: its dashed strokes make 24000001", std::nullopt},
       // Read past the class's text (every Breeze and Papirus icon with a ColorScheme class).
-      {"style-trailing-semicolon.svg", nullptr, {0x23, 0x26, 0x29, 0xff}},
+      {"style-trailing-semicolon.svg", nullptr, SDL_Color{0x23, 0x26, 0x29, 0xff}},
       // Dereferenced a null class body: a SEGV.
-      {"style-class-without-body.svg", nullptr, {0, 0, 0, 0xff}},
+      {"style-class-without-body.svg", nullptr, SDL_Color{0, 0, 0, 0xff}},
       // Read stops[0..255] of a one-stop gradient: garbage colours, or a SEGV.
-      {"gradient-one-stop.svg", nullptr, {0xff, 0, 0, 0xff}},
+      {"gradient-one-stop.svg", nullptr, SDL_Color{0xff, 0, 0, 0xff}},
       // Read past the attribute's terminator looking for ')': the fill names no gradient, so none is drawn.
-      {"url-unclosed.svg", nullptr, {0, 0, 0, 0}},
+      {"url-unclosed.svg", nullptr, SDL_Color{0, 0, 0, 0}},
+      // Overflowed the fixed-point position of an edge far outside the picture, or almost horizontal (UBSan).
+      {"edge-far-outside.svg", nullptr, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seed);
@@ -137,9 +139,10 @@ TEST_F(HostileSprite, EachFileThatBrokeTheRasteriserIsRefusedByNameOrDrawnAsItSa
     for (int side : {16, 160}) {
       Surface s(sprites.rasterise("Hostile", side, side));
       ASSERT_TRUE(s);
+      if (!c.fill) continue;
       std::optional<SDL_Color> got = uniform(s.get());
       ASSERT_TRUE(got) << "one colour at " << side;
-      EXPECT_EQ((std::array{got->r, got->g, got->b, got->a}), (std::array{c.fill.r, c.fill.g, c.fill.b, c.fill.a}));
+      EXPECT_EQ((std::array{got->r, got->g, got->b, got->a}), (std::array{c.fill->r, c.fill->g, c.fill->b, c.fill->a}));
     }
     EXPECT_TRUE(log_->texts().empty()) << ::testing::PrintToString(log_->texts());
   }
@@ -159,6 +162,24 @@ TEST(SvgImageTest, ADashPatternWithinTheLimitDrawsAndOneBeyondIsRefused) {
   const SvgImage beyond = SvgImage::parse(svg("0.1 0.1"));  // 60000
   EXPECT_NE(beyond.unsafe().find("60000 dashes"), std::string::npos) << beyond.unsafe();
   EXPECT_EQ(SvgImage::parse(svg("none")).unsafe(), "");
+}
+
+// The cost rule counts rows of passes: full-height fills up to the limit draw, one more is refused; a shape
+// over a tenth of the height counts a tenth, and a stroke is a pass of its own.
+TEST(SvgImageTest, ASpriteCoveringThePictureMoreTimesThanTheLimitIsRefused) {
+  auto svg = [](int fullFills, int tenthStrokes) {
+    std::string s = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)";
+    for (int i = 0; i < fullFills; ++i) s += R"(<rect width="64" height="64" fill="#123"/>)";
+    for (int i = 0; i < tenthStrokes; ++i) s += R"(<path d="M0 28.8H64" stroke="#456" stroke-width="3.2"/>)";
+    return s + "</svg>";
+  };
+  EXPECT_EQ(SvgImage::parse(svg(SvgImage::kMaxShapeSpans, 0)).unsafe(), "");
+  EXPECT_EQ(SvgImage::parse(svg(SvgImage::kMaxShapeSpans + 1, 0)).unsafe(),
+            "its shapes cover the picture 33 times over (fills and strokes, counted by rows); the limit is 32");
+  // A stroke of width 3.2 covers 6.4 rows (its width each side) of 64: a tenth.
+  EXPECT_NEAR(SvgImage::parse(svg(0, 10)).spans(), 1.0, 1e-4);
+  EXPECT_EQ(SvgImage::parse(svg(SvgImage::kMaxShapeSpans - 2, 10)).unsafe(), "");
+  EXPECT_NE(SvgImage::parse(svg(SvgImage::kMaxShapeSpans, 10)).unsafe(), "");
 }
 
 }  // namespace
