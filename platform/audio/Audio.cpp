@@ -1,7 +1,7 @@
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -36,7 +36,10 @@ int Audio::clipId(const AudioClip& clip) {
   } else {
     std::string base = engine_.assetDir() + "/sounds/" + clip.name();
     std::string path = base + ".wav";
-    if (!std::ifstream(path).good()) {
+    std::error_code ec;
+    // Not opened to see whether it is there: a named pipe would wait for a writer for ever (the device refuses
+    // anything but a regular file).
+    if (!std::filesystem::exists(path, ec)) {
       Log::error("audio: sound '" + clip.name() + "' not found (" + path + ")");
     } else {
       std::string error;

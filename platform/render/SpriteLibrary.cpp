@@ -56,14 +56,19 @@ SpriteLibrary::Entry& SpriteLibrary::entry(std::string_view name) {
     Log::error("sprite: '" + std::string(name) + "' is not a valid sprite name");
   } else {
     std::string path = folder_ + std::string(name) + ".svg";
-    std::ifstream in(path, std::ios::binary);
-    bool opened = static_cast<bool>(in);
     std::error_code ec;
-    const bool folder = std::filesystem::is_directory(path, ec);
-    const auto bytes = opened && !folder ? std::filesystem::file_size(path, ec) : 0;
-    if (!opened || folder) {
+    const auto status = std::filesystem::status(path, ec);
+    const bool folder = std::filesystem::is_directory(status);
+    // Opening a named pipe would wait for a writer for ever: only a regular file is opened.
+    const bool regular = std::filesystem::is_regular_file(status);
+    std::ifstream in;
+    if (regular) in.open(path, std::ios::binary);
+    bool opened = in.is_open();
+    const auto bytes = opened ? std::filesystem::file_size(path, ec) : 0;
+    if (!opened && (folder || !std::filesystem::exists(status))) {
       Log::error("sprite: '" + std::string(name) + "' not found (" + path + (folder ? " is a directory)" : ")"));
-      opened = false;
+    } else if (!opened) {
+      Log::error("sprite: '" + path + "' is not a regular file");
     } else if (ec || bytes > kMaxFileBytes) {
       Log::error("sprite: '" + path + "' is too large (" + std::to_string(bytes) + " bytes; the limit is " +
                  std::to_string(kMaxFileBytes) + ")");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/audio/AudioDevice.h"
@@ -105,6 +106,9 @@ TEST_F(SoundFormatTest, AnythingButPlainPcmWavIsRefusedByItsContentsOnEveryDevic
       EXPECT_EQ(error, c.reason);
     }
   }
+  // A named pipe is refused, not opened (which would wait for a writer for ever).
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.wav").c_str(), 0600), 0);
+  EXPECT_EQ(AudioDevice::checkFile((dir_ / "pipe.wav").string()), "is not a regular file");
   // The plain forms load on both.
   for (const std::string& path : {put("mono8.wav", wav({{"fmt ", fmt(1, 1, 8000, 8)}, {"data", pcm}})),
                                   put("stereo16.wav", wav({{"fmt ", fmt(1, 2, 44100, 16)}, {"data", pcm}}))}) {

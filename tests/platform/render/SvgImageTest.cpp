@@ -17,6 +17,9 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/core/Log.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SvgImage.h"
@@ -146,6 +149,13 @@ TEST_F(HostileSprite, EachFileThatBrokeTheRasteriserIsRefusedByNameOrDrawnAsItSa
     }
     EXPECT_TRUE(log_->texts().empty()) << ::testing::PrintToString(log_->texts());
   }
+}
+
+TEST_F(HostileSprite, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+  ASSERT_EQ(::mkfifo((dir_ / "sprites" / "Pipe.svg").c_str(), 0600), 0);
+  SpriteLibrary sprites(dir_.string());
+  EXPECT_EQ(sprites.size("Pipe"), Vec2{});
+  EXPECT_EQ(log_->count("Pipe.svg' is not a regular file"), 1) << ::testing::PrintToString(log_->texts());
 }
 
 // The dash rule counts along the path whatever the scale: a pattern just inside it draws, and its dashes show.
