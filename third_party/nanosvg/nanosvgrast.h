@@ -610,12 +610,18 @@ static void nsvg__straightJoin(NSVGrasterizer* r, NSVGpoint* left, NSVGpoint* ri
 // is left unstroked.
 #define NSVG__MAX_DASH_STEPS (1 << 16)
 
+// The most segments a round cap or join is cut into per half circle. A stroke wider than float precision gave
+// an infinite count (an overflowing conversion), a very wide one tens of thousands of points per join; 128 is
+// the exact count up to a stroke about 1300 px wide, and past that the arc is far outside any raster.
+#define NSVG__MAX_CURVE_DIVS 128
+
 static int nsvg__curveDivs(float r, float arc, float tol)
 {
 	float da = acosf(r / (r + tol)) * 2.0f;
-	int divs = (int)ceilf(arc / da);
-	if (divs < 2) divs = 2;
-	return divs;
+	float divs = ceilf(arc / da);
+	if (!(divs >= 2.0f)) return 2;
+	if (divs > NSVG__MAX_CURVE_DIVS) return NSVG__MAX_CURVE_DIVS;
+	return (int)divs;
 }
 
 static void nsvg__expandStroke(NSVGrasterizer* r, NSVGpoint* points, int npoints, int closed, int lineJoin, int lineCap, float lineWidth)

@@ -125,6 +125,8 @@ TEST_F(HostileSprite, EachFileThatBrokeTheRasteriserIsRefusedByNameOrDrawnAsItSa
       {"url-unclosed.svg", nullptr, SDL_Color{0, 0, 0, 0}},
       // Overflowed the fixed-point position of an edge far outside the picture, or almost horizontal (UBSan).
       {"edge-far-outside.svg", nullptr, std::nullopt},
+      // A stroke width beyond float range: an infinite count of round-cap segments (UBSan, found by fuzzing).
+      {"stroke-wider-than-float.svg", nullptr, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seed);
@@ -138,9 +140,11 @@ TEST_F(HostileSprite, EachFileThatBrokeTheRasteriserIsRefusedByNameOrDrawnAsItSa
       EXPECT_TRUE(log_->contains("dashes (a dash pattern far below the drawing's scale); the limit is 20000"));
       continue;
     }
-    ASSERT_EQ(sprites.size("Hostile"), (Vec2{16, 16}));
-    for (int side : {16, 160}) {
-      Surface s(sprites.rasterise("Hostile", side, side));
+    const Vec2 natural = sprites.size("Hostile");
+    ASSERT_GT(natural.x, 0);
+    for (int times : {1, 10}) {
+      const int side = static_cast<int>(natural.x) * times;
+      Surface s(sprites.rasterise("Hostile", side, static_cast<int>(natural.y) * times));
       ASSERT_TRUE(s);
       if (!c.fill) continue;
       std::optional<SDL_Color> got = uniform(s.get());
