@@ -53,6 +53,28 @@ double spanCount(const NSVGshape& shape, float height) {
   return n;
 }
 
+// How far a shape's edges reach down the picture together, in picture heights: the rasteriser steps and sorts
+// every edge on every sample row it crosses. A curve never turns more than its control polygon (a Bézier
+// diminishes variation), so the polygon's vertical travel, clipped to the picture, bounds the edges'. A stroke
+// has an outline on each side, and each segment's ends widen it by the stroke's width.
+double edgeSpanCount(const NSVGshape& shape, float height) {
+  if (!(shape.flags & NSVG_FLAGS_VISIBLE)) return 0;
+  const bool fill = shape.fill.type != NSVG_PAINT_NONE;
+  const bool stroke = shape.stroke.type != NSVG_PAINT_NONE && shape.strokeWidth > 0;
+  if (!fill && !stroke) return 0;
+  auto clip = [height](float y) { return std::isfinite(y) ? std::clamp(y, 0.0f, height) : 0.0f; };
+  double travel = 0, segments = 0;
+  for (const NSVGpath* path = shape.paths; path; path = path->next) {
+    for (int i = 1; i < path->npts; ++i) travel += std::abs(clip(path->pts[2 * i + 1]) - clip(path->pts[2 * i - 1]));
+    // Closing the path is one more edge back to its start.
+    if (path->npts > 1) travel += std::abs(clip(path->pts[1]) - clip(path->pts[2 * path->npts - 1]));
+    segments += path->npts;
+  }
+  double n = fill ? travel : 0;
+  if (stroke) n += 2 * (travel + segments * std::min(shape.strokeWidth, height));
+  return n / height;
+}
+
 }  // namespace
 
 void SvgImage::Free::operator()(NSVGimage* image) const { nsvgDelete(image); }
@@ -79,12 +101,24 @@ double SvgImage::spans() const {
   return spans;
 }
 
+double SvgImage::edgeSpans() const {
+  double spans = 0;
+  if (image_)
+    for (const NSVGshape* shape = image_->shapes; shape; shape = shape->next) spans += edgeSpanCount(*shape, image_->height);
+  return spans;
+}
+
 std::string SvgImage::unsafe() const {
   if (!image_) return {};
   char why[192];
   if (const double n = spans(); n > kMaxShapeSpans) {
     std::snprintf(why, sizeof why, "its shapes cover the picture %.0f times over (fills and strokes, counted by "
                   "rows); the limit is %d", n, kMaxShapeSpans);
+    return why;
+  }
+  if (const double n = edgeSpans(); n > kMaxEdgeSpans) {
+    std::snprintf(why, sizeof why, "its outlines run down the picture %.0f times (edges of fills and strokes, "
+                  "counted by rows); the limit is %d", n, kMaxEdgeSpans);
     return why;
   }
   double dashes = 0;

@@ -291,12 +291,20 @@ static void nsvg__duplicatePoints(NSVGrasterizer* r)
 	r->npoints2 = r->npoints;
 }
 
+// What one shape may hold while it is rasterised: the flattened points of a path (32 bytes each, 16 MB) and the
+// edges of a shape (32 bytes each, 32 MB). The sprite loader refuses drawings that would come near them.
+#define NSVG__MAX_PATH_POINTS (1 << 19)
+#define NSVG__MAX_EDGES (1 << 20)
+
 static void nsvg__addEdge(NSVGrasterizer* r, float x0, float y0, float x1, float y1)
 {
 	NSVGedge* e;
 
 	// Skip horizontal edges
 	if (y0 == y1)
+		return;
+	// A shape's edges are bounded (the rest of such a shape is not drawn): see NSVG__MAX_EDGES.
+	if (r->nedges >= NSVG__MAX_EDGES)
 		return;
 
 	if (r->nedges+1 > r->cedges) {
@@ -346,6 +354,12 @@ static void nsvg__flattenCubicBez(NSVGrasterizer* r,
 	float dx,dy,d2,d3;
 
 	if (level > max_level) return;
+	// Past the bound a curve is a straight segment to its end: a path of many curves, each cut 1024 times at
+	// a large scale, would otherwise take gigabytes.
+	if (r->npoints >= NSVG__MAX_PATH_POINTS) {
+		nsvg__addPathPoint(r, x4, y4, type);
+		return;
+	}
 
 	x12 = (x1+x2)*0.5f;
 	y12 = (y1+y2)*0.5f;

@@ -196,5 +196,22 @@ TEST(SvgImageTest, ASpriteCoveringThePictureMoreTimesThanTheLimitIsRefused) {
   EXPECT_NE(SvgImage::parse(svg(SvgImage::kMaxShapeSpans, 10)).unsafe(), "");
 }
 
+// The edge rule counts how far the outlines run down the picture: a path of lines zigzagging from top to
+// bottom (each crossing all the others, 23,000 of them took a minute at 4096 px) counts one per line.
+TEST(SvgImageTest, ASpriteWhoseOutlinesRunDownThePictureMoreThanTheLimitIsRefused) {
+  auto zigzag = [](int lines, int top = 0, int bottom = 64) {
+    const std::string t = " " + std::to_string(top), b = " " + std::to_string(bottom);
+    std::string s = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><path fill="#000" d="M0)" + t;
+    for (int i = 0; i < lines; i += 2) s += "L" + std::to_string(i * 37 % 64) + b + "L" + std::to_string(i * 11 % 64) + t;
+    return s + R"("/></svg>)";
+  };
+  EXPECT_NEAR(SvgImage::parse(zigzag(100)).edgeSpans(), 100, 1e-3);
+  EXPECT_EQ(SvgImage::parse(zigzag(SvgImage::kMaxEdgeSpans)).unsafe(), "");
+  EXPECT_EQ(SvgImage::parse(zigzag(SvgImage::kMaxEdgeSpans + 2)).unsafe(),
+            "its outlines run down the picture 1026 times (edges of fills and strokes, counted by rows); the limit is 1024");
+  // Outside the picture nothing is counted: the same lines far below it.
+  EXPECT_EQ(SvgImage::parse(zigzag(4000, 100, 200)).edgeSpans(), 0);
+}
+
 }  // namespace
 }  // namespace rc::test
