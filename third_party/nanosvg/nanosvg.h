@@ -2202,6 +2202,15 @@ static void nsvg__pathArcTo(NSVGparser* p, float* cpx, float* cpy, float* args, 
 //	if (vecrat(ux,uy,vx,vy) <= -1.0f) da = NSVG_PI;
 //	if (vecrat(ux,uy,vx,vy) >= 1.0f) da = 0;
 
+	// An arc whose angles are not numbers (radii or points beyond float range) is a line, as a degenerate one is:
+	// its segment count would be a NaN converted to int.
+	if (!(fabsf(da) <= 2 * NSVG_PI) || !(a1 == a1)) {
+		nsvg__lineTo(p, x2, y2);
+		*cpx = x2;
+		*cpy = y2;
+		return;
+	}
+
 	if (fs == 0 && da > 0)
 		da -= 2 * NSVG_PI;
 	else if (fs == 1 && da < 0)

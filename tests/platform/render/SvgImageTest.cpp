@@ -125,6 +125,8 @@ TEST_F(HostileSprite, EachFileThatBrokeTheRasteriserIsRefusedByNameOrDrawnAsItSa
       {"url-unclosed.svg", nullptr, SDL_Color{0, 0, 0, 0}},
       // Overflowed the fixed-point position of an edge far outside the picture, or almost horizontal (UBSan).
       {"edge-far-outside.svg", nullptr, std::nullopt},
+      // An arc through a point beyond float range: a NaN angle made its segment count (UBSan, found by fuzzing).
+      {"arc-nan-angle.svg", "is not an SVG with a size", std::nullopt},
       // A stroke width beyond float range: an infinite count of round-cap segments (UBSan, found by fuzzing).
       {"stroke-wider-than-float.svg", nullptr, std::nullopt},
   };
@@ -137,7 +139,8 @@ TEST_F(HostileSprite, EachFileThatBrokeTheRasteriserIsRefusedByNameOrDrawnAsItSa
       EXPECT_EQ(sprites.size("Hostile"), Vec2{});
       EXPECT_EQ(sprites.rasterise("Hostile", 640, 640), nullptr);
       EXPECT_EQ(log_->count(std::string("Hostile.svg' ") + c.refusal), 1) << ::testing::PrintToString(log_->texts());
-      EXPECT_TRUE(log_->contains("dashes (a dash pattern far below the drawing's scale); the limit is 20000"));
+      if (std::string(c.seed) == "tiny-dashes.svg")
+        EXPECT_TRUE(log_->contains("dashes (a dash pattern far below the drawing's scale); the limit is 20000"));
       continue;
     }
     const Vec2 natural = sprites.size("Hostile");
