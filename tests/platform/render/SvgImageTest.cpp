@@ -139,8 +139,9 @@ TEST_F(HostileSprite, EachFileThatBrokeTheRasteriserIsRefusedByNameOrDrawnAsItSa
       EXPECT_EQ(sprites.size("Hostile"), Vec2{});
       EXPECT_EQ(sprites.rasterise("Hostile", 640, 640), nullptr);
       EXPECT_EQ(log_->count(std::string("Hostile.svg' ") + c.refusal), 1) << ::testing::PrintToString(log_->texts());
-      if (std::string(c.seed) == "tiny-dashes.svg")
+      if (std::string(c.seed) == "tiny-dashes.svg") {
         EXPECT_TRUE(log_->contains("dashes (a dash pattern far below the drawing's scale); the limit is 20000"));
+      }
       continue;
     }
     const Vec2 natural = sprites.size("Hostile");
