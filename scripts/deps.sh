@@ -16,6 +16,7 @@ RICOCHET_DEVELOPER_PACKAGES=(
   xvfb xauth xdotool
   clang libclang-rt-dev
   sox
+  time  # GNU time: the peak memory of scripts/hostile-sounds
 )
 RICOCHET_PACKAGES=("${RICOCHET_PLAYER_PACKAGES[@]}" "${RICOCHET_DEVELOPER_PACKAGES[@]}")
 
