@@ -14,6 +14,7 @@
 #include "platform/render/RenderBackends.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/render/SvgImage.h"
 
 namespace {
 
@@ -142,5 +143,24 @@ void BM_SvgRasterise(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SvgRasterise)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// The costliest sprite the loader accepts, drawn at the largest drawing size: N shapes each spanning the whole
+// picture (a fill and a stroke are a pass each), at 4096×4096. The loader refuses more than
+// SvgImage::kMaxShapeSpans full-height passes, so the Arg at that limit is the bound on one sprite's raster time.
+void BM_SvgCostliestAccepted(benchmark::State& state) {
+  std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)";
+  for (int i = 0; i < state.range(0); ++i)
+    svg += "<path d=\"M0 0H64L" + std::to_string(i % 64) + " 64Z\" fill=\"#" + std::to_string(100 + i % 900) + "\"/>";
+  svg += "</svg>";
+  const SvgImage image = SvgImage::parse(svg);
+  state.counters["refused"] = image.unsafe().empty() ? 0 : 1;
+  for (auto _ : state) {
+    std::string error;
+    SDL_Surface* s = image.rasterise(4096, 4096, error);
+    benchmark::DoNotOptimize(s);
+    SDL_FreeSurface(s);
+  }
+}
+BENCHMARK(BM_SvgCostliestAccepted)->Arg(1)->Arg(SvgImage::kMaxShapeSpans)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Any bytes as a sprite (assets/sprites/Fuzz.svg), read by the sprite library the renderers use: refused with
-// one log line (not an SVG with a size, too large a file or declared size) or rasterised at its own size and
-// at drawing sizes up to beyond the cap — within the limits, whatever the file declares.
+// one log line (not an SVG with a size, too large a file or declared size, a drawing beyond the cost limits) or
+// rasterised at its own size and at drawing sizes up to beyond the cap — within the limits, whatever the file
+// declares. The parser and rasteriser (third_party/nanosvg) are compiled in, so the sanitizers see into them.
 #include <SDL.h>
 
 #include <cstddef>

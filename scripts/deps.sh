@@ -20,6 +20,7 @@ RICOCHET_DEVELOPER_PACKAGES=(
   xvfb xauth xdotool x11-utils openbox
   clang libclang-rt-dev
   sox libebur128-1
+  time  # GNU time: the peak memory of scripts/hostile-sounds
   dpkg-dev file lintian appstream desktop-file-utils librsvg2-bin debootstrap
 )
 RICOCHET_PACKAGES=("${RICOCHET_PLAYER_PACKAGES[@]}" "${RICOCHET_DEVELOPER_PACKAGES[@]}")

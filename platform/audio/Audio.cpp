@@ -36,10 +36,11 @@ int Audio::clipId(const AudioClip& clip) {
   } else {
     std::string base = engine_.assetDir() + "/sounds/" + clip.name();
     std::string path = base + ".wav";
-    std::error_code ec;  // present is enough here: opening a named pipe to probe it would wait for a writer
-    if (!std::filesystem::exists(path, ec)) path = base + ".ogg";
+    std::error_code ec;
+    // Not opened to see whether it is there: a named pipe would wait for a writer for ever (the device refuses
+    // anything but a regular file).
     if (!std::filesystem::exists(path, ec)) {
-      Log::error("audio: sound '" + clip.name() + "' not found (" + base + ".wav or .ogg)");
+      Log::error("audio: sound '" + clip.name() + "' not found (" + path + ")");
     } else {
       std::string error;
       id = device_->load(path, error);

@@ -1,6 +1,6 @@
 #pragma once
-// AudioClip: a handle to a sound file of assets/sounds/ by name ("$Shoot" or "Shoot" → Shoot.wav, or Shoot.ogg
-// when there is no WAV). An empty handle plays nothing. Plain value; the audio service loads and caches.
+// AudioClip: a handle to a sound file of assets/sounds/ by name ("$Shoot" or "Shoot" → Shoot.wav). An empty
+// handle plays nothing. Plain value; the audio service loads and caches.
 #include <string>
 #include <string_view>
 

@@ -26,13 +26,17 @@ public:
   virtual void advance(float seconds) { (void)seconds; }
   virtual bool silent() const = 0;
 
-  // Whether a sound file may be handed to a decoder: "" when it may, else why not (a directory, a file over
-  // the size limit, a WAV file declaring chunks longer than the file). Decoders allocate what a header declares,
-  // so a 100-byte file could otherwise cost gigabytes. Every device's load() asks it first.
-  static std::string checkFile(const std::string& path);
+  // Whether a sound file may be handed to a decoder: "" when it may, else why not. Only the format the game
+  // ships is accepted, by its contents: a WAV file of 8- or 16-bit PCM, mono or stereo, at a sane rate, whose
+  // chunks lie inside the file and which plays for at most kMaxSeconds. Decoders allocate what a header declares
+  // and the player converts a whole clip to the device's format up front, so a small file of another format
+  // (MIDI, FLAC, ADPCM) could otherwise cost gigabytes. Every device's load() asks it first.
+  // `seconds`, when given, receives the clip's length for an accepted file.
+  static std::string checkFile(const std::string& path, double* seconds = nullptr);
   static constexpr uintmax_t kMaxFileBytes = 16u << 20;  // far above the longest shipped track (under 1 MB)
-  static constexpr uint32_t kMinSampleRate = 4000, kMaxSampleRate = 192000;  // a WAV file's rate, Hz
-  static constexpr uint64_t kMaxSeconds = 600;  // a plain-sample WAV file's length
+  static constexpr uint32_t kMinSampleRate = 4000, kMaxSampleRate = 192000;  // Hz
+  // A clip's length: at the device's 44.1 kHz, 16-bit stereo, 180 s is 32 MB (the longest shipped is 23 s).
+  static constexpr uint64_t kMaxSeconds = 180;
 
   static std::unique_ptr<AudioDevice> makeMixer(std::string& error);  // null with `error` on failure
   static std::unique_ptr<AudioDevice> makeSilent();

@@ -26,7 +26,6 @@ bool MixerDevice::open(std::string& error) {
     return false;
   }
   subsystem_ = true;
-  Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     error = std::string("no audio device: ") + Mix_GetError();
     return false;
@@ -39,45 +38,81 @@ bool MixerDevice::open(std::string& error) {
 
 MixerDevice::~MixerDevice() {
   if (opened_) {
+    Mix_HaltMusic();
     Mix_HaltChannel(-1);
-    for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
+    for (Clip& c : clips_) {
+      if (c.chunk) Mix_FreeChunk(c.chunk);
+      if (c.music) Mix_FreeMusic(c.music);
+    }
     Mix_CloseAudio();
   }
   Mix_Quit();
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int MixerDevice::load(const std::string& path, std::string& error) {
-  if (std::string refused = checkFile(path); !refused.empty()) {
-    error = refused;
-    return -1;
-  }
-  // The file is opened and closed here, not by SDL_mixer: with the file handed over, some of its refusals (a
-  // file too short to tell its format) leave the file open.
+namespace {
+// Decodes a whole file into a chunk, the file opened and closed here (with the file handed over, some of
+// SDL_mixer's refusals leave it open).
+Mix_Chunk* decode(const std::string& path, std::string& error) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) {
     error = SDL_GetError();
-    return -1;
+    return nullptr;
   }
   Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
   SDL_RWclose(rw);
-  if (!chunk) {
-    error = Mix_GetError();
+  if (!chunk) error = Mix_GetError();
+  return chunk;
+}
+}  // namespace
+
+int MixerDevice::load(const std::string& path, std::string& error) {
+  double seconds = 0;
+  if (std::string refused = checkFile(path, &seconds); !refused.empty()) {
+    error = refused;
     return -1;
   }
-  chunks_.push_back(chunk);
-  return static_cast<int>(chunks_.size()) - 1;
+  Clip clip{path};
+  if (seconds > kStreamSeconds) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    // The stream owns the file from here, also when it fails.
+    clip.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!clip.music) {
+      error = rw ? Mix_GetError() : SDL_GetError();
+      return -1;
+    }
+  } else if (!(clip.chunk = decode(path, error))) {
+    return -1;
+  }
+  clips_.push_back(std::move(clip));
+  return static_cast<int>(clips_.size()) - 1;
 }
 
-int MixerDevice::play(int clip, bool loop, float volume) {
-  if (clip < 0 || clip >= static_cast<int>(chunks_.size())) return -1;
-  int ch = Mix_PlayChannel(-1, chunks_[static_cast<size_t>(clip)], loop ? -1 : 0);
+int MixerDevice::playOnChannel(Clip& clip, bool loop, float volume) {
+  if (!clip.chunk) {
+    std::string error;
+    if (!(clip.chunk = decode(clip.path, error))) return -1;
+  }
+  int ch = Mix_PlayChannel(-1, clip.chunk, loop ? -1 : 0);
   if (ch < 0 || ch >= kChannels) return -1;
   Mix_Volume(ch, mixVolume(volume));
   int voice = nextVoice_++;
   owner_[static_cast<size_t>(ch)] = voice;
   return voice;
 }
+
+int MixerDevice::play(int clip, bool loop, float volume) {
+  if (clip < 0 || clip >= static_cast<int>(clips_.size())) return -1;
+  Clip& c = clips_[static_cast<size_t>(clip)];
+  if (!c.music || Mix_PlayingMusic()) return playOnChannel(c, loop, volume);
+  // 1 is one pass whichever way a release counts its loops.
+  if (Mix_PlayMusic(c.music, loop ? -1 : 1) != 0) return playOnChannel(c, loop, volume);
+  Mix_VolumeMusic(mixVolume(volume));
+  streamVoice_ = nextVoice_++;
+  return streamVoice_;
+}
+
+bool MixerDevice::onStream(int voice) const { return voice != 0 && voice == streamVoice_ && Mix_PlayingMusic(); }
 
 int MixerDevice::channelOf(int voice) const {
   for (int ch = 0; ch < kChannels; ++ch)
@@ -86,21 +121,28 @@ int MixerDevice::channelOf(int voice) const {
 }
 
 void MixerDevice::pause(int voice) {
-  if (int ch = channelOf(voice); ch >= 0) Mix_Pause(ch);
+  if (onStream(voice)) Mix_PauseMusic();
+  else if (int ch = channelOf(voice); ch >= 0) Mix_Pause(ch);
 }
 void MixerDevice::resume(int voice) {
-  if (int ch = channelOf(voice); ch >= 0) Mix_Resume(ch);
+  if (onStream(voice)) Mix_ResumeMusic();
+  else if (int ch = channelOf(voice); ch >= 0) Mix_Resume(ch);
 }
 void MixerDevice::stop(int voice) {
-  if (int ch = channelOf(voice); ch >= 0) {
+  if (onStream(voice)) {
+    Mix_HaltMusic();
+    streamVoice_ = 0;
+  } else if (int ch = channelOf(voice); ch >= 0) {
     Mix_HaltChannel(ch);
     owner_[static_cast<size_t>(ch)] = 0;
   }
 }
 void MixerDevice::setVolume(int voice, float volume) {
-  if (int ch = channelOf(voice); ch >= 0) Mix_Volume(ch, mixVolume(volume));
+  if (onStream(voice)) Mix_VolumeMusic(mixVolume(volume));
+  else if (int ch = channelOf(voice); ch >= 0) Mix_Volume(ch, mixVolume(volume));
 }
 bool MixerDevice::playing(int voice) const {
+  if (onStream(voice)) return true;
   int ch = channelOf(voice);
   return ch >= 0 && Mix_Playing(ch) != 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // SpriteLibrary: the SVG sprites of assets/sprites/ by name. Reads each file once, knows its authored size and
-// rasterises it (SDL2_image) at any pixel size. Private to platform/render; the renderers cache the results.
+// rasterises it (SvgImage: SDL_image's own nanosvg, mended) at any pixel size. Private to platform/render; the renderers cache the results.
 //
 // A sprite name is a plain file stem ("Stickman", "ui/ButtonGreen" may use sub-folders); a name that could
 // leave the sprite folder ("..", an absolute path, a backslash) or names no file is refused with one log line
@@ -51,6 +51,8 @@ private:
     Vec2 size;
   };
   Entry& entry(std::string_view name);
+  // Parses a read file once: keeps it (ok, with its size) or logs why not and clears it.
+  static void check(const std::string& path, Entry& e);
 
   std::string folder_;
   bool imgReady_ = false;

@@ -136,8 +136,7 @@ TEST_F(AssetLimits, ASpriteDeclaringAHugeSizeOrTooLargeAFileIsRefused) {
   // 100-byte file is 3.6 GB): without a viewBox to fall back on, such a file has no size.
   put("sprites/Percent.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%" height="100%"><rect width="2500" height="2500"/></svg>)");
   put("sprites/PercentBox.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%" height="100%" viewBox="0 0 64 32"><rect width="9" height="9"/></svg>)");
-  // The parser finds no <svg> element where the header's check did ("<svg0"), so it too would take the
-  // drawing's extent: the sprite is decoded within the size the header declares (16 mm = 61 px), never beyond.
+  // No <svg> element ("<svg0"), so the only size would be the drawing's extent: no size either.
   put("sprites/Elsewhere.svg", R"(<svg0 width="16mm" height="16mm"><rect width="2500" height="2500"/></svg0>)");
   put("sprites/Fine.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="2048" height="16"><rect width="9" height="9"/></svg>)");
   auto held = world();
@@ -161,7 +160,8 @@ TEST_F(AssetLimits, ASpriteDeclaringAHugeSizeOrTooLargeAFileIsRefused) {
   EXPECT_EQ(sprites.size("Percent"), Vec2{});
   EXPECT_TRUE(w.log().contains("Percent.svg' is not an SVG with a size"));
   EXPECT_EQ(sprites.size("PercentBox"), (Vec2{64, 32}));
-  EXPECT_EQ(sprites.size("Elsewhere"), (Vec2{61, 61}));
+  EXPECT_EQ(sprites.size("Elsewhere"), Vec2{});
+  EXPECT_TRUE(w.log().contains("Elsewhere.svg' is not an SVG with a size"));
   // Within the limits a sprite draws; a drawing size beyond any screen is cut to the cap.
   EXPECT_EQ(sprites.size("Fine"), (Vec2{2048, 16}));
   SDL_Surface* s = sprites.rasterise("Fine", 100000, 100000);
@@ -216,7 +216,7 @@ TEST_F(AssetLimits, ASoundDeclaringAChunkBeyondItsFileIsRefused) {
   const Case cases[] = {
       {"Slow.wav", header(1, 16, 2646), "its sample rate of 1 Hz is outside 4000–192000 Hz"},
       {"Fast.wav", header(1000000, 16, 64), "its sample rate of 1000000 Hz is outside 4000–192000 Hz"},
-      {"Long.wav", header(4000, 8, 3000000), "it would play for about 750 s; the limit is 600 s"},
+      {"Long.wav", header(4000, 8, 3000000), "it would play for about 750 s; the limit is 180 s"},
   };
   for (const Case& c : cases) {
     put(std::string("sounds/") + c.file, c.bytes);
