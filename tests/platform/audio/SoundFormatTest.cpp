@@ -108,7 +108,7 @@ TEST_F(SoundFormatTest, AnythingButPlainPcmWavIsRefusedByItsContentsOnEveryDevic
   }
   // A named pipe is refused, not opened (which would wait for a writer for ever).
   ASSERT_EQ(::mkfifo((dir_ / "pipe.wav").c_str(), 0600), 0);
-  EXPECT_EQ(AudioDevice::checkFile((dir_ / "pipe.wav").string()), "is not a regular file");
+  EXPECT_EQ(AudioDevice::checkFile((dir_ / "pipe.wav").string()), "is a named pipe, not a regular file");
   // The plain forms load on both.
   for (const std::string& path : {put("mono8.wav", wav({{"fmt ", fmt(1, 1, 8000, 8)}, {"data", pcm}})),
                                   put("stereo16.wav", wav({{"fmt ", fmt(1, 2, 44100, 16)}, {"data", pcm}}))}) {

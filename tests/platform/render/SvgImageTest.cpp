@@ -163,7 +163,7 @@ TEST_F(HostileSprite, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
   ASSERT_EQ(::mkfifo((dir_ / "sprites" / "Pipe.svg").c_str(), 0600), 0);
   SpriteLibrary sprites(dir_.string());
   EXPECT_EQ(sprites.size("Pipe"), Vec2{});
-  EXPECT_EQ(log_->count("Pipe.svg' is not a regular file"), 1) << ::testing::PrintToString(log_->texts());
+  EXPECT_EQ(log_->count("is a named pipe, not a regular file"), 1) << ::testing::PrintToString(log_->texts());
 }
 
 // The dash rule counts along the path whatever the scale: a pattern just inside it draws, and its dashes show.
