@@ -12,6 +12,7 @@
 #include "game/objects/newexplosion.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -105,4 +106,12 @@ void BulletScript::onDestroy() {
   // Spending the shot here, not at the gun, is what lets the last projectile in flight still win.
   if (!spends) return;
   if (GameManager* gm = gameManager.get()) gm->currentShot -= 1;
+}
+
+RC_REGISTRATION(BulletScript) {
+  types.component<BulletScript>("BulletScript")
+      .field("deactivateTime", &BulletScript::deactivateTime, "lifetime, seconds")
+      .field("gameManager", &BulletScript::gameManager, "found by type each time the projectile is enabled")
+      .field("currenttime", &BulletScript::currenttime, "age: the sum of frame times since the copy was made, seconds")
+      .field("msk", &BulletScript::msk, "layer mask of the overlap probe (bit i = layer i)");
 }

@@ -4,6 +4,7 @@
 #include "game/core/ShootArea.h"
 #include "game/objects/CutMouse.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "publisher/ads/QuonADManager.h"
 
 void Jov_HUD::onEnable() { gameManager = engine().findObjectOfType<GameManager>(); }
@@ -34,4 +35,10 @@ void Jov_HUD::update() {
     QuonADManager::ShowADOnPlay();
     pressedFrozen_ = false;
   }
+}
+
+RC_REGISTRATION(Jov_HUD) {
+  types.component<Jov_HUD>("Jov_HUD")
+      .field("gameManager", &Jov_HUD::gameManager, "found by type each time the component is enabled")
+      .order(Jov_HUD::kExecutionOrder);  // after the gun: why in Jov_HUD.h
 }

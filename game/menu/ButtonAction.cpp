@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 
 void ButtonAction::awake() {
@@ -23,4 +24,10 @@ void ButtonAction::run() {
     return;
   }
   engine().sendMessage(*target, method);
+}
+
+RC_REGISTRATION(ButtonAction) {
+  types.component<ButtonAction>("ButtonAction")
+      .field("target", &ButtonAction::target)
+      .field("method", &ButtonAction::method);
 }

@@ -5,6 +5,7 @@
 #include "game/core/AuthoredRefs.h"
 #include "game/objects/ObjectRules.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Contact.h"
 
 void RodMovementScript::start() {
@@ -31,4 +32,15 @@ void RodMovementScript::update() {
 
 void RodMovementScript::onCollisionEnter(const rc::Contact& contact) {
   if (contact.object && objectrules::nameHas(*contact.object, "Laser")) endPosCheck = !endPosCheck;
+}
+
+RC_REGISTRATION(RodMovementScript) {
+  types.component<RodMovementScript>("RodMovementScript")
+      .field("startObj", &RodMovementScript::startObj, "marker of the rest position")
+      .field("endObj", &RodMovementScript::endObj, "marker of the other position")
+      .field("endPosCheck", &RodMovementScript::endPosCheck, "current target: false = startObj, true = endObj")
+      .check([](RodMovementScript& r) {
+        authoredrefs::require(bool(r.startObj), "startObj", "the rest marker");
+        authoredrefs::require(bool(r.endObj), "endObj", "the other marker");
+      });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace rc {
 
@@ -97,6 +98,20 @@ void AudioSource::applyGlobalPause(Audio& a, bool paused) {
   if (ignoresGlobalPause || state_ != State::Playing || voice_ < 0) return;
   if (paused) a.device().pause(voice_);
   else a.device().resume(voice_);
+}
+
+RC_REGISTRATION(AudioSource) {
+  types.component<AudioSource>("AudioSource")
+      .field("clip", &AudioSource::clip)
+      .field("volume", &AudioSource::volume, "0..1")
+      .field("loop", &AudioSource::loop)
+      .field("playOnAwake", &AudioSource::playOnAwake, "play when the object becomes active")
+      .field("ignoresGlobalPause", &AudioSource::ignoresGlobalPause, "keeps playing while the game pauses all audio")
+      .field("mute", &AudioSource::mute)
+      .message("Play", &AudioSource::play)
+      .message("Stop", &AudioSource::stop)
+      .message("Pause", &AudioSource::pause)
+      .message("UnPause", &AudioSource::unPause);
 }
 
 }  // namespace rc

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace rc {
@@ -193,6 +194,20 @@ Vec2 Body::worldPoint(Vec2 local) const {
 Vec2 Body::localPoint(Vec2 world) const {
   if (body_) return fromB2(body_->GetLocalPoint(toB2(world)));
   return fromB2(b2MulT(planeTransform(placement()), toB2(world)));
+}
+
+RC_REGISTRATION(Body) {
+  types.component<Body>("Body")
+      .enumField("bodyType", &Body::type_, {{"dynamic", 0}, {"kinematic", 1}, {"static", 2}})
+      .field("mass", &Body::mass_)
+      .field("gravityScale", &Body::gravityScale_)
+      .field("linearDrag", &Body::linearDrag_)
+      .field("angularDrag", &Body::angularDrag_)
+      .field("simulated", &Body::simulated_)
+      .field("continuousCollision", &Body::bullet_)
+      .field("fixedRotation", &Body::fixedRotation_)
+      .field("velocity", &Body::velocity_, "applied when the Box2D body is created")
+      .field("angularVelocity", &Body::angularVelocity_);
 }
 
 }  // namespace rc

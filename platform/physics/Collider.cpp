@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -85,6 +86,15 @@ bool Collider::overlapPoint(Vec2 p) const {
   for (b2Fixture* f : fixtures_)
     if (f->TestPoint(toB2(p))) return true;
   return false;
+}
+
+RC_REGISTRATION(Collider) {
+  types.component<Collider>("Collider")
+      .field("offset", &Collider::offset_)
+      .field("isTrigger", &Collider::isTrigger_)
+      .field("groundOnly", &Collider::groundOnly_)
+      .field("friction", &Collider::friction_)
+      .field("bounciness", &Collider::bounciness_);
 }
 
 }  // namespace rc

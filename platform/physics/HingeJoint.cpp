@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -104,6 +105,24 @@ Vec2 HingeJoint::connectedAnchorWorldPosition() const {
 float HingeJoint::jointAngle() const {
   if (auto* r = static_cast<b2RevoluteJoint*>(joint_)) return -r->GetJointAngle() * kRadToDeg;
   return 0;
+}
+
+RC_REGISTRATION(HingeJoint) {
+  types.component<HingeJoint>("HingeJoint")
+      .field("connectedBody", &HingeJoint::connected_)
+      .field("anchor", &HingeJoint::anchor_)
+      .field("connectedAnchor", &HingeJoint::connectedAnchor_)
+      .field("autoConfigureConnectedAnchor", &HingeJoint::autoConfigure_)
+      .field("enableCollision", &HingeJoint::enableCollision_)
+      .field("useLimits", &HingeJoint::useLimits_)
+      .field("lowerAngle", &HingeJoint::lowerAngle_)
+      .field("upperAngle", &HingeJoint::upperAngle_)
+      .field("useMotor", &HingeJoint::useMotor_)
+      .field("motorSpeed", &HingeJoint::motorSpeed_)
+      .field("maxMotorTorque", &HingeJoint::maxMotorTorque_)
+      .check([](HingeJoint& j) {
+        if (!j.object().getComponent<Body>()) throw LoadError("needs a Body on the same object");
+      });
 }
 
 }  // namespace rc

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Placement.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 
@@ -68,6 +69,27 @@ void ParticleEffect::draw(Renderer& renderer, const Camera& camera) const {
       renderer.drawSprite(d);
     }
   }
+}
+
+RC_REGISTRATION(ParticleEffect) {
+  types.component<ParticleEffect>("ParticleEffect")
+      .field("count", &ParticleEffect::count, "particles per burst")
+      .field("lifetime", &ParticleEffect::lifetime, "seconds (game time)")
+      .field("lifetimeVariation", &ParticleEffect::lifetimeVariation, "fraction: each particle lives lifetime × (1 ± variation)")
+      .field("speed", &ParticleEffect::speed, "world units / s")
+      .field("speedVariation", &ParticleEffect::speedVariation, "fraction")
+      .field("direction", &ParticleEffect::direction, "degrees, 0 = +x, 90 = up")
+      .field("spread", &ParticleEffect::spread, "degrees, the whole cone")
+      .field("gravity", &ParticleEffect::gravity, "world units / s², downwards")
+      .field("startSize", &ParticleEffect::startSize, "world units")
+      .field("endSize", &ParticleEffect::endSize)
+      .field("startColor", &ParticleEffect::startColor)
+      .field("endColor", &ParticleEffect::endColor)
+      .field("sprite", &ParticleEffect::sprite, "drawn for each particle; empty: a filled square")
+      .field("playOnAwake", &ParticleEffect::playOnAwake)
+      .field("destroyWhenDone", &ParticleEffect::destroyWhenDone)
+      .field("sortingOrder", &ParticleEffect::sortingOrder)
+      .field("seed", &ParticleEffect::seed, "0: derived from the creation order");
 }
 
 }  // namespace rc

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Placement.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 
@@ -104,6 +105,20 @@ void PolylineDrawer::draw(Renderer& renderer, const Camera& camera) const {
     renderer.drawPolyline(pts, pixels, std::span<const Color>(&c, 1));
     start = end;
   }
+}
+
+RC_REGISTRATION(PolylineDrawer) {
+  types.component<PolylineDrawer>("PolylineDrawer")
+      .field("positions", &PolylineDrawer::positions)
+      .field("width", &PolylineDrawer::width, "world units")
+      .field("startColor", &PolylineDrawer::startColor)
+      .field("endColor", &PolylineDrawer::endColor)
+      .field("gradient", &PolylineDrawer::gradient, "overrides start/end colours when it has keys")
+      .enumField("gradientMode", &PolylineDrawer::gradientMode, {{"Blend", 0}, {"Fixed", 1}})
+      .field("materialColor", &PolylineDrawer::materialColor, "tint of the whole line")
+      .field("useWorldSpace", &PolylineDrawer::useWorldSpace)
+      .field("loop", &PolylineDrawer::loop, "joins the last point back to the first")
+      .field("sortingOrder", &PolylineDrawer::sortingOrder);
 }
 
 }  // namespace rc

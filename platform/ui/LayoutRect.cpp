@@ -1,6 +1,7 @@
 #include "platform/ui/LayoutRect.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 
 namespace rc {
@@ -84,6 +85,15 @@ void LayoutRect::stretchToParent() {
   anchorMax = {1, 1};
   anchoredPosition = {0, 0};
   sizeDelta = {0, 0};
+}
+
+RC_REGISTRATION(LayoutRect) {
+  types.component<LayoutRect>("LayoutRect")
+      .field("anchorMin", &LayoutRect::anchorMin)
+      .field("anchorMax", &LayoutRect::anchorMax)
+      .field("pivot", &LayoutRect::pivot)
+      .field("anchoredPosition", &LayoutRect::anchoredPosition)
+      .field("sizeDelta", &LayoutRect::sizeDelta);
 }
 
 }  // namespace rc

@@ -1,5 +1,7 @@
 #include "platform/ui/Slider.h"
 
+#include "platform/core/TypeRegistry.h"
+
 #include <cmath>
 
 namespace rc {
@@ -82,6 +84,18 @@ void Slider::updateVisuals() {
     set(handle->anchorMin, at);
     set(handle->anchorMax, at);
   }
+}
+
+RC_REGISTRATION(Slider) {
+  types.component<Slider, Selectable>("Slider")
+      .field("minValue", &Slider::min_)
+      .field("maxValue", &Slider::max_)
+      .field("value", &Slider::value_)
+      .field("wholeNumbers", &Slider::wholeNumbers_)
+      .enumField("direction", &Slider::direction,
+                 {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
+      .field("fillRect", &Slider::fillRect)
+      .field("handleRect", &Slider::handleRect);
 }
 
 }  // namespace rc

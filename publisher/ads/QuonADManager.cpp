@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/host/HostService.h"
 #include "platform/store/SettingsStore.h"
 #include "publisher/ads/QuonRewardManager.h"
@@ -116,4 +117,8 @@ void QuonADManager::ShowVideoProperty::operator=(std::function<void()> reward) c
   std::string name = QuonRewardManager::instance ? QuonRewardManager::instance->object().name()
                                                  : std::string(QuonRewardManager::kObjectName);
   ShowVideoAD(name, "RewardCallBack", "");
+}
+
+RC_REGISTRATION(QuonADManager) {
+  types.component<QuonADManager>("QuonADManager");
 }

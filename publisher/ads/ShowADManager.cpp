@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
@@ -199,4 +200,8 @@ void ShowADManager::ClickEvent(const std::string& btn_name) {
   if (checkButton(ADType::激励广告的按钮, btn_name) || checkButton(ADType::不接广告的按钮, btn_name)) return;
   ShowClickTipe("按钮 " + kQuote + btn_name + kQuote + " 是 点哪都弹的按钮 。");
   QuonADManager::ShowADOnAnyWhere();
+}
+
+RC_REGISTRATION(ShowADManager) {
+  types.component<ShowADManager>("ShowADManager");
 }

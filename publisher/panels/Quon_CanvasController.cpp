@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
@@ -82,4 +83,18 @@ rc::Routine Quon_CanvasController::LoadFirstScene() {
   engine().clock().setTimeScale(1);
   ALL_Quon_Panel_Close.emit();
   ShowPausePanel.emit("进入游戏");
+}
+
+RC_REGISTRATION(Quon_CanvasController) {
+  types.component<Quon_CanvasController>("Quon_CanvasController")
+      .field("MINI_LOADING_TIME", &Quon_CanvasController::MINI_LOADING_TIME, "seconds the loading panel stays up at least")
+      .field("HomePanel", &Quon_CanvasController::HomePanel)
+      .field("LoadingPanel", &Quon_CanvasController::LoadingPanel)
+      .field("PausePanel", &Quon_CanvasController::PausePanel)
+      .field("StartButton", &Quon_CanvasController::StartButton)
+      .field("LoadingSlider", &Quon_CanvasController::LoadingSlider, "display only")
+      .field("_infoText", &Quon_CanvasController::_infoText)
+      .field("progressValue", &Quon_CanvasController::progressValue, "progress last put on the bar, 0..1")
+      .message("StartGame", &Quon_CanvasController::StartGame)
+      .message("closeallPanel", &Quon_CanvasController::closeallPanel);
 }
