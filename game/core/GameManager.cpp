@@ -70,7 +70,7 @@ RC_REGISTRATION(GameManager) {
       .field("StickManCount", &GameManager::StickManCount, "enemies alive: counted on the first frame, lowered by the killers")
       .field("currentShot", &GameManager::currentShot, "shots left: from the level data, lowered when a projectile is destroyed")
       .field("CursorPos", &GameManager::CursorPos, "aim point, world units (written by Jov_HUD, read by the gun)")
-      .field("levelData", &GameManager::levelData)
+      .field("levelData", &GameManager::levelData, "the level data asset (\"$Name\"): the shots and par of each build index")
       .field("enemycolor", &GameManager::enemycolor, "tint of every \"Archer\" object, given on the first frame")
       .field("bullet", &GameManager::bullet, "the projectile (\"Laser\" in its name)")
       .field("BoxDestroyEffecrt", &GameManager::BoxDestroyEffecrt, "copied where a projectile removes a \"Box\"")

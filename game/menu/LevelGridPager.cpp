@@ -82,9 +82,9 @@ void LevelGridPager::ShowPage(int index) {
 RC_REGISTRATION(LevelGridPager) {
   types.component<LevelGridPager>("LevelGridPager")
       .field("levelData", &LevelGridPager::levelData, "the level names, by build index")
-      .field("PrevPage", &LevelGridPager::PrevPage)
-      .field("NextPage", &LevelGridPager::NextPage)
-      .field("PageText", &LevelGridPager::PageText)
+      .field("PrevPage", &LevelGridPager::PrevPage, "turns to the previous page of the grid")
+      .field("NextPage", &LevelGridPager::NextPage, "turns to the next page of the grid")
+      .field("PageText", &LevelGridPager::PageText, "shows \"page / pages\"")
       .field("page", &LevelGridPager::page, "0-based page shown")
       .message("Next", &LevelGridPager::Next)
       .message("Prev", &LevelGridPager::Prev);

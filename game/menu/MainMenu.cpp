@@ -55,9 +55,9 @@ void MainMenu::MoreGame() {
 
 RC_REGISTRATION(MainMenu) {
   types.component<MainMenu>("MainMenu")
-      .field("MenuUI", &MainMenu::MenuUI)
-      .field("LevelSelectionUI", &MainMenu::LevelSelectionUI)
-      .field("ExitUi", &MainMenu::ExitUi)
+      .field("MenuUI", &MainMenu::MenuUI, "the main menu panel")
+      .field("LevelSelectionUI", &MainMenu::LevelSelectionUI, "the level grid panel")
+      .field("ExitUi", &MainMenu::ExitUi, "the panel asking before quitting")
       .message("PlayButton", &MainMenu::PlayButton)
       .message("LevelSelectionBackButton", &MainMenu::LevelSelectionBackButton)
       .message("ExitButton", &MainMenu::ExitButton)

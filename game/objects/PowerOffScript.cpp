@@ -22,8 +22,8 @@ void PowerOffScript::onTriggerEnter(rc::Collider& other) {
 RC_REGISTRATION(PowerOffScript) {
   types.component<PowerOffScript>("PowerOffScript")
       .field("Electriceffect", &PowerOffScript::Electriceffect, "the electric effect that is switched off")
-      .field("iron_pin1", &PowerOffScript::iron_pin1, "pins deactivated with it")
-      .field("iron_pin2", &PowerOffScript::iron_pin2)
+      .field("iron_pin1", &PowerOffScript::iron_pin1, "the first pin, deactivated with the effect")
+      .field("iron_pin2", &PowerOffScript::iron_pin2, "the second pin, deactivated with the effect")
       .check([](PowerOffScript& p) {
         authoredrefs::require(bool(p.Electriceffect), "Electriceffect", "the electric effect");
         authoredrefs::require(bool(p.iron_pin1), "iron_pin1", "the first pin");

@@ -102,12 +102,12 @@ void AudioSource::applyGlobalPause(Audio& a, bool paused) {
 
 RC_REGISTRATION(AudioSource) {
   types.component<AudioSource>("AudioSource")
-      .field("clip", &AudioSource::clip)
+      .field("clip", &AudioSource::clip, "the sound, by name in assets/sounds/")
       .field("volume", &AudioSource::volume, "0..1")
-      .field("loop", &AudioSource::loop)
+      .field("loop", &AudioSource::loop, "starts the clip again when it ends")
       .field("playOnAwake", &AudioSource::playOnAwake, "play when the object becomes active")
       .field("ignoresGlobalPause", &AudioSource::ignoresGlobalPause, "keeps playing while the game pauses all audio")
-      .field("mute", &AudioSource::mute)
+      .field("mute", &AudioSource::mute, "plays silently (the state goes on)")
       .message("Play", &AudioSource::play)
       .message("Stop", &AudioSource::stop)
       .message("Pause", &AudioSource::pause)

@@ -271,6 +271,7 @@ private:
 struct FieldInfo {
   std::string name;
   std::string description;  // one line for level authors (docs/components.md is made from it)
+  std::vector<std::string> enumNames;  // an enum field's names in files, in their order
   const FieldCodec* codec = nullptr;
   std::shared_ptr<FieldCodec> ownCodec;  // enums keep theirs here
   std::function<void*(void* self)> access;  // self is the object as its registered type (void*)
@@ -329,6 +330,7 @@ public:
     FieldInfo f;
     f.name = std::move(name);
     f.description = std::move(description);
+    for (const auto& [n, value] : names) f.enumNames.push_back(n);
     f.ownCodec = std::make_shared<FieldCodec>(enumCodec(
         std::move(names), [](const void* m) { return static_cast<int>(*static_cast<const E*>(m)); },
         [](void* m, int v) { *static_cast<E*>(m) = static_cast<E>(v); }));

@@ -32,8 +32,8 @@ void BoxCollider3D::onDisable() {
 
 RC_REGISTRATION(BoxCollider3D) {
   types.component<BoxCollider3D>("BoxCollider3D")
-      .field("center", &BoxCollider3D::center_)
-      .field("size", &BoxCollider3D::size_);
+      .field("center", &BoxCollider3D::center_, "local [x, y, z] centre of the box (ray tests only)")
+      .field("size", &BoxCollider3D::size_, "local [x, y, z] size, all > 0");
 }
 
 }  // namespace rc

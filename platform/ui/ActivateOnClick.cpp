@@ -24,8 +24,8 @@ void ActivateOnClick::onDestroy() {
 
 RC_REGISTRATION(ActivateOnClick) {
   types.component<ActivateOnClick>("ActivateOnClick")
-      .field("target", &ActivateOnClick::target)
-      .field("active", &ActivateOnClick::active);
+      .field("target", &ActivateOnClick::target, "the object a click on this object's Button shows or hides")
+      .field("active", &ActivateOnClick::active, "true shows the target, false hides it");
 }
 
 }  // namespace rc

@@ -6,8 +6,8 @@ namespace rc {
 
 RC_REGISTRATION(Outline) {
   types.component<Outline>("Outline")
-      .field("effectColor", &Outline::effectColor)
-      .field("effectDistance", &Outline::effectDistance);
+      .field("effectColor", &Outline::effectColor, "colour of the outline drawn behind the Text of the same object")
+      .field("effectDistance", &Outline::effectDistance, "canvas units the outline is offset by (x right, y up)");
 }
 
 }  // namespace rc

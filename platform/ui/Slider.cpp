@@ -88,14 +88,14 @@ void Slider::updateVisuals() {
 
 RC_REGISTRATION(Slider) {
   types.component<Slider, Selectable>("Slider")
-      .field("minValue", &Slider::min_)
-      .field("maxValue", &Slider::max_)
-      .field("value", &Slider::value_)
-      .field("wholeNumbers", &Slider::wholeNumbers_)
+      .field("minValue", &Slider::min_, "the value at the start of the slider")
+      .field("maxValue", &Slider::max_, "the value at the end of the slider")
+      .field("value", &Slider::value_, "kept between minValue and maxValue")
+      .field("wholeNumbers", &Slider::wholeNumbers_, "the value is rounded to whole numbers")
       .enumField("direction", &Slider::direction,
-                 {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
-      .field("fillRect", &Slider::fillRect)
-      .field("handleRect", &Slider::handleRect);
+                 {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}}, "which way the value grows along the slider's rectangle")
+      .field("fillRect", &Slider::fillRect, "stretched from the start to the value")
+      .field("handleRect", &Slider::handleRect, "placed at the value");
 }
 
 }  // namespace rc

@@ -36,16 +36,16 @@ void Text::draw(Renderer& renderer, const Rect& screenRect, float scale, Color t
 
 RC_REGISTRATION(Text) {
   types.component<Text, Graphic>("Text")
-      .field("text", &Text::text)
-      .field("fontSize", &Text::fontSize)
+      .field("text", &Text::text, "what is shown (UTF-8)")
+      .field("fontSize", &Text::fontSize, "canvas units")
       .enumField("alignment", &Text::alignment,
                  {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
                   {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
-                  {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}})
-      .field("bold", &Text::bold)
-      .enumField("horizontalOverflow", &Text::horizontalOverflow, {{"Wrap", 0}, {"Overflow", 1}})
-      .enumField("verticalOverflow", &Text::verticalOverflow, {{"Truncate", 0}, {"Overflow", 1}})
-      .field("lineSpacing", &Text::lineSpacing);
+                  {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}}, "where the lines sit in the rectangle")
+      .field("bold", &Text::bold, "bold face")
+      .enumField("horizontalOverflow", &Text::horizontalOverflow, {{"Wrap", 0}, {"Overflow", 1}}, "Wrap breaks lines at the rectangle's width; Overflow lets them run past it")
+      .enumField("verticalOverflow", &Text::verticalOverflow, {{"Truncate", 0}, {"Overflow", 1}}, "Truncate drops lines below the rectangle; Overflow draws them")
+      .field("lineSpacing", &Text::lineSpacing, "line height as a multiple of the font's");
 }
 
 }  // namespace rc

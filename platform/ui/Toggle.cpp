@@ -21,8 +21,8 @@ void Toggle::showGraphic() {
 
 RC_REGISTRATION(Toggle) {
   types.component<Toggle, Selectable>("Toggle")
-      .field("isOn", &Toggle::isOn_)
-      .field("graphic", &Toggle::graphic);
+      .field("isOn", &Toggle::isOn_, "on or off; a click flips it and emits the change")
+      .field("graphic", &Toggle::graphic, "the check mark: enabled while on");
 }
 
 }  // namespace rc

@@ -32,8 +32,8 @@ struct rc::FieldTraits<BtnList> {
 
 RC_REGISTRATION(ADList) {
   types.asset<ADList>("ADList")
-      .field("关闭Log", &ADList::关闭Log)
-      .field("打印按钮名字", &ADList::打印按钮名字)
-      .field("接口Log", &ADList::接口Log)
-      .field("按钮列表", &ADList::按钮列表);
+      .field("关闭Log", &ADList::关闭Log, "turns the ad layer's log lines off")
+      .field("打印按钮名字", &ADList::打印按钮名字, "logs the name of every button pressed")
+      .field("接口Log", &ADList::接口Log, "logs every host call the ad layer makes")
+      .field("按钮列表", &ADList::按钮列表, "one list of button names per ad category, in the categories' order");
 }

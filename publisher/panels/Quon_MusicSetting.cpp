@@ -44,7 +44,7 @@ void Quon_MusicSetting::onToggle(bool on) {
 
 RC_REGISTRATION(Quon_MusicSetting) {
   types.component<Quon_MusicSetting>("Quon_MusicSetting")
-      .field("_BGMController", &Quon_MusicSetting::_BGMController)
+      .field("_BGMController", &Quon_MusicSetting::_BGMController, "the music on/off toggle")
       .field("_volumeValue", &Quon_MusicSetting::_volumeValue, "optional")
-      .field("_volumeSlider", &Quon_MusicSetting::_volumeSlider);
+      .field("_volumeSlider", &Quon_MusicSetting::_volumeSlider, "the volume slider, 0 to 10");
 }
