@@ -5,11 +5,10 @@
 
 #include "game/core/Butt.h"
 #include "game/core/GameManager.h"
+#include "game/core/ShotFuse.h"
 #include "game/core/ShotTrail.h"
+#include "game/core/ShotVictim.h"
 #include "game/core/SoundController.h"
-#include "game/objects/EnemyCharacter.h"
-#include "game/objects/Expbutt.h"
-#include "game/objects/newexplosion.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -54,9 +53,9 @@ void BulletScript::update() {
     if (SoundController* sc = e.findObjectOfType<SoundController>())
       if (rc::AudioSource* s = sc->StickmanhitSound.get()) s->play();
     if (rc::SceneObject* root = h->parent())
-      if (auto* enemy = root->getComponent<EnemyCharacter>()) {
-        const bool kills = !enemy->dead;
-        enemy->Dead(hit.point, rc::Quat::euler({hit.normal.x, hit.normal.y, 0}), h->placement());
+      if (auto* enemy = root->getComponent<ShotVictim>()) {
+        const bool kills = !enemy->killed();
+        enemy->killByShot(hit.point, rc::Quat::euler({hit.normal.x, hit.normal.y, 0}), h->placement());
         // Sparks where the shot struck, on the kill only (the shot flies on through the ragdoll).
         if (kills)
           if (rc::SceneObject* spark = e.findTemplate(kHitSpark)) e.copy(*spark, {hit.point.x, hit.point.y, 0}, rc::Quat::identity());
@@ -77,7 +76,7 @@ void BulletScript::onCollisionEnter(const rc::Contact& contact) {
     line->bend({centre.x, centre.y, 0});
   }
   if (nameContains(c, "ExpButt"))
-    if (auto* button = o->getComponent<Expbutt>()) button->Explode();
+    if (ShotFuse* button = ShotFuse::on(*o, ShotFuse::Kind::Button)) button->Explode();
   if (nameContains(c, "Box")) {
     o->setActive(false);
     GameManager* gm = gameManager.get();
@@ -87,7 +86,7 @@ void BulletScript::onCollisionEnter(const rc::Contact& contact) {
   }
   if (nameContains(c, "Explosive")) {
     e.destroy(object());
-    if (auto* barrel = o->getComponent<newexplosion>()) barrel->Explode();
+    if (ShotFuse* barrel = ShotFuse::on(*o, ShotFuse::Kind::Barrel)) barrel->Explode();
   }
   if (nameContains(o, "Destroyer")) e.destroy(object());
   if (nameContains(c, "Button"))

@@ -22,4 +22,9 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
   RC_RUN_REGISTRATION(Jov_GameOver);
   RC_RUN_REGISTRATION(Jov_LevelComplete);
   RC_RUN_REGISTRATION(EndingSummary);
+  // The bases through which game/core asks the level objects of game/objects.
+  RC_RUN_REGISTRATION(Settling);
+  RC_RUN_REGISTRATION(ShotVictim);
+  RC_RUN_REGISTRATION(ShotFuse);
+  RC_RUN_REGISTRATION(SwipeCutter);
 }

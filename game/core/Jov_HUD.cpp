@@ -2,7 +2,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/ShootArea.h"
-#include "game/objects/CutMouse.h"
+#include "game/core/SwipeCutter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "publisher/ads/QuonADManager.h"
@@ -10,8 +10,8 @@
 void Jov_HUD::onEnable() { gameManager = engine().findObjectOfType<GameManager>(); }
 
 bool Jov_HUD::endsCut() {
-  // CutMouse runs in the default order, before this component: it has seen the whole press.
-  const CutMouse* cutter = engine().findObjectOfType<CutMouse>();
+  // The cutter (CutMouse) runs in the default order, before this component: it has seen the whole press.
+  const SwipeCutter* cutter = engine().findObjectOfType<SwipeCutter>();
   return cutter && cutter->cutThisPress();
 }
 

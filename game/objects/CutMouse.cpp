@@ -50,7 +50,7 @@ void CutMouse::update() {
 }
 
 RC_REGISTRATION(CutMouse) {
-  types.component<CutMouse>("CutMouse")
+  types.component<CutMouse, SwipeCutter>("CutMouse")
       .field("cutOn", &CutMouse::cutOn, "a swipe is in progress")
       .field("oldMouse", &CutMouse::oldMouse, "z always 0")
       .field("currentMouse", &CutMouse::currentMouse, "z always 0");

@@ -59,7 +59,7 @@ void EnemyCharacter::SetMoveble() {
 }
 
 RC_REGISTRATION(EnemyCharacter) {
-  types.component<EnemyCharacter>("EnemyCharacter")
+  types.component<EnemyCharacter, ShotVictim>("EnemyCharacter")
       .field("gmmanager", &EnemyCharacter::gmmanager, "found by type at start")
       .field("bodypart", &EnemyCharacter::bodypart, "every body part of the ragdoll, set per scene")
       .field("dead", &EnemyCharacter::dead, "set once the stickman died by either path; never cleared")

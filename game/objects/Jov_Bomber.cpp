@@ -16,7 +16,7 @@ void Jov_Bomber::update() {
 }
 
 RC_REGISTRATION(Jov_Bomber) {
-  types.component<Jov_Bomber>("Jov_Bomber")
+  types.component<Jov_Bomber, Settling>("Jov_Bomber")
       .field("Bombs", &Jov_Bomber::Bombs, "the bomb template (a body whose object carries Jov_ParentBomb)")
       .field("spawnPt", &Jov_Bomber::spawnPt, "where dropped bombs appear, with its rotation")
       .field("shoot", &Jov_Bomber::shoot, "drop request: one bomb next frame, then cleared")

@@ -65,7 +65,7 @@ void Jov_CharacteMove::onCollisionEnter(const rc::Contact& contact) {
 }
 
 RC_REGISTRATION(Jov_CharacteMove) {
-  types.component<Jov_CharacteMove>("Jov_CharacteMove")
+  types.component<Jov_CharacteMove, Settling>("Jov_CharacteMove")
       .field("RaycastDirection", &Jov_CharacteMove::RaycastDirection, "wall ray: (±Range, 0, 0), recomputed from IsRight")
       .field("Range", &Jov_CharacteMove::Range, "wall ray length, world units")
       .field("IsRight", &Jov_CharacteMove::IsRight, "walking direction: true = +x")

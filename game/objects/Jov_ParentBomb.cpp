@@ -31,7 +31,7 @@ void Jov_ParentBomb::Explode() {
 }
 
 RC_REGISTRATION(Jov_ParentBomb) {
-  types.component<Jov_ParentBomb>("Jov_ParentBomb")
+  types.component<Jov_ParentBomb, Settling>("Jov_ParentBomb")
       .field("ExplosionEffect", &Jov_ParentBomb::ExplosionEffect, "never removed by the bomb")
       .field("StickMan", &Jov_ParentBomb::StickMan, "last \"Stickman\" object that entered the zone")
       .field("starttime", &Jov_ParentBomb::starttime, "fuse burning")

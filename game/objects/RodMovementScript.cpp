@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/core/AuthoredRefs.h"
+#include "game/core/LevelSettle.h"
 #include "game/objects/ObjectRules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -13,6 +14,8 @@ void RodMovementScript::start() {
   ready_ = authoredrefs::present(bool(startObj), *this, "RodMovementScript", "startObj", "the rest marker", idle) &&
            authoredrefs::present(bool(endObj), *this, "RodMovementScript", "endObj", "the other marker", idle);
 }
+
+bool RodMovementScript::stillActing() const { return remaining() > LevelSettle::kRestSpeed; }
 
 float RodMovementScript::remaining() const {
   if (!ready_) return 0;
@@ -35,7 +38,7 @@ void RodMovementScript::onCollisionEnter(const rc::Contact& contact) {
 }
 
 RC_REGISTRATION(RodMovementScript) {
-  types.component<RodMovementScript>("RodMovementScript")
+  types.component<RodMovementScript, Settling>("RodMovementScript")
       .field("startObj", &RodMovementScript::startObj, "marker of the rest position")
       .field("endObj", &RodMovementScript::endObj, "marker of the other position")
       .field("endPosCheck", &RodMovementScript::endPosCheck, "current target: false = startObj, true = endObj")
