@@ -2,8 +2,8 @@
 
 #include "platform/core/TypeRegistry.h"
 
-thread_local float Jov_InputController::Vertical = 0;
-thread_local rc::Vec3 Jov_InputController::PointerPos{0, 0, 0};
+float Jov_InputController::Vertical = 0;
+rc::Vec3 Jov_InputController::PointerPos{0, 0, 0};
 
 RC_REGISTRATION(Jov_InputController) {
   types.component<Jov_InputController>("Jov_InputController");

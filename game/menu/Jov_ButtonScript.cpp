@@ -3,8 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 
-thread_local Jov_ButtonScript::ButtonEvent Jov_ButtonScript::buttonDown;
-thread_local Jov_ButtonScript::ButtonEvent Jov_ButtonScript::buttonUp;
+Jov_ButtonScript::ButtonEvent Jov_ButtonScript::buttonDown;
+Jov_ButtonScript::ButtonEvent Jov_ButtonScript::buttonUp;
 
 void Jov_ButtonScript::onPointerDown(const rc::PointerEvent&) {
   if (!buttonDown.empty()) buttonDown.emit(name(), "");

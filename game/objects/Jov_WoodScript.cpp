@@ -8,7 +8,7 @@
 #include "platform/physics/Contact.h"
 #include "platform/render/SpriteRenderer.h"
 
-thread_local rc::Ref<Jov_WoodScript> Jov_WoodScript::wood_ref;
+rc::Ref<Jov_WoodScript> Jov_WoodScript::wood_ref;
 
 void Jov_WoodScript::start() {
   condition = 0;

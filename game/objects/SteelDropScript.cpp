@@ -4,7 +4,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/Body.h"
 
-thread_local rc::Ref<SteelDropScript> SteelDropScript::steelDrop_ref;
+rc::Ref<SteelDropScript> SteelDropScript::steelDrop_ref;
 
 void SteelDropScript::start() { steelDrop_ref = this; }
 

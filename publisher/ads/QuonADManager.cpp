@@ -12,7 +12,7 @@
 #include "publisher/ads/Quon_KuoZhan.h"
 #include "publisher/ads/ShowADManager.h"
 
-thread_local rc::Ref<QuonADManager> QuonADManager::_instance;
+rc::Ref<QuonADManager> QuonADManager::_instance;
 const QuonADManager::ShowVideoProperty QuonADManager::ShowVideo{};
 
 namespace {

@@ -7,8 +7,8 @@
 #include "platform/core/TypeRegistry.h"
 #include "publisher/ads/Quon_KuoZhan.h"
 
-thread_local rc::Ref<QuonRewardManager> QuonRewardManager::instance;
-thread_local std::function<void()> QuonRewardManager::rewardAction;
+rc::Ref<QuonRewardManager> QuonRewardManager::instance;
+std::function<void()> QuonRewardManager::rewardAction;
 
 void QuonRewardManager::awake() {
   if (instance && instance.get() != this) {

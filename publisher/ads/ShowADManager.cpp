@@ -9,8 +9,8 @@
 #include "publisher/ads/QuonADManager.h"
 #include "publisher/ads/Quon_KuoZhan.h"
 
-thread_local rc::Ref<ShowADManager> ShowADManager::_instance;
-thread_local std::shared_ptr<ADList> ShowADManager::_ADList;
+rc::Ref<ShowADManager> ShowADManager::_instance;
+std::shared_ptr<ADList> ShowADManager::_ADList;
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "platform/ui/Text.h"
 #include "publisher/ads/QuonADManager.h"
 
-thread_local rc::Ref<Quon_CanvasController> Quon_CanvasController::instance;
-thread_local Quon_Event Quon_CanvasController::ALL_Quon_Panel_Close;
-thread_local PauseEvent Quon_CanvasController::ShowPausePanel;
+rc::Ref<Quon_CanvasController> Quon_CanvasController::instance;
+Quon_Event Quon_CanvasController::ALL_Quon_Panel_Close;
+PauseEvent Quon_CanvasController::ShowPausePanel;
 
 void Quon_CanvasController::reset() {
   if (object().name() != "Quon_Canvas") object().setName("Quon_Canvas");
