@@ -25,7 +25,8 @@ std::string number(double d) {
   char buf[64];
   const auto f = static_cast<float>(d);
   // Fields hold floats: the shortest text that reads back as the same float (0.1, not 0.100000001).
-  auto r = static_cast<double>(f) == d ? std::to_chars(buf, buf + sizeof buf, f) : std::to_chars(buf, buf + sizeof buf, d);
+  auto r = static_cast<double>(f) == d ? std::to_chars(buf, buf + sizeof buf, f)
+                                       : std::to_chars(buf, buf + sizeof buf, d);
   return std::string(buf, r.ptr);
 }
 
@@ -42,7 +43,8 @@ std::string text(const Value& v) {
     }
     case Value::Kind::Object: {
       std::string out = "{";
-      for (const auto& [k, e] : v.asObject()) out += (out.size() > 1 ? ", " : "") + toJson(Value(k)).dump() + ": " + text(e);
+      for (const auto& [k, e] : v.asObject())
+        out += (out.size() > 1 ? ", " : "") + toJson(Value(k)).dump() + ": " + text(e);
       return out + "}";
     }
   }
@@ -85,7 +87,8 @@ std::string describeType(const TypeRegistry& types, const TypeInfo& t) {
   std::string out = "### " + t.name + "\n\n";
   std::string facts = t.isAsset ? "Asset type (a file of `assets/resources/`, `\"$Name\"` in fields)" : "Component";
   if (!t.bases.empty())
-    if (const TypeInfo* base = types.find(t.bases.front())) facts += "; derives from [" + base->name + "](#" + anchor(base->name) + ")";
+    if (const TypeInfo* base = types.find(t.bases.front()))
+      facts += "; derives from [" + base->name + "](#" + anchor(base->name) + ")";
   if (!t.isAsset && t.executionOrder != 0) facts += "; execution order " + std::to_string(t.executionOrder);
   if (!t.isAsset && !t.createComponent) facts += "; not added on its own (a base of other types)";
   out += facts + ".\n\n";

@@ -13,5 +13,6 @@ void Jov_DetectButton::update() {
 }
 
 RC_REGISTRATION(Jov_DetectButton) {
-  types.component<Jov_DetectButton>("Jov_DetectButton").field("Cursor", &Jov_DetectButton::Cursor, "the marker moved to the touch point");
+  types.component<Jov_DetectButton>("Jov_DetectButton")
+      .field("Cursor", &Jov_DetectButton::Cursor, "the marker moved to the touch point");
 }

@@ -212,10 +212,12 @@ RC_REGISTRATION(Jov_InGameUI) {
       .field("gameManager", &Jov_InGameUI::gameManager, "found by type when the UI starts")
       .field("HudUI", &Jov_InGameUI::HudUI, "shown while the level is played")
       .field("GameOverUi", &Jov_InGameUI::GameOverUi, "the loss panel (carries Jov_GameOver), hidden in the template")
-      .field("LossVignette", &Jov_InGameUI::LossVignette, "on the loss panel: the loss moment's red edge (OutcomeMoment)")
+      .field("LossVignette", &Jov_InGameUI::LossVignette,
+             "on the loss panel: the loss moment's red edge (OutcomeMoment)")
       .field("GameCompleteUI", &Jov_InGameUI::GameCompleteUI, "the completion panel (carries Jov_LevelComplete)")
       .field("LaserCountText", &Jov_InGameUI::LaserCountText, "shows currentShot")
-      .field("LossReasonText", &Jov_InGameUI::LossReasonText, "on the loss panel: why the level was lost (GameManager::lossReason)")
+      .field("LossReasonText", &Jov_InGameUI::LossReasonText,
+             "on the loss panel: why the level was lost (GameManager::lossReason)")
       .field("SoundIcon", &Jov_InGameUI::SoundIcon, "the sound toggle's icon: \"$IconSoundOn\" / \"$IconSoundOff\"")
       .field("EndingUI", &Jov_InGameUI::EndingUI, "shown by NextLevel after the last level, instead of the grid")
       .field("TitleText", &Jov_InGameUI::TitleText, "the HUD's \"第N关 名字\"")

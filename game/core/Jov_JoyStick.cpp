@@ -32,5 +32,6 @@ RC_REGISTRATION(Jov_JoyStick) {
       .field("bgimage", &Jov_JoyStick::bgimage, "the stick's base")
       .field("joystickimage", &Jov_JoyStick::joystickimage, "the knob")
       .field("inputvector3", &Jov_JoyStick::inputvector3, "last drag offset from the base's pivot, in half base sizes")
-      .field("Cursorpos", &Jov_JoyStick::Cursorpos, "the knob's last position: its rectangle's centre in screen pixels");
+      .field("Cursorpos", &Jov_JoyStick::Cursorpos,
+             "the knob's last position: its rectangle's centre in screen pixels");
 }

@@ -45,7 +45,8 @@ void Jov_LevelComplete::onEnable() {
 RC_REGISTRATION(Jov_LevelComplete) {
   types.component<Jov_LevelComplete>("Jov_LevelComplete")
       .field("gameManager", &Jov_LevelComplete::gameManager, "found by type when the panel is shown")
-      .field("StarImages", &Jov_LevelComplete::StarImages, "the three stars, left to right: \"$Star\" earned, \"$StarEmpty\" not")
+      .field("StarImages", &Jov_LevelComplete::StarImages,
+             "the three stars, left to right: \"$Star\" earned, \"$StarEmpty\" not")
       .field("MessageText", &Jov_LevelComplete::MessageText, "says how many shots the win took")
       .field("stars", &Jov_LevelComplete::stars, "the rating of this win, 1..3 (0 until shown)");
 }

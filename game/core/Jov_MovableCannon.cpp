@@ -22,7 +22,10 @@ void Jov_MovableCannon::update() {
 RC_REGISTRATION(Jov_MovableCannon) {
   types.component<Jov_MovableCannon>("Jov_MovableCannon")
       .field("CannonObject", &Jov_MovableCannon::CannonObject, "the cannon that slides")
-      .field("CannonMoveLimit", &Jov_MovableCannon::CannonMoveLimit, "sideways offset per unit of Vertical, world units")
+      .field("CannonMoveLimit", &Jov_MovableCannon::CannonMoveLimit,
+             "sideways offset per unit of Vertical, world units")
       .field("gameManager", &Jov_MovableCannon::gameManager, "found by type at start")
-      .check([](Jov_MovableCannon& c) { authoredrefs::require(bool(c.CannonObject), "CannonObject", "the cannon that slides"); });
+      .check([](Jov_MovableCannon& c) {
+        authoredrefs::require(bool(c.CannonObject), "CannonObject", "the cannon that slides");
+      });
 }

@@ -19,5 +19,6 @@ void Jov_ReboundScript::onTriggerEnter(rc::Collider& other) {
 }
 
 RC_REGISTRATION(Jov_ReboundScript) {
-  types.component<Jov_ReboundScript>("Jov_ReboundScript").field("Poolname", &Jov_ReboundScript::Poolname, "emitted in place of each swallowed projectile");
+  types.component<Jov_ReboundScript>("Jov_ReboundScript")
+      .field("Poolname", &Jov_ReboundScript::Poolname, "emitted in place of each swallowed projectile");
 }

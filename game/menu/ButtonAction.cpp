@@ -29,5 +29,6 @@ void ButtonAction::run() {
 RC_REGISTRATION(ButtonAction) {
   types.component<ButtonAction>("ButtonAction")
       .field("target", &ButtonAction::target, "the object whose components get the call")
-      .field("method", &ButtonAction::method, "the operation called by name on the target when the Button of this object is clicked");
+      .field("method", &ButtonAction::method,
+             "the operation called by name on the target when the Button of this object is clicked");
 }

@@ -27,5 +27,6 @@ void ClickSound::play() {
 }
 
 RC_REGISTRATION(ClickSound) {
-  types.component<ClickSound>("ClickSound").field("source", &ClickSound::source, "empty: the AudioSource on this object");
+  types.component<ClickSound>("ClickSound")
+      .field("source", &ClickSound::source, "empty: the AudioSource on this object");
 }

@@ -482,12 +482,14 @@ RC_REGISTRATION(Chain) {
       .field("coilBSpeed", &Chain::coilBSpeed, "> 0 lets parts out, < 0 reels them in")
       .field("snapToA", &Chain::snapToA, "whether the layout pins the chain to A and to B")
       .field("snapToB", &Chain::snapToB, "whether the layout pins the chain to A and to B")
-      .enumField("chainMode", &Chain::chainMode, {{"None", 0}, {"Queue", 1}, {"Random", 2}}, "how each new part picks its template: None (templateId), Queue (list order from queueOffset), Random")
+      .enumField("chainMode", &Chain::chainMode, {{"None", 0}, {"Queue", 1}, {"Random", 2}},
+                 "how each new part picks its template: None (templateId), Queue (list order from queueOffset), Random")
       .field("templateId", &Chain::templateId, "template of every part in None mode")
       .field("queueOffset", &Chain::queueOffset, "first template of the cycle in Queue mode")
       .field("offsetA", &Chain::offsetA, "attachment point in A's local frame")
       .field("offsetB", &Chain::offsetB, "attachment point in B's local frame")
-      .field("scaleFactorXY", &Chain::scaleFactorXY, "editor aid: with autoAspectRatio, sets scaleFactorX and scaleFactorY")
+      .field("scaleFactorXY", &Chain::scaleFactorXY,
+             "editor aid: with autoAspectRatio, sets scaleFactorX and scaleFactorY")
       .field("autoAspectRatio", &Chain::autoAspectRatio, "editor aid: scaleFactorXY sets both scale factors")
       .field("scaleFactorX", &Chain::scaleFactorX, "scale of every part")
       .field("scaleFactorY", &Chain::scaleFactorY, "scale of every part")
@@ -495,8 +497,10 @@ RC_REGISTRATION(Chain) {
       .field("templateListClone", &Chain::templateListClone, "the list as of the last rebuild")
       .field("links", &Chain::links, "the parts, from A to B")
       .field("_templatesListWidths", &Chain::_templatesListWidths, "measured width of each template (same indices)")
-      .field("rbSettings", &Chain::rbSettings, "the body settings applied to every part's body (and the break distance)")
-      .field("enableBreakCheck", &Chain::enableBreakCheck, "parts pulled apart beyond the break distance are broken off")
+      .field("rbSettings", &Chain::rbSettings,
+             "the body settings applied to every part's body (and the break distance)")
+      .field("enableBreakCheck", &Chain::enableBreakCheck,
+             "parts pulled apart beyond the break distance are broken off")
       .field("updateBreakTick", &Chain::updateBreakTick, "seconds of game time between break checks")
       .field("lastBreakTickTime", &Chain::lastBreakTickTime, "game time of the last check")
       .field("lastRightBorder", &Chain::lastRightBorder, "laid-out length plus one more part")

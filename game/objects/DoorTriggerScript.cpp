@@ -13,6 +13,7 @@ void DoorTriggerScript::onTriggerEnter(rc::Collider& other) {
 
 RC_REGISTRATION(DoorTriggerScript) {
   types.component<DoorTriggerScript>("DoorTriggerScript").check([](DoorTriggerScript& t) {
-    authoredrefs::require(t.getComponent<Jov_OpenDoors>() != nullptr, "Jov_OpenDoors", "the door pair on the trigger's own object");
+    authoredrefs::require(t.getComponent<Jov_OpenDoors>() != nullptr, "Jov_OpenDoors",
+                          "the door pair on the trigger's own object");
   });
 }

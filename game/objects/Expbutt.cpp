@@ -11,5 +11,7 @@ void Expbutt::Explode() {
 }
 
 RC_REGISTRATION(Expbutt) {
-  types.component<Expbutt, ShotFuse>("Expbutt").field("explosion", &Expbutt::explosion, "found by type at start").message("Explode", &Expbutt::Explode);
+  types.component<Expbutt, ShotFuse>("Expbutt")
+      .field("explosion", &Expbutt::explosion, "found by type at start")
+      .message("Explode", &Expbutt::Explode);
 }

@@ -19,5 +19,6 @@ void ExplodeNearScript::spread() {
 }
 
 RC_REGISTRATION(ExplodeNearScript) {
-  types.component<ExplodeNearScript>("ExplodeNearScript").field("tins", &ExplodeNearScript::tins, "neighbouring zone explosives, each carrying Jov_Explosive");
+  types.component<ExplodeNearScript>("ExplodeNearScript")
+      .field("tins", &ExplodeNearScript::tins, "neighbouring zone explosives, each carrying Jov_Explosive");
 }

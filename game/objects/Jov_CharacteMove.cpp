@@ -66,13 +66,16 @@ void Jov_CharacteMove::onCollisionEnter(const rc::Contact& contact) {
 
 RC_REGISTRATION(Jov_CharacteMove) {
   types.component<Jov_CharacteMove, Settling>("Jov_CharacteMove")
-      .field("RaycastDirection", &Jov_CharacteMove::RaycastDirection, "wall ray: (±Range, 0, 0), recomputed from IsRight")
+      .field("RaycastDirection", &Jov_CharacteMove::RaycastDirection,
+             "wall ray: (±Range, 0, 0), recomputed from IsRight")
       .field("Range", &Jov_CharacteMove::Range, "wall ray length, world units")
       .field("IsRight", &Jov_CharacteMove::IsRight, "walking direction: true = +x")
       .field("move", &Jov_CharacteMove::move, "ground lies below; written every physics step")
       .field("MoveSpeed", &Jov_CharacteMove::MoveSpeed, "world units per second")
       .field("Thisanimator", &Jov_CharacteMove::Thisanimator, "gets the bool \"ISRight\"")
-      .field("GroundCheck2", &Jov_CharacteMove::GroundCheck2, "edge ray direction: x, y become (±1, −1); z is left alone")
+      .field("GroundCheck2", &Jov_CharacteMove::GroundCheck2,
+             "edge ray direction: x, y become (±1, −1); z is left alone")
       .field("head", &Jov_CharacteMove::head, "head sprite, mirrored while walking left")
-      .field("walkableCharacter", &Jov_CharacteMove::walkableCharacter, "false: stands still (death zones and friends still apply)");
+      .field("walkableCharacter", &Jov_CharacteMove::walkableCharacter,
+             "false: stands still (death zones and friends still apply)");
 }

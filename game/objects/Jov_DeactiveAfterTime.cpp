@@ -9,6 +9,8 @@ void Jov_DeactiveAfterTime::update() {
 
 RC_REGISTRATION(Jov_DeactiveAfterTime) {
   types.component<Jov_DeactiveAfterTime>("Jov_DeactiveAfterTime")
-      .field("Timetodeactive", &Jov_DeactiveAfterTime::Timetodeactive, "the object switches itself off once t is greater than this")
-      .field("t", &Jov_DeactiveAfterTime::t, "compared with Timetodeactive every frame; nothing in the game advances it");
+      .field("Timetodeactive", &Jov_DeactiveAfterTime::Timetodeactive,
+             "the object switches itself off once t is greater than this")
+      .field("t", &Jov_DeactiveAfterTime::t,
+             "compared with Timetodeactive every frame; nothing in the game advances it");
 }

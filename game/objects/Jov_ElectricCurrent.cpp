@@ -18,5 +18,7 @@ void Jov_ElectricCurrent::onTriggerEnter(rc::Collider& other) {
 RC_REGISTRATION(Jov_ElectricCurrent) {
   types.component<Jov_ElectricCurrent>("Jov_ElectricCurrent")
       .field("Electriceffect", &Jov_ElectricCurrent::Electriceffect, "the electric effect that is switched off")
-      .check([](Jov_ElectricCurrent& c) { authoredrefs::require(bool(c.Electriceffect), "Electriceffect", "the electric effect"); });
+      .check([](Jov_ElectricCurrent& c) {
+        authoredrefs::require(bool(c.Electriceffect), "Electriceffect", "the electric effect");
+      });
 }

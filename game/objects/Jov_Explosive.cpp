@@ -53,7 +53,8 @@ RC_REGISTRATION(Jov_Explosive) {
       .field("Explosioneffect", &Jov_Explosive::Explosioneffect, "copied at the explosive; never removed")
       .field("stickmans", &Jov_Explosive::stickmans, "last \"Stickman\" object that entered the zone")
       .field("BloodEffect", &Jov_Explosive::BloodEffect, "copied on the killed stickman; each copy lives 2 s")
-      .field("Balls", &Jov_Explosive::Balls, "last \"ClayBall\" object that entered the zone (carries Jov_StickManObstacle)")
+      .field("Balls", &Jov_Explosive::Balls,
+             "last \"ClayBall\" object that entered the zone (carries Jov_StickManObstacle)")
       .field("CheckExplosion", &Jov_Explosive::CheckExplosion, "true once Explode has run; read by the neighbour chain")
       .message("Explode", &Jov_Explosive::Explode);
 }

@@ -12,5 +12,6 @@ void Jov_ShoThis::update() {
 }
 
 RC_REGISTRATION(Jov_ShoThis) {
-  types.component<Jov_ShoThis>("Jov_ShoThis").field("levelNo", &Jov_ShoThis::levelNo, "the build index of the scene in which the hint may show");
+  types.component<Jov_ShoThis>("Jov_ShoThis")
+      .field("levelNo", &Jov_ShoThis::levelNo, "the build index of the scene in which the hint may show");
 }

@@ -59,7 +59,8 @@ void Jov_StickManObstacle::onCollisionEnter(const rc::Contact& contact) {
 
 RC_REGISTRATION(Jov_StickManObstacle) {
   types.component<Jov_StickManObstacle>("Jov_StickManObstacle")
-      .field("ParticleEffect", &Jov_StickManObstacle::ParticleEffect, "copied where a stickman is crushed; each copy lives 2 s")
+      .field("ParticleEffect", &Jov_StickManObstacle::ParticleEffect,
+             "copied where a stickman is crushed; each copy lives 2 s")
       .field("thisthrow", &Jov_StickManObstacle::thisthrow, "shoved right every frame while set; nothing clears it")
       .field("soundcontrol", &Jov_StickManObstacle::soundcontrol, "found by type at start");
 }

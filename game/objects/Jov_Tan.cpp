@@ -17,5 +17,6 @@ RC_REGISTRATION(Jov_Tan) {
       .field("Distance", &Jov_Tan::Distance, "amplitude per axis, world units")
       .field("MovementFrequency", &Jov_Tan::MovementFrequency, "radians per second of level time, per axis")
       .field("Moveposition", &Jov_Tan::Moveposition, "written every frame: the value given to the world position")
-      .field("startPosition", &Jov_Tan::startPosition, "written at start: the world position when the component starts");
+      .field("startPosition", &Jov_Tan::startPosition,
+             "written at start: the world position when the component starts");
 }

@@ -15,7 +15,10 @@ void Jov_TrignometricMovement::update() {
 RC_REGISTRATION(Jov_TrignometricMovement) {
   types.component<Jov_TrignometricMovement>("Jov_TrignometricMovement")
       .field("Distance", &Jov_TrignometricMovement::Distance, "amplitude per axis, world units")
-      .field("MovementFrequency", &Jov_TrignometricMovement::MovementFrequency, "radians per second of level time, per axis")
-      .field("Moveposition", &Jov_TrignometricMovement::Moveposition, "written every frame: the value given to the world position")
-      .field("startPosition", &Jov_TrignometricMovement::startPosition, "written at start: the world position when the component starts");
+      .field("MovementFrequency", &Jov_TrignometricMovement::MovementFrequency,
+             "radians per second of level time, per axis")
+      .field("Moveposition", &Jov_TrignometricMovement::Moveposition,
+             "written every frame: the value given to the world position")
+      .field("startPosition", &Jov_TrignometricMovement::startPosition,
+             "written at start: the world position when the component starts");
 }

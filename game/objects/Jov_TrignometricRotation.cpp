@@ -15,7 +15,10 @@ void Jov_TrignometricRotation::update() {
 RC_REGISTRATION(Jov_TrignometricRotation) {
   types.component<Jov_TrignometricRotation>("Jov_TrignometricRotation")
       .field("AngleLimit", &Jov_TrignometricRotation::AngleLimit, "amplitude per axis, degrees")
-      .field("RotationFrequency", &Jov_TrignometricRotation::RotationFrequency, "radians per second of level time, per axis")
-      .field("FinalRotation", &Jov_TrignometricRotation::FinalRotation, "written every frame: the value given to the local Euler angles")
-      .field("StartRotation", &Jov_TrignometricRotation::StartRotation, "written at start: the local Euler angles when the component starts");
+      .field("RotationFrequency", &Jov_TrignometricRotation::RotationFrequency,
+             "radians per second of level time, per axis")
+      .field("FinalRotation", &Jov_TrignometricRotation::FinalRotation,
+             "written every frame: the value given to the local Euler angles")
+      .field("StartRotation", &Jov_TrignometricRotation::StartRotation,
+             "written at start: the local Euler angles when the component starts");
 }

@@ -24,5 +24,7 @@ rc::HingeJoint* Jov_WeightScript::ConnectRopeEnd(rc::Body* endrb) {
 }
 
 RC_REGISTRATION(Jov_WeightScript) {
-  types.component<Jov_WeightScript>("Jov_WeightScript").field("distancedromchild", &Jov_WeightScript::distancedromchild, "world units below the rope end's origin (endrb's local units)");
+  types.component<Jov_WeightScript>("Jov_WeightScript")
+      .field("distancedromchild", &Jov_WeightScript::distancedromchild,
+             "world units below the rope end's origin (endrb's local units)");
 }

@@ -29,7 +29,8 @@ RC_REGISTRATION(Jov_WoodScript) {
   types.component<Jov_WoodScript>("Jov_WoodScript")
       .field("BrokenSprite", &Jov_WoodScript::BrokenSprite, "crack stages, index 0 first")
       .field("condition", &Jov_WoodScript::condition, "index of the next stage to show; 0 when the plank starts")
-      .field("Check_wood_blast", &Jov_WoodScript::Check_wood_blast, "set by the first contact of any kind; never cleared")
+      .field("Check_wood_blast", &Jov_WoodScript::Check_wood_blast,
+             "set by the first contact of any kind; never cleared")
       .check([](Jov_WoodScript& w) {
         authoredrefs::require(w.getComponent<rc::SpriteRenderer>() != nullptr, "SpriteRenderer",
                 "the plank shows its cracks on a SpriteRenderer of its own object");

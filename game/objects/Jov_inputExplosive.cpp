@@ -24,5 +24,6 @@ void Jov_inputExplosive::onTriggerExit(rc::Collider& other) {
 }
 
 RC_REGISTRATION(Jov_inputExplosive) {
-  types.component<Jov_inputExplosive>("Jov_inputExplosive").field("parents", &Jov_inputExplosive::parents, "the charge this zone reports to");
+  types.component<Jov_inputExplosive>("Jov_inputExplosive")
+      .field("parents", &Jov_inputExplosive::parents, "the charge this zone reports to");
 }

@@ -19,5 +19,6 @@ void Jov_line::update() {
 }
 
 RC_REGISTRATION(Jov_line) {
-  types.component<Jov_line>("Jov_line").check([](Jov_line& l) { authoredrefs::requireBeside<rc::PolylineDrawer>(l, "PolylineDrawer"); });
+  types.component<Jov_line>("Jov_line")
+      .check([](Jov_line& l) { authoredrefs::requireBeside<rc::PolylineDrawer>(l, "PolylineDrawer"); });
 }

@@ -16,7 +16,8 @@ void MoveTo::start() {
 RC_REGISTRATION(MoveTo) {
   types.component<MoveTo>("MoveTo")
       .field("TimeToCompleteTween", &MoveTo::TimeToCompleteTween, "duration of one move, seconds of game time")
-      .enumField("looptype", &MoveTo::looptype, rc::tweenLoopNames(), "Once, Repeat (from the start) or PingPong (back and forth)")
+      .enumField("looptype", &MoveTo::looptype, rc::tweenLoopNames(),
+                 "Once, Repeat (from the start) or PingPong (back and forth)")
       .enumField("easetype", &MoveTo::easetype, rc::easeNames(), "the easing curve, one of the 33")
       .field("isLocal", &MoveTo::isLocal, "true: MovePos is in the parent's local coordinates")
       .field("MovePos", &MoveTo::MovePos, "the target point")

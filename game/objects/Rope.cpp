@@ -132,7 +132,8 @@ void Rope::paintPort(const rc::Ref<rc::SceneObject>& port, rc::Color color) {
 
 RC_REGISTRATION(Rope) {
   types.component<Rope, Settling>("Rope")
-      .field("poweredWireCol", &Rope::poweredWireCol, "cable colour where the charge has arrived; its tint once powered")
+      .field("poweredWireCol", &Rope::poweredWireCol,
+             "cable colour where the charge has arrived; its tint once powered")
       .field("deadWireCol", &Rope::deadWireCol, "cable colour without power")
       .field("poweredPortCol", &Rope::poweredPortCol, "a port's colour once powered")
       .field("startT", &Rope::startT, "start port: the first point follows its world (x, y)")

@@ -21,6 +21,7 @@ RC_REGISTRATION(SteelDropScript) {
   types.component<SteelDropScript>("SteelDropScript")
       .field("checkSteelDrop", &SteelDropScript::checkSteelDrop, "drop request, set by the plank; never cleared")
       .check([](SteelDropScript& s) {
-        authoredrefs::require(s.getComponent<rc::Body>() != nullptr, "Body", "the block drops by making its own Body dynamic");
+        authoredrefs::require(s.getComponent<rc::Body>() != nullptr, "Body",
+                              "the block drops by making its own Body dynamic");
       });
 }

@@ -44,6 +44,7 @@ void newexplosion::onTriggerEnter(rc::Collider& other) {
 RC_REGISTRATION(newexplosion) {
   types.component<newexplosion, ShotFuse>("newexplosion")
       .field("explosinefect", &newexplosion::explosinefect, "copied at the barrel on each explosion; never removed")
-      .field("circleColliders", &newexplosion::circleColliders, "the blast zone: off at start, on from the first explosion")
+      .field("circleColliders", &newexplosion::circleColliders,
+             "the blast zone: off at start, on from the first explosion")
       .message("Explode", &newexplosion::Explode);
 }

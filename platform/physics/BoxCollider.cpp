@@ -25,7 +25,8 @@ void BoxCollider::makeShapes(ShapeSink& sink) const {
 }
 
 RC_REGISTRATION(BoxCollider) {
-  types.component<BoxCollider, Collider>("BoxCollider").field("size", &BoxCollider::size_, "local units [width, height], both > 0 (scaled with the object)");
+  types.component<BoxCollider, Collider>("BoxCollider")
+      .field("size", &BoxCollider::size_, "local units [width, height], both > 0 (scaled with the object)");
 }
 
 }  // namespace rc

@@ -21,7 +21,8 @@ void CircleCollider::setRadius(float radius) {
 void CircleCollider::makeShapes(ShapeSink& sink) const { sink.circle({0, 0}, radius_); }
 
 RC_REGISTRATION(CircleCollider) {
-  types.component<CircleCollider, Collider>("CircleCollider").field("radius", &CircleCollider::radius_, "local units, > 0 (scaled with the object)");
+  types.component<CircleCollider, Collider>("CircleCollider")
+      .field("radius", &CircleCollider::radius_, "local units, > 0 (scaled with the object)");
 }
 
 }  // namespace rc

@@ -92,7 +92,8 @@ RC_REGISTRATION(Collider) {
   types.component<Collider>("Collider")
       .field("offset", &Collider::offset_, "local units: the shape's centre from the object's")
       .field("isTrigger", &Collider::isTrigger_, "reports overlaps and pushes nothing")
-      .field("groundOnly", &Collider::groundOnly_, "meets only static colliders and other groundOnly ones (a limp ragdoll's parts)")
+      .field("groundOnly", &Collider::groundOnly_,
+             "meets only static colliders and other groundOnly ones (a limp ragdoll's parts)")
       .field("friction", &Collider::friction_, ">= 0; two colliders' frictions mix as sqrt(a·b)")
       .field("bounciness", &Collider::bounciness_, ">= 0; mixed as max(a, b); 1 bounces without loss");
 }

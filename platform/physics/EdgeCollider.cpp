@@ -25,7 +25,9 @@ void EdgeCollider::makeShapes(ShapeSink& sink) const {
 }
 
 RC_REGISTRATION(EdgeCollider) {
-  types.component<EdgeCollider, Collider>("EdgeCollider").field("points", &EdgeCollider::points_, "an open line through 2 or more points, local units, solid from both sides");
+  types.component<EdgeCollider, Collider>("EdgeCollider")
+      .field("points", &EdgeCollider::points_,
+             "an open line through 2 or more points, local units, solid from both sides");
 }
 
 }  // namespace rc

@@ -111,8 +111,10 @@ RC_REGISTRATION(HingeJoint) {
   types.component<HingeJoint>("HingeJoint")
       .field("connectedBody", &HingeJoint::connected_, "the Body this one is pinned to; empty: pinned to the world")
       .field("anchor", &HingeJoint::anchor_, "the pin, in this object's local units")
-      .field("connectedAnchor", &HingeJoint::connectedAnchor_, "the pin in the connected object's local units (a world point without one)")
-      .field("autoConfigureConnectedAnchor", &HingeJoint::autoConfigure_, "computes connectedAnchor when the joint is made, so the two anchors meet")
+      .field("connectedAnchor", &HingeJoint::connectedAnchor_,
+             "the pin in the connected object's local units (a world point without one)")
+      .field("autoConfigureConnectedAnchor", &HingeJoint::autoConfigure_,
+             "computes connectedAnchor when the joint is made, so the two anchors meet")
       .field("enableCollision", &HingeJoint::enableCollision_, "the two joined bodies still collide with each other")
       .field("useLimits", &HingeJoint::useLimits_, "keeps the joint angle between lowerAngle and upperAngle")
       .field("lowerAngle", &HingeJoint::lowerAngle_, "degrees, with useLimits")

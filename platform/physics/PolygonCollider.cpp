@@ -24,7 +24,8 @@ void PolygonCollider::makeShapes(ShapeSink& sink) const {
 }
 
 RC_REGISTRATION(PolygonCollider) {
-  types.component<PolygonCollider, Collider>("PolygonCollider").field("points", &PolygonCollider::points_, "one convex polygon of 3..8 points, local units");
+  types.component<PolygonCollider, Collider>("PolygonCollider")
+      .field("points", &PolygonCollider::points_, "one convex polygon of 3..8 points, local units");
 }
 
 }  // namespace rc

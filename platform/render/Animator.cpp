@@ -127,8 +127,11 @@ RC_REGISTRATION(Animator) {
       .field("target", &Animator::target, "empty: the sprite renderer on the same object")
       .field("frameRate", &Animator::frameRate, "frames per second")
       .field("speed", &Animator::speed, "multiplies the frame time")
-      .field("parameters", &Animator::parameters, "named bool parameters and their starting values ({\"name\", \"value\"})")
-      .field("clips", &Animator::clips, "clips: {\"parameter\", \"value\", \"frames\" (sprites), \"loop\"}; the first whose parameter has its value plays");
+      .field("parameters", &Animator::parameters,
+             "named bool parameters and their starting values ({\"name\", \"value\"})")
+      .field("clips", &Animator::clips,
+             "clips: {\"parameter\", \"value\", \"frames\" (sprites), \"loop\"}; the first whose parameter has its "
+             "value plays");
 }
 
 }  // namespace rc

@@ -46,8 +46,10 @@ RC_REGISTRATION(SpriteRenderer) {
       .field("color", &SpriteRenderer::color, "tint, multiplied with the sprite's colours (alpha too)")
       .field("flipX", &SpriteRenderer::flipX, "mirror left ↔ right")
       .field("flipY", &SpriteRenderer::flipY, "mirror top ↔ bottom")
-      .field("sortingOrder", &SpriteRenderer::sortingOrder, "draw order among the world's sprites, lines and particles: higher draws on top")
-      .field("size", &SpriteRenderer::size, "world units before the object's scale; (0, 0): the authored SVG size / 100");
+      .field("sortingOrder", &SpriteRenderer::sortingOrder,
+             "draw order among the world's sprites, lines and particles: higher draws on top")
+      .field("size", &SpriteRenderer::size,
+             "world units before the object's scale; (0, 0): the authored SVG size / 100");
 }
 
 }  // namespace rc

@@ -22,7 +22,8 @@ float CanvasScaler::scaleFor(Vec2 screen) const {
 RC_REGISTRATION(CanvasScaler) {
   types.component<CanvasScaler>("CanvasScaler")
       .enumField("uiScaleMode", &CanvasScaler::uiScaleMode,
-                 {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}}, "screen pixels per canvas unit: fixed (scaleFactor) or from the screen against referenceResolution")
+                 {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}},
+                 "screen pixels per canvas unit: fixed (scaleFactor) or from the screen against referenceResolution")
       .field("scaleFactor", &CanvasScaler::scaleFactor, "ConstantPixelSize")
       .field("referenceResolution", &CanvasScaler::referenceResolution, "ScaleWithScreenSize, pixels")
       .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, "0 = width, 1 = height");

@@ -32,8 +32,10 @@ void Image::draw(Renderer& renderer, const Rect& screenRect, float, Color tint) 
 
 RC_REGISTRATION(Image) {
   types.component<Image, Graphic>("Image")
-      .field("sprite", &Image::sprite, "sprite asset name (\"$Name\" or \"Name\"); empty: a filled rectangle of `color`")
-      .field("preserveAspect", &Image::preserveAspect, "fit the sprite inside the rectangle at its own proportions, centred");
+      .field("sprite", &Image::sprite,
+             "sprite asset name (\"$Name\" or \"Name\"); empty: a filled rectangle of `color`")
+      .field("preserveAspect", &Image::preserveAspect,
+             "fit the sprite inside the rectangle at its own proportions, centred");
 }
 
 }  // namespace rc

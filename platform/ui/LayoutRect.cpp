@@ -90,10 +90,14 @@ void LayoutRect::stretchToParent() {
 RC_REGISTRATION(LayoutRect) {
   types.component<LayoutRect>("LayoutRect")
       .field("anchorMin", &LayoutRect::anchorMin, "lower-left anchor, fractions of the parent rectangle (0..1, y up)")
-      .field("anchorMax", &LayoutRect::anchorMax, "upper-right anchor; equal to anchorMin gives a fixed size, apart stretches with the parent")
-      .field("pivot", &LayoutRect::pivot, "the point of the rectangle that anchoredPosition places (fractions of its size)")
-      .field("anchoredPosition", &LayoutRect::anchoredPosition, "canvas units: the pivot's offset from the anchors' reference point")
-      .field("sizeDelta", &LayoutRect::sizeDelta, "canvas units: the size (fixed anchors), or what it adds to the anchors' span (stretched)");
+      .field("anchorMax", &LayoutRect::anchorMax,
+             "upper-right anchor; equal to anchorMin gives a fixed size, apart stretches with the parent")
+      .field("pivot", &LayoutRect::pivot,
+             "the point of the rectangle that anchoredPosition places (fractions of its size)")
+      .field("anchoredPosition", &LayoutRect::anchoredPosition,
+             "canvas units: the pivot's offset from the anchors' reference point")
+      .field("sizeDelta", &LayoutRect::sizeDelta,
+             "canvas units: the size (fixed anchors), or what it adds to the anchors' span (stretched)");
 }
 
 }  // namespace rc

@@ -93,7 +93,8 @@ RC_REGISTRATION(Slider) {
       .field("value", &Slider::value_, "kept between minValue and maxValue")
       .field("wholeNumbers", &Slider::wholeNumbers_, "the value is rounded to whole numbers")
       .enumField("direction", &Slider::direction,
-                 {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}}, "which way the value grows along the slider's rectangle")
+                 {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}},
+                 "which way the value grows along the slider's rectangle")
       .field("fillRect", &Slider::fillRect, "stretched from the start to the value")
       .field("handleRect", &Slider::handleRect, "placed at the value");
 }

@@ -43,8 +43,10 @@ RC_REGISTRATION(Text) {
                   {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
                   {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}}, "where the lines sit in the rectangle")
       .field("bold", &Text::bold, "bold face")
-      .enumField("horizontalOverflow", &Text::horizontalOverflow, {{"Wrap", 0}, {"Overflow", 1}}, "Wrap breaks lines at the rectangle's width; Overflow lets them run past it")
-      .enumField("verticalOverflow", &Text::verticalOverflow, {{"Truncate", 0}, {"Overflow", 1}}, "Truncate drops lines below the rectangle; Overflow draws them")
+      .enumField("horizontalOverflow", &Text::horizontalOverflow, {{"Wrap", 0}, {"Overflow", 1}},
+                 "Wrap breaks lines at the rectangle's width; Overflow lets them run past it")
+      .enumField("verticalOverflow", &Text::verticalOverflow, {{"Truncate", 0}, {"Overflow", 1}},
+                 "Truncate drops lines below the rectangle; Overflow draws them")
       .field("lineSpacing", &Text::lineSpacing, "line height as a multiple of the font's");
 }
 

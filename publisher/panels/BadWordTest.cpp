@@ -120,5 +120,7 @@ bool BadWordTest::IsNotBadWord(const std::string& str) { return !IsBadWord(str);
 
 RC_REGISTRATION(BadWordTest) {
   // BadWordList is built at run time and never authored.
-  types.component<BadWordTest>("BadWordTest").field("badWordText", &BadWordTest::badWordText, "the word list's text; set per scene or loaded from \"BadWord\"");
+  types.component<BadWordTest>("BadWordTest")
+      .field("badWordText", &BadWordTest::badWordText,
+             "the word list's text; set per scene or loaded from \"BadWord\"");
 }

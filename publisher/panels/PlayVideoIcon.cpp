@@ -23,5 +23,6 @@ void PlayVideoIcon::start() {
 }
 
 RC_REGISTRATION(PlayVideoIcon) {
-  types.component<PlayVideoIcon>("PlayVideoIcon").field("_chi", &PlayVideoIcon::_chi, "the icon, taken by the editor set-up");
+  types.component<PlayVideoIcon>("PlayVideoIcon")
+      .field("_chi", &PlayVideoIcon::_chi, "the icon, taken by the editor set-up");
 }

@@ -87,10 +87,13 @@ rc::Routine Quon_CanvasController::LoadFirstScene() {
 
 RC_REGISTRATION(Quon_CanvasController) {
   types.component<Quon_CanvasController>("Quon_CanvasController")
-      .field("MINI_LOADING_TIME", &Quon_CanvasController::MINI_LOADING_TIME, "seconds the loading panel stays up at least")
+      .field("MINI_LOADING_TIME", &Quon_CanvasController::MINI_LOADING_TIME,
+             "seconds the loading panel stays up at least")
       .field("HomePanel", &Quon_CanvasController::HomePanel, "the panel with the start button")
-      .field("LoadingPanel", &Quon_CanvasController::LoadingPanel, "the panel with the progress bar, shown while the first game scene loads")
-      .field("PausePanel", &Quon_CanvasController::PausePanel, "the panel with one line of information, opened after loading")
+      .field("LoadingPanel", &Quon_CanvasController::LoadingPanel,
+             "the panel with the progress bar, shown while the first game scene loads")
+      .field("PausePanel", &Quon_CanvasController::PausePanel,
+             "the panel with one line of information, opened after loading")
       .field("StartButton", &Quon_CanvasController::StartButton, "starts loading build index 1")
       .field("LoadingSlider", &Quon_CanvasController::LoadingSlider, "display only")
       .field("_infoText", &Quon_CanvasController::_infoText, "the pause panel's line of information")

@@ -29,5 +29,6 @@ rc::Routine Quon_PausePanelController::ButtonCanClick(float time) {
 
 RC_REGISTRATION(Quon_PausePanelController) {
   types.component<Quon_PausePanelController>("Quon_PausePanelController")
-      .field("PauseTimeScale", &Quon_PausePanelController::PauseTimeScale, "the game time scale saved when the panel opened");
+      .field("PauseTimeScale", &Quon_PausePanelController::PauseTimeScale,
+             "the game time scale saved when the panel opened");
 }

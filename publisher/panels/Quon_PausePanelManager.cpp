@@ -282,8 +282,10 @@ RC_REGISTRATION(Quon_PausePanelManager) {
       .field("跨场景展示", &Quon_PausePanelManager::跨场景展示, "the manager survives scene loads")
       .field("TipPanel", &Quon_PausePanelManager::TipPanel, "the tip panel (a line of text and one button)")
       .field("TipPanelText", &Quon_PausePanelManager::TipPanelText, "the tip panel's text")
-      .field("PausePanel", &Quon_PausePanelManager::PausePanel, "the pause panel: a picture and a button; game time freezes while it is open")
-      .field("m_TimeScale", &Quon_PausePanelManager::m_TimeScale, "the time scale saved with a tip, restored when the player resumes")
+      .field("PausePanel", &Quon_PausePanelManager::PausePanel,
+             "the pause panel: a picture and a button; game time freezes while it is open")
+      .field("m_TimeScale", &Quon_PausePanelManager::m_TimeScale,
+             "the time scale saved with a tip, restored when the player resumes")
       .message("ShowTip", static_cast<void (Quon_PausePanelManager::*)(const std::string&)>(&Quon_PausePanelManager::ShowTip))
       .message("CallBack", &Quon_PausePanelManager::CallBack);
 }
