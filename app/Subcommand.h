@@ -30,5 +30,7 @@ void addSolveCommand(CLI::App& program, Action& action);
 void addReplayCommand(CLI::App& program, Action& action);
 // `ricochet levels [--assets DIR]`: the build list with each level's name, budget and par.
 void addLevelsCommand(CLI::App& program, Action& action);
+// `ricochet components [--out FILE | --check FILE]`: every registered type and its fields (docs/components.md).
+void addComponentsCommand(CLI::App& program, Action& action);
 
 }  // namespace rc::app

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   rc::app::addAuthorCommand(program, action);
   rc::app::addSolveCommand(program, action);
   rc::app::addLevelsCommand(program, action);
+  rc::app::addComponentsCommand(program, action);
   try {
     program.parse(argc, argv);
   } catch (const CLI::Success& e) {

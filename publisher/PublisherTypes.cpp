@@ -7,8 +7,8 @@
 #include "publisher/panels/PanelTypes.h"
 
 void registerPublisherTypes(rc::TypeRegistry& types) {
-  // publisher/ads. Tests of the ad layer may have registered its core types alone already.
-  if (!types.find("QuonADManager")) registerAdTypes(types);
+  // publisher/ads
+  registerAdTypes(types);
   registerShowAdTypes(types);
   // publisher/panels
   registerLoadingCanvasTypes(types);

@@ -4,6 +4,7 @@
 
 #include "game/core/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -40,4 +41,11 @@ void AimContact::lateUpdate() {
     return;
   }
   place(true, {hit.centroid.x, hit.centroid.y, from.position().z});
+}
+
+RC_REGISTRATION(AimContact) {
+  types.component<AimContact>("AimContact")
+      .field("FirePos", &AimContact::FirePos, "the muzzle: where the shot leaves, its right axis the way it goes")
+      .field("AimLine", &AimContact::AimLine, "the gun's aim line object: the marker shows only while it does")
+      .field("Marker", &AimContact::Marker, "put where the shot's circle first touches");
 }

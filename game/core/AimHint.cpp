@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/SpriteRenderer.h"
 
 void AimHint::update() {
@@ -31,4 +32,12 @@ void AimHint::update() {
   at.y += 0.35f * (lift + press);
   placement().setPosition(at);
   if (sprite) sprite->color.a = 1 - lift;
+}
+
+RC_REGISTRATION(AimHint) {
+  types.component<AimHint>("AimHint")
+      .field("From", &AimHint::From, "where the finger goes down, world units")
+      .field("To", &AimHint::To, "where it lifts: the aim point of the level's win")
+      .field("period", &AimHint::period, "seconds per gesture")
+      .field("delay", &AimHint::delay, "seconds before the first");
 }

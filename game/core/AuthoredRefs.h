@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace authoredrefs {
@@ -19,6 +20,12 @@ inline std::string unset(std::string_view field, std::string_view what) {
 // For a type's load check: throws a LoadError with the field's name when `ok` is false.
 inline void require(bool ok, std::string_view field, std::string_view what) {
   if (!ok) throw rc::LoadError(unset(field, what));
+}
+
+// For a type's load check: throws "needs a <what> on the same object" unless the component's object has a C.
+template <class C>
+void requireBeside(const rc::Component& c, std::string_view what) {
+  if (!c.object().getComponent<C>()) throw rc::LoadError("needs a " + std::string(what) + " on the same object");
 }
 
 // For start (components built in code, or whose target went away before the level began): logs

@@ -5,13 +5,13 @@
 
 #include "game/core/Butt.h"
 #include "game/core/GameManager.h"
+#include "game/core/ShotFuse.h"
 #include "game/core/ShotTrail.h"
+#include "game/core/ShotVictim.h"
 #include "game/core/SoundController.h"
-#include "game/objects/EnemyCharacter.h"
-#include "game/objects/Expbutt.h"
-#include "game/objects/newexplosion.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -53,9 +53,9 @@ void BulletScript::update() {
     if (SoundController* sc = e.findObjectOfType<SoundController>())
       if (rc::AudioSource* s = sc->StickmanhitSound.get()) s->play();
     if (rc::SceneObject* root = h->parent())
-      if (auto* enemy = root->getComponent<EnemyCharacter>()) {
-        const bool kills = !enemy->dead;
-        enemy->Dead(hit.point, rc::Quat::euler({hit.normal.x, hit.normal.y, 0}), h->placement());
+      if (auto* enemy = root->getComponent<ShotVictim>()) {
+        const bool kills = !enemy->killed();
+        enemy->killByShot(hit.point, rc::Quat::euler({hit.normal.x, hit.normal.y, 0}), h->placement());
         // Sparks where the shot struck, on the kill only (the shot flies on through the ragdoll).
         if (kills)
           if (rc::SceneObject* spark = e.findTemplate(kHitSpark)) e.copy(*spark, {hit.point.x, hit.point.y, 0}, rc::Quat::identity());
@@ -76,7 +76,7 @@ void BulletScript::onCollisionEnter(const rc::Contact& contact) {
     line->bend({centre.x, centre.y, 0});
   }
   if (nameContains(c, "ExpButt"))
-    if (auto* button = o->getComponent<Expbutt>()) button->Explode();
+    if (ShotFuse* button = ShotFuse::on(*o, ShotFuse::Kind::Button)) button->Explode();
   if (nameContains(c, "Box")) {
     o->setActive(false);
     GameManager* gm = gameManager.get();
@@ -86,7 +86,7 @@ void BulletScript::onCollisionEnter(const rc::Contact& contact) {
   }
   if (nameContains(c, "Explosive")) {
     e.destroy(object());
-    if (auto* barrel = o->getComponent<newexplosion>()) barrel->Explode();
+    if (ShotFuse* barrel = ShotFuse::on(*o, ShotFuse::Kind::Barrel)) barrel->Explode();
   }
   if (nameContains(o, "Destroyer")) e.destroy(object());
   if (nameContains(c, "Button"))
@@ -105,4 +105,12 @@ void BulletScript::onDestroy() {
   // Spending the shot here, not at the gun, is what lets the last projectile in flight still win.
   if (!spends) return;
   if (GameManager* gm = gameManager.get()) gm->currentShot -= 1;
+}
+
+RC_REGISTRATION(BulletScript) {
+  types.component<BulletScript>("BulletScript")
+      .field("deactivateTime", &BulletScript::deactivateTime, "lifetime, seconds")
+      .field("gameManager", &BulletScript::gameManager, "found by type each time the projectile is enabled")
+      .field("currenttime", &BulletScript::currenttime, "age: the sum of frame times since the copy was made, seconds")
+      .field("msk", &BulletScript::msk, "layer mask of the overlap probe (bit i = layer i)");
 }

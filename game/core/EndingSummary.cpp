@@ -4,6 +4,7 @@
 
 #include "game/core/LevelList.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
 
@@ -28,4 +29,10 @@ void EndingSummary::onEnable() {
   }
   if (rc::Text* t = TitleText.get()) t->setText(title(done, total));
   if (rc::Text* m = MessageText.get()) m->setText(message(done, total, stars));
+}
+
+RC_REGISTRATION(EndingSummary) {
+  types.component<EndingSummary>("EndingSummary")
+      .field("TitleText", &EndingSummary::TitleText, "the ribbon's title")
+      .field("MessageText", &EndingSummary::MessageText, "the levels and stars line");
 }

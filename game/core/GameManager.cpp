@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "game/core/Jov_HUD.h"
 #include "game/core/Jov_InGameUI.h"
 #include "game/core/Jov_LevelData.h"
 #include "game/core/SoundController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace {
@@ -58,4 +60,39 @@ void GameManager::start() {
   // Every component of the scene has been created by now, so everything that tags itself is counted.
   for (rc::SceneObject* root : engine().roots(rc::FindScope::LoadedScenes)) tintArchers(*root, enemycolor);
   StickManCount = static_cast<int>(engine().findAllWithTag("Enemy").size());
+}
+
+RC_REGISTRATION(GameManager) {
+  types.component<GameManager>("GameManager")
+      .field("SoundTemplate", &GameManager::SoundTemplate,
+             "sound holder (carries SoundController), copied when the manager wakes")
+      .field("ShootLaser", &GameManager::ShootLaser,
+             "fire request: set on a release (Jov_HUD), cleared by the gun when it fires")
+      .field("InGameUITemplate", &GameManager::InGameUITemplate,
+             "in-game UI (carries Jov_InGameUI), copied when the manager wakes")
+      .field("StickManCount", &GameManager::StickManCount,
+             "enemies alive: counted on the first frame, lowered by the killers")
+      .field("currentShot", &GameManager::currentShot,
+             "shots left: from the level data, lowered when a projectile is destroyed")
+      .field("CursorPos", &GameManager::CursorPos, "aim point, world units (written by Jov_HUD, read by the gun)")
+      .field("levelData", &GameManager::levelData,
+             "the level data asset (\"$Name\"): the shots and par of each build index")
+      .field("enemycolor", &GameManager::enemycolor, "tint of every \"Archer\" object, given on the first frame")
+      .field("bullet", &GameManager::bullet, "the projectile (\"Laser\" in its name)")
+      .field("BoxDestroyEffecrt", &GameManager::BoxDestroyEffecrt, "copied where a projectile removes a \"Box\"")
+      .field("BloodEffect", &GameManager::BloodEffect, "copied where a ragdoll stickman dies")
+      .field("gameOverbool", &GameManager::gameOverbool,
+             "set only by a level author: while set, the per-frame check never wins")
+      .field("gameWinBool", &GameManager::gameWinBool,
+             "set only by a level author: while set, the per-frame check never loses")
+      .field("shotBudget", &GameManager::shotBudget,
+             "the level's budget as read from the level data (currentShot's start)")
+      .field("levelName", &GameManager::levelName, "the level's title from the level data (\"\" when it has none)")
+      .field("levelHint", &GameManager::levelHint, "the level's one line on its new idea (\"\" when it has none)")
+      .field("par", &GameManager::par, "the fewest shots that win, from the level data (0: unknown)")
+      .field("shotsFired", &GameManager::shotsFired, "shots the gun has fired in this level")
+      .field("lossReason", &GameManager::lossReason,
+             "why the level was lost, shown on the loss panel; set by the raisers of OnGameOver just before they raise "
+             "it (the first reason stays)")
+      .order(GameManager::kExecutionOrder);
 }

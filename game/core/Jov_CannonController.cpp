@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Jov_InputController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 
 void Jov_CannonController::start() {
@@ -55,4 +56,25 @@ void Jov_CannonController::update() {
     gm->ShootLaser = false;
     currentFireTime = levelTime;
   }
+}
+
+RC_REGISTRATION(Jov_CannonController) {
+  types.component<Jov_CannonController>("Jov_CannonController")
+      .field("CannonPosition", &Jov_CannonController::CannonPosition,
+             "the mount, moved to a clamped height every frame")
+      .field("CannonDir", &Jov_CannonController::CannonDir, "the barrel, turned about the depth axis every frame")
+      .field("Cursor", &Jov_CannonController::Cursor, "the aim marker, kept inside kCursorMin..kCursorMax")
+      .field("timeBetweenBirdSpawn", &Jov_CannonController::timeBetweenBirdSpawn,
+             "least seconds between two accepted fire requests")
+      .field("CannonPositionLimit", &Jov_CannonController::CannonPositionLimit,
+             "(lowest, highest) world height of the mount")
+      .field("gameManager", &Jov_CannonController::gameManager, "found by type at start")
+      .field("currentFireTime", &Jov_CannonController::currentFireTime,
+             "level time of the last accepted request, seconds")
+      .field("direction", &Jov_CannonController::direction, "the last aim vector from the barrel to the pointer")
+      .check([](Jov_CannonController& c) {
+        authoredrefs::require(bool(c.CannonPosition), "CannonPosition", "the mount");
+        authoredrefs::require(bool(c.CannonDir), "CannonDir", "the barrel");
+        authoredrefs::require(bool(c.Cursor), "Cursor", "the aim marker");
+      });
 }

@@ -2,6 +2,7 @@
 
 #include "game/core/ShootArea.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 
 void Jov_DetectButton::update() {
   const rc::Input& in = engine().input();
@@ -9,4 +10,9 @@ void Jov_DetectButton::update() {
   if (!in.pointerHeld() || !marker) return;
   rc::Vec3 at;
   if (shootarea::aimPoint(engine(), in.pointerPosition(), at)) marker->placement().setPosition(at);
+}
+
+RC_REGISTRATION(Jov_DetectButton) {
+  types.component<Jov_DetectButton>("Jov_DetectButton")
+      .field("Cursor", &Jov_DetectButton::Cursor, "the marker moved to the touch point");
 }

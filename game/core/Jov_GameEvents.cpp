@@ -1,4 +1,4 @@
 #include "game/core/Jov_GameEvents.h"
 
-thread_local Jov_GameEvents::Event Jov_GameEvents::OnGameComplete;
-thread_local Jov_GameEvents::Event Jov_GameEvents::OnGameOver;
+Jov_GameEvents::Event Jov_GameEvents::OnGameComplete;
+Jov_GameEvents::Event Jov_GameEvents::OnGameOver;

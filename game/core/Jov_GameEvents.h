@@ -4,8 +4,8 @@
 // matching one on every frame while its condition holds, so every listener must accept repeats.
 //
 // Static, so a listener stays connected across levels until it disconnects itself (connect(owner, fn) /
-// disconnect(owner)). One pair per thread: each thread runs at most one engine (the solver steps several
-// worlds side by side, one per thread), and its levels hear only their own events. Main thread of that engine.
+// disconnect(owner)). One pair per process: the engines of a process run one after
+// another on its main thread (the solver runs its worlds in processes of their own). Main thread only.
 #include "platform/core/Signal.h"
 
 class Jov_GameEvents {
@@ -13,6 +13,6 @@ public:
   // Handler arguments: (sender object, event arguments), both always null.
   using Event = rc::Signal<const void*, const void*>;
 
-  static thread_local Event OnGameComplete;  // the level is won
-  static thread_local Event OnGameOver;      // the level is lost
+  static Event OnGameComplete;  // the level is won
+  static Event OnGameOver;      // the level is lost
 };

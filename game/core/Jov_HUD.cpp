@@ -2,15 +2,16 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/ShootArea.h"
-#include "game/objects/CutMouse.h"
+#include "game/core/SwipeCutter.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "publisher/ads/QuonADManager.h"
 
 void Jov_HUD::onEnable() { gameManager = engine().findObjectOfType<GameManager>(); }
 
 bool Jov_HUD::endsCut() {
-  // CutMouse runs in the default order, before this component: it has seen the whole press.
-  const CutMouse* cutter = engine().findObjectOfType<CutMouse>();
+  // The cutter (CutMouse) runs in the default order, before this component: it has seen the whole press.
+  const SwipeCutter* cutter = engine().findObjectOfType<SwipeCutter>();
   return cutter && cutter->cutThisPress();
 }
 
@@ -34,4 +35,10 @@ void Jov_HUD::update() {
     QuonADManager::ShowADOnPlay();
     pressedFrozen_ = false;
   }
+}
+
+RC_REGISTRATION(Jov_HUD) {
+  types.component<Jov_HUD>("Jov_HUD")
+      .field("gameManager", &Jov_HUD::gameManager, "found by type each time the component is enabled")
+      .order(Jov_HUD::kExecutionOrder);  // after the gun: why in Jov_HUD.h
 }

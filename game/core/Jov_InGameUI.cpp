@@ -6,15 +6,18 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/Jov_GameEvents.h"
+#include "game/core/Jov_GameOver.h"
+#include "game/core/Jov_LevelComplete.h"
 #include "game/core/LevelList.h"
 #include "game/core/OutcomeMoment.h"
 #include "game/core/SoundController.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "publisher/panels/Quon_PausePanelManager.h"
 
@@ -210,4 +213,29 @@ rc::Routine Jov_InGameUI::ShowLevelComplete() {
   if (EndingUI && EndingUI->activeSelf()) co_return;  // the ending has replaced the panel
   show(GameCompleteUI, true);
   show(HudUI, false);
+}
+
+RC_REGISTRATION(Jov_InGameUI) {
+  types.component<Jov_InGameUI>("Jov_InGameUI")
+      .field("gameManager", &Jov_InGameUI::gameManager, "found by type when the UI starts")
+      .field("HudUI", &Jov_InGameUI::HudUI, "shown while the level is played")
+      .field("GameOverUi", &Jov_InGameUI::GameOverUi, "the loss panel (carries Jov_GameOver), hidden in the template")
+      .field("LossVignette", &Jov_InGameUI::LossVignette,
+             "on the loss panel: the loss moment's red edge (OutcomeMoment)")
+      .field("GameCompleteUI", &Jov_InGameUI::GameCompleteUI, "the completion panel (carries Jov_LevelComplete)")
+      .field("LaserCountText", &Jov_InGameUI::LaserCountText, "shows currentShot")
+      .field("LossReasonText", &Jov_InGameUI::LossReasonText,
+             "on the loss panel: why the level was lost (GameManager::lossReason)")
+      .field("SoundIcon", &Jov_InGameUI::SoundIcon, "the sound toggle's icon: \"$IconSoundOn\" / \"$IconSoundOff\"")
+      .field("EndingUI", &Jov_InGameUI::EndingUI, "shown by NextLevel after the last level, instead of the grid")
+      .field("TitleText", &Jov_InGameUI::TitleText, "the HUD's \"第N关 名字\"")
+      .field("IdeaText", &Jov_InGameUI::IdeaText, "the HUD's line on the level's new idea (GameManager::levelHint)")
+      .message("SoundToggle", &Jov_InGameUI::SoundToggle)
+      .message("Shoot", &Jov_InGameUI::Shoot)
+      .message("Restart", &Jov_InGameUI::Restart)
+      .message("NextLevel", &Jov_InGameUI::NextLevel)
+      .message("HomeButton", &Jov_InGameUI::HomeButton)
+      .message("Levels", &Jov_InGameUI::Levels)
+      .message("SoundOn", &Jov_InGameUI::SoundOn)
+      .message("SoundOff", &Jov_InGameUI::SoundOff);
 }

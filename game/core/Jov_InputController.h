@@ -6,6 +6,6 @@
 
 class Jov_InputController : public rc::Component {
 public:
-  static thread_local float Vertical;
-  static thread_local rc::Vec3 PointerPos;
+  static float Vertical;
+  static rc::Vec3 PointerPos;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/LayoutRect.h"
 
@@ -29,4 +30,11 @@ void Jov_Inputsc::update() {
   char text[96];
   std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", result.x, result.y, result.z);
   rc::Log::info(text);
+}
+
+RC_REGISTRATION(Jov_Inputsc) {
+  types.component<Jov_Inputsc>("Jov_Inputsc")
+      .field("MainCam", &Jov_Inputsc::MainCam, "the main camera, found when it starts")
+      .field("myRectT", &Jov_Inputsc::myRectT, "the rectangle whose plane (its object's world z) is hit")
+      .field("result", &Jov_Inputsc::result, "the last world point");
 }

@@ -1,5 +1,6 @@
 #include "game/core/Jov_JoyStick.h"
 
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutRect.h"
 #include "platform/ui/PointerEvent.h"
@@ -24,4 +25,13 @@ void Jov_JoyStick::onDrag(const rc::PointerEvent& event) {
   // A screen overlay's world is its screen: the knob's position is where it is drawn.
   rc::Vec2 at = rc::LayoutRect::screenRectOf(knob->object()).center();
   Cursorpos = rc::Vec3{at.x, at.y, 0};
+}
+
+RC_REGISTRATION(Jov_JoyStick) {
+  types.component<Jov_JoyStick>("Jov_JoyStick")
+      .field("bgimage", &Jov_JoyStick::bgimage, "the stick's base")
+      .field("joystickimage", &Jov_JoyStick::joystickimage, "the knob")
+      .field("inputvector3", &Jov_JoyStick::inputvector3, "last drag offset from the base's pivot, in half base sizes")
+      .field("Cursorpos", &Jov_JoyStick::Cursorpos,
+             "the knob's last position: its rectangle's centre in screen pixels");
 }

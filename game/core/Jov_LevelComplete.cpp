@@ -4,11 +4,12 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/LevelList.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "publisher/ads/QuonADManager.h"
 
 void Jov_LevelComplete::rate() {
@@ -39,4 +40,13 @@ void Jov_LevelComplete::onEnable() {
   }
   if (rc::SceneObject* area = e.find("Shoot")) area->setActive(false);
   rate();
+}
+
+RC_REGISTRATION(Jov_LevelComplete) {
+  types.component<Jov_LevelComplete>("Jov_LevelComplete")
+      .field("gameManager", &Jov_LevelComplete::gameManager, "found by type when the panel is shown")
+      .field("StarImages", &Jov_LevelComplete::StarImages,
+             "the three stars, left to right: \"$Star\" earned, \"$StarEmpty\" not")
+      .field("MessageText", &Jov_LevelComplete::MessageText, "says how many shots the win took")
+      .field("stars", &Jov_LevelComplete::stars, "the rating of this win, 1..3 (0 until shown)");
 }

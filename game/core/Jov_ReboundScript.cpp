@@ -4,6 +4,7 @@
 
 #include "game/core/BulletScript.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 
 void Jov_ReboundScript::onTriggerEnter(rc::Collider& other) {
@@ -15,4 +16,9 @@ void Jov_ReboundScript::onTriggerEnter(rc::Collider& other) {
     emitted = &engine().copy(*proto, placement().position(), placement().rotation());
   // A projectile emitted in its place carries the shot on; otherwise the swallowed one spends it.
   BulletScript::passShotOn(arriving, emitted);
+}
+
+RC_REGISTRATION(Jov_ReboundScript) {
+  types.component<Jov_ReboundScript>("Jov_ReboundScript")
+      .field("Poolname", &Jov_ReboundScript::Poolname, "emitted in place of each swallowed projectile");
 }

@@ -1,10 +1,11 @@
 #pragma once
 // LevelSettle: whether a level has come to rest, so that nothing still on its way can change the outcome.
 //
-// The level is at rest in a frame when no projectile is alive, no timed bomb's fuse burns, no bomb dropper has
-// a drop pending, no charged wire is still charging, no
-// sliding rod (RodMovementScript) is still more than kRestSpeed's worth of a second from its marker, and no awake dynamic body moves faster than kRestSpeed — walking stickmen excepted, since a
-// walker never stops by itself. The gun waits for kSettleTime of rest before it calls an exhausted-shots loss
+// The level is at rest in a frame when no projectile is alive, no level object that declares it may still act
+// (a Settling: a timed bomb's burning fuse, a bomb dropper's pending drop, a charging wire, a sliding rod more
+// than kRestSpeed's worth of a second from its marker) says it does, and no awake dynamic body moves faster than
+// kRestSpeed — bodies of objects whose Settling moves for ever excepted (a walking stickman never stops by
+// itself). The gun waits for kSettleTime of rest before it calls an exhausted-shots loss
 // (a barrel's blast or a falling clay ball lands its kills after the last shot is spent), and gives up waiting
 // kSettleCap after the shots ran out (something that swings for ever must not hold the loss back for good).
 // The solver uses the same rule to know when to take the next shot.

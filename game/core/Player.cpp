@@ -3,6 +3,7 @@
 #include "game/core/AuthoredRefs.h"
 #include "game/core/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Body.h"
 #include "platform/render/Camera.h"
 
@@ -36,4 +37,17 @@ void Player::fire() {
   if (rc::Body* body = shot.getComponent<rc::Body>()) body->addForce(muzzle->placement().up().xy() * Force);
   e.destroy(shot, kCopyLifetime);
   if (GameManager* gm = e.findObjectOfType<GameManager>()) gm->shotsFired += 1;
+}
+
+RC_REGISTRATION(Player) {
+  types.component<Player>("Player")
+      .field("Bullet", &Player::Bullet, "the projectile it copies; carries a Body")
+      .field("GunEnd", &Player::GunEnd, "the muzzle; its up axis is the push direction")
+      .field("Force", &Player::Force, "the push given to each copy (force over one step)")
+      .check([](Player& p) {
+        authoredrefs::require(bool(p.Bullet), "Bullet", "the projectile template");
+        authoredrefs::require(p.Bullet.get()->getComponent<rc::Body>() != nullptr, "Bullet's Body",
+                "the template '" + p.Bullet.get()->name() + "' needs a Body to be pushed");
+        authoredrefs::require(bool(p.GunEnd), "GunEnd", "the muzzle");
+      });
 }

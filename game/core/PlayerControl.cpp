@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Contact.h"
 #include "platform/render/PolylineDrawer.h"
@@ -151,4 +152,21 @@ void PlayerControl::onCollisionEnter(const rc::Contact& contact) {
   showGunHit();
   object().setActive(false);
   Jov_GameEvents::OnGameOver.emit(nullptr, nullptr);
+}
+
+RC_REGISTRATION(PlayerControl) {
+  types.component<PlayerControl>("PlayerControl")
+      .field("CannonDir", &PlayerControl::CannonDir, "the gun's pivot; its right axis is turned every frame")
+      .field("Cursor", &PlayerControl::Cursor, "the aim marker, placed at CursorPos every frame")
+      .field("FirePos", &PlayerControl::FirePos, "the muzzle: spawn point; its right axis is the shot direction")
+      .field("timeBetweenBirdSpawn", &PlayerControl::timeBetweenBirdSpawn, "seconds between two shots (level time)")
+      .field("gameManager", &PlayerControl::gameManager, "found by type when the gun starts")
+      .field("pos", &PlayerControl::pos, "the two end points of the aim line")
+      .field("linerend", &PlayerControl::linerend, "the aim line (two points)")
+      .field("HandDirections", &PlayerControl::HandDirections, "its world rotation is given to every projectile")
+      .field("SoundControl", &PlayerControl::SoundControl, "found by type when the gun starts")
+      .field("LazerObj", &PlayerControl::LazerObj, "aim line object, shown only while the pointer is held")
+      .field("cursor", &PlayerControl::cursor, "cursor graphic, shown only while the pointer is held")
+      .field("currentFireTime", &PlayerControl::currentFireTime, "level time of the last shot, seconds")
+      .field("HitEffect", &PlayerControl::HitEffect, "copied where the gun stands when something hits it");
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/PolylineDrawer.h"
 
 ShotTrail& ShotTrail::follow(rc::SceneObject& shot) {
@@ -72,4 +73,13 @@ void ShotTrail::show() {
   line_->endColor = color;
   line_->startColor = rc::Color{color.r, color.g, color.b, 0};
   line_->materialColor = rc::Color{1, 1, 1, opacity_};
+}
+
+RC_REGISTRATION(ShotTrail) {
+  types.component<ShotTrail>("ShotTrail")
+      .field("target", &ShotTrail::target, "the shot followed; empty or gone once it ended")
+      .field("length", &ShotTrail::length, "seconds of path kept behind the shot")
+      .field("fadeTime", &ShotTrail::fadeTime, "seconds from the shot's end to the trail's")
+      .field("width", &ShotTrail::width, "world units, at the shot's end of the line")
+      .field("color", &ShotTrail::color, "at the shot; the far end fades to transparent");
 }

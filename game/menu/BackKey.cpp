@@ -3,6 +3,7 @@
 #include "game/core/Jov_InGameUI.h"
 #include "game/menu/MainMenu.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/fx/Fade.h"
 #include "publisher/ads/QuonADManager.h"
 #include "publisher/panels/Quon_MusicSetting.h"
@@ -43,4 +44,8 @@ bool BackKey::back() {
   // The launch screen, or any scene without a way back: the app closes, as on a phone's title screen.
   QuonADManager::VeltExit();
   return true;
+}
+
+RC_REGISTRATION(BackKey) {
+  types.component<BackKey>("BackKey");
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 
 void ButtonAction::awake() {
@@ -23,4 +24,11 @@ void ButtonAction::run() {
     return;
   }
   engine().sendMessage(*target, method);
+}
+
+RC_REGISTRATION(ButtonAction) {
+  types.component<ButtonAction>("ButtonAction")
+      .field("target", &ButtonAction::target, "the object whose components get the call")
+      .field("method", &ButtonAction::method,
+             "the operation called by name on the target when the Button of this object is clicked");
 }

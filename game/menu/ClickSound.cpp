@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 
@@ -23,4 +24,9 @@ void ClickSound::play() {
   const rc::SettingsStore* store = engine().service<rc::SettingsStore>();
   s->mute = store && store->getInt("music") == 1;
   s->play();
+}
+
+RC_REGISTRATION(ClickSound) {
+  types.component<ClickSound>("ClickSound")
+      .field("source", &ClickSound::source, "empty: the AudioSource on this object");
 }

@@ -11,8 +11,8 @@ class Jov_ButtonScript : public rc::Component {
 public:
   // (sender: the button's object name, args: empty)
   using ButtonEvent = rc::Signal<const std::string&, const std::string&>;
-  static thread_local ButtonEvent buttonDown;
-  static thread_local ButtonEvent buttonUp;
+  static ButtonEvent buttonDown;
+  static ButtonEvent buttonUp;
 
   void onPointerDown(const rc::PointerEvent& e) override;
   void onPointerUp(const rc::PointerEvent& e) override;

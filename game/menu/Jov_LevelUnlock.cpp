@@ -1,7 +1,9 @@
 #include "game/menu/Jov_LevelUnlock.h"
 
 #include "game/menu/Jov_ButtonScript.h"
+#include "game/menu/Jov_Levels.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "publisher/ads/QuonADManager.h"
@@ -37,4 +39,10 @@ void Jov_LevelUnlock::OnClickCallBack() {
   rewardedLevel_ = object().name();
   if (auto* script = getComponent<Jov_ButtonScript>()) script->setEnabled(true);
   if (levelLock) levelLock->setActive(false);
+}
+
+RC_REGISTRATION(Jov_LevelUnlock) {
+  types.component<Jov_LevelUnlock>("Jov_LevelUnlock")
+      .field("PreviousLevel", &Jov_LevelUnlock::PreviousLevel, "set by Jov_Levels for every button but the first")
+      .field("levelLock", &Jov_LevelUnlock::levelLock, "the lock overlay");
 }

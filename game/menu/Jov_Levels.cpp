@@ -5,6 +5,7 @@
 #include "game/menu/Jov_LevelUnlock.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Text.h"
 
 void Jov_Levels::awake() {
@@ -24,4 +25,8 @@ void Jov_Levels::awake() {
     if (auto* lock = childs[i]->object().getComponent<Jov_LevelUnlock>())
       lock->PreviousLevel = &childs[i - 1]->object();
   }
+}
+
+RC_REGISTRATION(Jov_Levels) {
+  types.component<Jov_Levels>("Jov_Levels");
 }

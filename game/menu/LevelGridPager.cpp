@@ -7,6 +7,7 @@
 #include "game/core/LevelList.h"
 #include "game/menu/Jov_LevelUnlock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -76,4 +77,15 @@ void LevelGridPager::ShowPage(int index) {
   if (rc::Text* t = PageText.get()) t->setText(std::to_string(page + 1) + " / " + std::to_string(pageCount()));
   if (rc::Button* b = PrevPage.get()) b->object().setActive(page > 0);
   if (rc::Button* b = NextPage.get()) b->object().setActive(page + 1 < pageCount());
+}
+
+RC_REGISTRATION(LevelGridPager) {
+  types.component<LevelGridPager>("LevelGridPager")
+      .field("levelData", &LevelGridPager::levelData, "the level names, by build index")
+      .field("PrevPage", &LevelGridPager::PrevPage, "turns to the previous page of the grid")
+      .field("NextPage", &LevelGridPager::NextPage, "turns to the next page of the grid")
+      .field("PageText", &LevelGridPager::PageText, "shows \"page / pages\"")
+      .field("page", &LevelGridPager::page, "0-based page shown")
+      .message("Next", &LevelGridPager::Next)
+      .message("Prev", &LevelGridPager::Prev);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/host/HostService.h"
 #include "platform/store/SettingsStore.h"
 #include "publisher/ads/QuonADManager.h"
@@ -50,4 +51,19 @@ void MainMenu::ExitYes() {
 void MainMenu::MoreGame() {
   rc::Log::info("-------------更多精彩-------------");
   (void)rc::HostService::callCurrent("MoreGame");
+}
+
+RC_REGISTRATION(MainMenu) {
+  types.component<MainMenu>("MainMenu")
+      .field("MenuUI", &MainMenu::MenuUI, "the main menu panel")
+      .field("LevelSelectionUI", &MainMenu::LevelSelectionUI, "the level grid panel")
+      .field("ExitUi", &MainMenu::ExitUi, "the panel asking before quitting")
+      .message("PlayButton", &MainMenu::PlayButton)
+      .message("LevelSelectionBackButton", &MainMenu::LevelSelectionBackButton)
+      .message("ExitButton", &MainMenu::ExitButton)
+      .message("ExitNo", &MainMenu::ExitNo)
+      .message("ExitYes", &MainMenu::ExitYes)
+      .message("MoreGame", &MainMenu::MoreGame)
+      .message("OpenLinks", &MainMenu::OpenLinks)
+      .message("pp", &MainMenu::pp);
 }

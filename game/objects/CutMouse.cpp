@@ -3,6 +3,7 @@
 #include "game/objects/Chain.h"
 #include "game/objects/Link.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PolylineDrawer.h"
@@ -46,4 +47,11 @@ void CutMouse::update() {
     t->setPosition(1, oldMouse);
   }
   oldMouse = currentMouse;
+}
+
+RC_REGISTRATION(CutMouse) {
+  types.component<CutMouse, SwipeCutter>("CutMouse")
+      .field("cutOn", &CutMouse::cutOn, "a swipe is in progress")
+      .field("oldMouse", &CutMouse::oldMouse, "z always 0")
+      .field("currentMouse", &CutMouse::currentMouse, "z always 0");
 }

@@ -8,6 +8,7 @@
 // A press that cut a chain part is a swipe, not an aim: cutThisPress() says so until the next press, and the
 // HUD asks it on the release so that the cut does not also fire a shot. A press made while game time stands
 // still (a panel up) starts no swipe.
+#include "game/core/SwipeCutter.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -16,14 +17,14 @@ namespace rc {
 class PolylineDrawer;
 }
 
-class CutMouse : public rc::Component {
+class CutMouse : public SwipeCutter {
 public:
   bool cutOn = false;      // a swipe is in progress
   rc::Vec3 oldMouse;       // z always 0
   rc::Vec3 currentMouse;   // z always 0
 
   // Whether the press now held, or the one just released, cut a chain part.
-  bool cutThisPress() const { return cut_; }
+  bool cutThisPress() const override { return cut_; }
 
   void start() override;
   void update() override;

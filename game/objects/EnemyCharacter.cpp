@@ -4,6 +4,7 @@
 #include "game/objects/HitFlash.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 
@@ -55,4 +56,12 @@ void EnemyCharacter::SetMoveble() {
     body->setKinematic(false);
     body->object().setLayer(kDeadLayer);
   }
+}
+
+RC_REGISTRATION(EnemyCharacter) {
+  types.component<EnemyCharacter, ShotVictim>("EnemyCharacter")
+      .field("gmmanager", &EnemyCharacter::gmmanager, "found by type at start")
+      .field("bodypart", &EnemyCharacter::bodypart, "every body part of the ragdoll, set per scene")
+      .field("dead", &EnemyCharacter::dead, "set once the stickman died by either path; never cleared")
+      .message("SetMoveble", &EnemyCharacter::SetMoveble);
 }

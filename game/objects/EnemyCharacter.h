@@ -11,6 +11,7 @@
 // component's own speed rule (SetMoveble). Main thread only; safe from contact callbacks.
 #include <vector>
 
+#include "game/core/ShotVictim.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -21,8 +22,10 @@ class Placement;
 }
 class GameManager;
 
-class EnemyCharacter : public rc::Component {
+class EnemyCharacter : public ShotVictim {
 public:
+  bool killed() const override { return dead; }
+  void killByShot(rc::Vec2 point, rc::Quat rot, rc::Placement& part) override { Dead(point, rot, part); }
   rc::Ref<GameManager> gmmanager;           // found by type at start
   std::vector<rc::Ref<rc::Body>> bodypart;  // every body part of the ragdoll, set per scene
   bool dead = false;                        // set once the stickman died by either path; never cleared

@@ -1,6 +1,7 @@
 #include "game/objects/ExplodeNearScript.h"
 
 #include "game/objects/Jov_Explosive.h"
+#include "platform/core/TypeRegistry.h"
 
 void ExplodeNearScript::update() {
   auto* own = getComponent<Jov_Explosive>();
@@ -15,4 +16,9 @@ void ExplodeNearScript::spread() {
     auto* neighbour = o ? o->getComponent<Jov_Explosive>() : nullptr;
     if (neighbour && !neighbour->CheckExplosion) neighbour->Explode();
   }
+}
+
+RC_REGISTRATION(ExplodeNearScript) {
+  types.component<ExplodeNearScript>("ExplodeNearScript")
+      .field("tins", &ExplodeNearScript::tins, "neighbouring zone explosives, each carrying Jov_Explosive");
 }

@@ -4,6 +4,7 @@
 #include "game/core/Jov_GameEvents.h"
 #include "game/objects/ObjectRules.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
@@ -61,4 +62,20 @@ void Jov_CharacteMove::onCollisionEnter(const rc::Contact& contact) {
   if (!contact.object || !objectrules::tagHas(*contact.object, "Friend")) return;
   if (GameManager* gm = engine().findObjectOfType<GameManager>()) gm->noteLoss(GameManager::kLossFriendReached);
   Jov_GameEvents::OnGameOver.emit(nullptr, nullptr);
+}
+
+RC_REGISTRATION(Jov_CharacteMove) {
+  types.component<Jov_CharacteMove, Settling>("Jov_CharacteMove")
+      .field("RaycastDirection", &Jov_CharacteMove::RaycastDirection,
+             "wall ray: (±Range, 0, 0), recomputed from IsRight")
+      .field("Range", &Jov_CharacteMove::Range, "wall ray length, world units")
+      .field("IsRight", &Jov_CharacteMove::IsRight, "walking direction: true = +x")
+      .field("move", &Jov_CharacteMove::move, "ground lies below; written every physics step")
+      .field("MoveSpeed", &Jov_CharacteMove::MoveSpeed, "world units per second")
+      .field("Thisanimator", &Jov_CharacteMove::Thisanimator, "gets the bool \"ISRight\"")
+      .field("GroundCheck2", &Jov_CharacteMove::GroundCheck2,
+             "edge ray direction: x, y become (±1, −1); z is left alone")
+      .field("head", &Jov_CharacteMove::head, "head sprite, mirrored while walking left")
+      .field("walkableCharacter", &Jov_CharacteMove::walkableCharacter,
+             "false: stands still (death zones and friends still apply)");
 }

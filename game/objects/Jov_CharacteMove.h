@@ -9,6 +9,7 @@
 // The walker's position is set directly each frame; the body only falls. Its three rays start at its own
 // position: they do not report a collider that contains that point (the walker's own body), so keep the
 // walker's position inside its collider.
+#include "game/core/Settling.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -18,8 +19,9 @@ class Animator;
 class Body;
 }
 
-class Jov_CharacteMove : public rc::Component {
+class Jov_CharacteMove : public Settling {
 public:
+  bool movesForever() const override { return true; }  // a walker never stops by itself
   rc::Vec3 RaycastDirection{0, 0, 0};  // wall ray: (±Range, 0, 0), recomputed from IsRight
   float Range = 0;                     // wall ray length, world units
   bool IsRight = false;                // walking direction: true = +x

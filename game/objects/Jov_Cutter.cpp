@@ -5,6 +5,7 @@
 #include "game/objects/ObjectRules.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Contact.h"
 
@@ -30,4 +31,14 @@ void Jov_Cutter::onCollisionEnter(const rc::Contact& contact) {
   if (rc::SceneObject* fx = bloodeffect.get()) engine().copy(*fx, placement().position(), rc::Quat::identity());
   if (SoundController* sc = soundcontrol.get())
     if (auto* s = sc->StickmanhitSound.get()) s->play();
+}
+
+RC_REGISTRATION(Jov_Cutter) {
+  types.component<Jov_Cutter>("Jov_Cutter")
+      .field("Charge", &Jov_Cutter::Charge, "push while set; cleared at start")
+      .field("forcedirection", &Jov_Cutter::forcedirection, "only x and y are used")
+      .field("force", &Jov_Cutter::force, "the force applied is forcedirection × force")
+      .field("bloodeffect", &Jov_Cutter::bloodeffect, "copied at the blade on each kill; never removed by the blade")
+      .field("soundcontrol", &Jov_Cutter::soundcontrol, "found by type at start")
+      .field("gameManager", &Jov_Cutter::gameManager, "found by type at start");
 }

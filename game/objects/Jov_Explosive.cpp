@@ -7,6 +7,7 @@
 #include "game/objects/ObjectRules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 
 void Jov_Explosive::onTriggerEnter(rc::Collider& other) {
@@ -45,4 +46,15 @@ void Jov_Explosive::Explode() {
   }
   // The neighbours go off in this same frame, whatever order the frame runs our components in.
   if (auto* chain = getComponent<ExplodeNearScript>()) chain->spread();
+}
+
+RC_REGISTRATION(Jov_Explosive) {
+  types.component<Jov_Explosive>("Jov_Explosive")
+      .field("Explosioneffect", &Jov_Explosive::Explosioneffect, "copied at the explosive; never removed")
+      .field("stickmans", &Jov_Explosive::stickmans, "last \"Stickman\" object that entered the zone")
+      .field("BloodEffect", &Jov_Explosive::BloodEffect, "copied on the killed stickman; each copy lives 2 s")
+      .field("Balls", &Jov_Explosive::Balls,
+             "last \"ClayBall\" object that entered the zone (carries Jov_StickManObstacle)")
+      .field("CheckExplosion", &Jov_Explosive::CheckExplosion, "true once Explode has run; read by the neighbour chain")
+      .message("Explode", &Jov_Explosive::Explode);
 }

@@ -5,6 +5,7 @@
 #include "game/objects/PortalLaunch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 
 rc::SceneObject* Jov_InPortal::AShootArrow() {
@@ -34,4 +35,12 @@ rc::SceneObject* Jov_InPortal::sendOn() {
   rc::Log::error("Jov_InPortal on '" + name() + "': OutPortalObj '" + partner->name() +
                  "' is active but no Jov_OutPortal is; the shot leaves from here");
   return Thisshoot();
+}
+
+RC_REGISTRATION(Jov_InPortal) {
+  types.component<Jov_InPortal>("Jov_InPortal")
+      .field("projectile", &Jov_InPortal::projectile, "launched when this portal fires; carries a Body")
+      .field("NewPos", &Jov_InPortal::NewPos, "launch point; its right axis is the launch direction")
+      .field("OutPortalObj", &Jov_InPortal::OutPortalObj, "the partner's object; only its own active flag is read")
+      .check([](Jov_InPortal& p) { portals::checkFields(p.projectile, p.NewPos); });
 }

@@ -4,6 +4,7 @@
 
 #include "game/core/AuthoredRefs.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace {
 // Below this share of its height a leaf is out of sight (a ten-thousandth of a pixel on a tall door).
@@ -31,4 +32,15 @@ void Jov_OpenDoors::update() {
   const float t = rc::clamp01(engine().clock().deltaTime() * kOpenRate);
   if (rc::SceneObject* down = DoorDown.get()) shrink(*down, t);
   if (rc::SceneObject* up = DoorUp.get()) shrink(*up, t);
+}
+
+RC_REGISTRATION(Jov_OpenDoors) {
+  types.component<Jov_OpenDoors>("Jov_OpenDoors")
+      .field("DoorUp", &Jov_OpenDoors::DoorUp, "upper leaf")
+      .field("DoorDown", &Jov_OpenDoors::DoorDown, "lower leaf")
+      .field("OpenDoor", &Jov_OpenDoors::OpenDoor, "true once the doors are opening; never cleared")
+      .check([](Jov_OpenDoors& d) {
+        authoredrefs::require(bool(d.DoorUp), "DoorUp", "the upper door leaf");
+        authoredrefs::require(bool(d.DoorDown), "DoorDown", "the lower door leaf");
+      });
 }

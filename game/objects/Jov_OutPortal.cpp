@@ -5,6 +5,7 @@
 #include "game/objects/PortalLaunch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 
 rc::SceneObject* Jov_OutPortal::ShootArrow() {
@@ -34,4 +35,12 @@ rc::SceneObject* Jov_OutPortal::sendOn() {
   rc::Log::error("Jov_OutPortal on '" + name() + "': InPortalObj '" + partner->name() +
                  "' is active but no Jov_InPortal is; the shot leaves from here");
   return thisshoot();
+}
+
+RC_REGISTRATION(Jov_OutPortal) {
+  types.component<Jov_OutPortal>("Jov_OutPortal")
+      .field("projectile", &Jov_OutPortal::projectile, "launched when this portal fires; carries a Body")
+      .field("NewPos", &Jov_OutPortal::NewPos, "launch point; its right axis is the launch direction")
+      .field("InPortalObj", &Jov_OutPortal::InPortalObj, "the partner's object; only its own active flag is read")
+      .check([](Jov_OutPortal& p) { portals::checkFields(p.projectile, p.NewPos); });
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Text.h"
 
 bool Jov_Paralax::Enablegyro() {
@@ -34,4 +35,12 @@ void Jov_Paralax::start() {
 void Jov_Paralax::update() {
   if (gyroEnabled) placement().setLocalRotation(gyroscope.attitude() * rot);
   if (rc::Text* t = texts.get()) t->setText(rotationText(placement().localRotation()));
+}
+
+RC_REGISTRATION(Jov_Paralax) {
+  types.component<Jov_Paralax>("Jov_Paralax")
+      .field("gyroEnabled", &Jov_Paralax::gyroEnabled, "true once the gyroscope is in use")
+      .field("Cameraobject", &Jov_Paralax::Cameraobject, "the container made at start")
+      .field("rot", &Jov_Paralax::rot, "correction after the attitude; (0, 0, 1, 0) once the gyroscope is in use")
+      .field("texts", &Jov_Paralax::texts, "receives the local rotation as text every frame");
 }

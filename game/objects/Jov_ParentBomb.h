@@ -6,12 +6,14 @@
 // Explode(): with a recorded stickman present, logs 29 '-', shows ExplosionEffect at the bomb, destroys the
 // stickman and lowers StickManCount (the level's own per-frame check decides the win); otherwise shows the
 // effect at the bomb's first child. Either way the bomb's object is destroyed at the end of the frame.
+#include "game/core/Settling.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 
-class Jov_ParentBomb : public rc::Component {
+class Jov_ParentBomb : public Settling {
 public:
+  bool stillActing() const override { return starttime && !explode; }  // the fuse burns
   rc::Template ExplosionEffect;       // never removed by the bomb
   rc::Ref<rc::SceneObject> StickMan;  // last "Stickman" object that entered the zone
   bool starttime = false;             // fuse burning

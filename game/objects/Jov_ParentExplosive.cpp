@@ -3,6 +3,7 @@
 #include "game/objects/ObjectRules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 
 void Jov_ParentExplosive::Explode() {
   rc::Engine& e = engine();
@@ -16,4 +17,11 @@ void Jov_ParentExplosive::Explode() {
   } else {
     e.destroy(object());
   }
+}
+
+RC_REGISTRATION(Jov_ParentExplosive) {
+  types.component<Jov_ParentExplosive>("Jov_ParentExplosive")
+      .field("Stickman", &Jov_ParentExplosive::Stickman, "last \"Stickman\" object that entered the zone")
+      .field("Barrels", &Jov_ParentExplosive::Barrels, "last \"Explosive\" object that entered the zone")
+      .message("Explode", &Jov_ParentExplosive::Explode);
 }

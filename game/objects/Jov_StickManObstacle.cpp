@@ -6,6 +6,7 @@
 #include "game/objects/ObjectRules.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Contact.h"
 #include "platform/render/SpriteRenderer.h"
@@ -54,4 +55,12 @@ void Jov_StickManObstacle::onCollisionEnter(const rc::Contact& contact) {
   if (!gm) return;
   gm->StickManCount -= 1;
   if (gm->StickManCount <= 0) Jov_GameEvents::OnGameComplete.emit(nullptr, nullptr);
+}
+
+RC_REGISTRATION(Jov_StickManObstacle) {
+  types.component<Jov_StickManObstacle>("Jov_StickManObstacle")
+      .field("ParticleEffect", &Jov_StickManObstacle::ParticleEffect,
+             "copied where a stickman is crushed; each copy lives 2 s")
+      .field("thisthrow", &Jov_StickManObstacle::thisthrow, "shoved right every frame while set; nothing clears it")
+      .field("soundcontrol", &Jov_StickManObstacle::soundcontrol, "found by type at start");
 }

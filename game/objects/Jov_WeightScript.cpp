@@ -1,6 +1,7 @@
 #include "game/objects/Jov_WeightScript.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/HingeJoint.h"
 
@@ -20,4 +21,10 @@ rc::HingeJoint* Jov_WeightScript::ConnectRopeEnd(rc::Body* endrb) {
   joint.setAnchor({0, 0});
   joint.setConnectedAnchor({0, -distancedromchild});
   return &joint;
+}
+
+RC_REGISTRATION(Jov_WeightScript) {
+  types.component<Jov_WeightScript>("Jov_WeightScript")
+      .field("distancedromchild", &Jov_WeightScript::distancedromchild,
+             "world units below the rope end's origin (endrb's local units)");
 }

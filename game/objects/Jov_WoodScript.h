@@ -18,8 +18,7 @@ public:
   std::vector<rc::Sprite> BrokenSprite;  // crack stages, index 0 first
   int condition = 0;                     // index of the next stage to show; 0 when the plank starts
   bool Check_wood_blast = false;         // set by the first contact of any kind; never cleared
-  // Per thread, like the game's events: each engine (a solver world) runs on a thread of its own.
-  static thread_local rc::Ref<Jov_WoodScript> wood_ref;  // the plank that started most recently
+  static rc::Ref<Jov_WoodScript> wood_ref;  // the plank that started most recently
 
   void start() override;
   void onCollisionEnter(const rc::Contact& contact) override;

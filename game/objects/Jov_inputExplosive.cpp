@@ -3,6 +3,7 @@
 #include "game/objects/Jov_ParentExplosive.h"
 #include "game/objects/ObjectRules.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 
 void Jov_inputExplosive::onTriggerEnter(rc::Collider& other) {
@@ -20,4 +21,9 @@ void Jov_inputExplosive::onTriggerExit(rc::Collider& other) {
   if (!charge) return;
   if (objectrules::nameHas(o, "Stickman")) charge->Stickman.reset();
   if (objectrules::nameHas(o, "Explosive")) charge->Barrels.reset();
+}
+
+RC_REGISTRATION(Jov_inputExplosive) {
+  types.component<Jov_inputExplosive>("Jov_inputExplosive")
+      .field("parents", &Jov_inputExplosive::parents, "the charge this zone reports to");
 }

@@ -1,6 +1,8 @@
 #include "game/objects/Jov_line.h"
 
+#include "game/core/AuthoredRefs.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/PolylineDrawer.h"
 
 void Jov_line::start() {
@@ -14,4 +16,9 @@ void Jov_line::update() {
   if (line->positionCount() < 2) line->setPositionCount(2);
   line->setPosition(0, placement().position());
   line->setPosition(1, kFarEnd);
+}
+
+RC_REGISTRATION(Jov_line) {
+  types.component<Jov_line>("Jov_line")
+      .check([](Jov_line& l) { authoredrefs::requireBeside<rc::PolylineDrawer>(l, "PolylineDrawer"); });
 }

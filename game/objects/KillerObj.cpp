@@ -4,6 +4,7 @@
 #include "game/objects/EnemyCharacter.h"
 #include "game/objects/ObjectRules.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 
 void KillerObj::onTriggerEnter(rc::Collider& other) {
@@ -16,4 +17,8 @@ void KillerObj::onTriggerEnter(rc::Collider& other) {
   // The zone leaves its own mark on every entry, dead stickman or not.
   if (GameManager* gm = engine().findObjectOfType<GameManager>())
     if (rc::SceneObject* blood = gm->BloodEffect.get()) engine().copy(*blood, at, rc::Quat::identity(), &part);
+}
+
+RC_REGISTRATION(KillerObj) {
+  types.component<KillerObj>("KillerObj");
 }

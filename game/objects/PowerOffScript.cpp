@@ -2,6 +2,7 @@
 
 #include "game/core/AuthoredRefs.h"
 #include "game/objects/ObjectRules.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 
 void PowerOffScript::start() {
@@ -16,4 +17,16 @@ void PowerOffScript::onTriggerEnter(rc::Collider& other) {
   if (!ready_ || !objectrules::nameHas(other.object(), "Laser")) return;
   for (const auto* r : {&Electriceffect, &iron_pin1, &iron_pin2})
     if (rc::SceneObject* o = r->get()) o->setActive(false);
+}
+
+RC_REGISTRATION(PowerOffScript) {
+  types.component<PowerOffScript>("PowerOffScript")
+      .field("Electriceffect", &PowerOffScript::Electriceffect, "the electric effect that is switched off")
+      .field("iron_pin1", &PowerOffScript::iron_pin1, "the first pin, deactivated with the effect")
+      .field("iron_pin2", &PowerOffScript::iron_pin2, "the second pin, deactivated with the effect")
+      .check([](PowerOffScript& p) {
+        authoredrefs::require(bool(p.Electriceffect), "Electriceffect", "the electric effect");
+        authoredrefs::require(bool(p.iron_pin1), "iron_pin1", "the first pin");
+        authoredrefs::require(bool(p.iron_pin2), "iron_pin2", "the second pin");
+      });
 }

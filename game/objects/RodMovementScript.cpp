@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "game/core/AuthoredRefs.h"
+#include "game/core/LevelSettle.h"
 #include "game/objects/ObjectRules.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Contact.h"
 
 void RodMovementScript::start() {
@@ -12,6 +14,8 @@ void RodMovementScript::start() {
   ready_ = authoredrefs::present(bool(startObj), *this, "RodMovementScript", "startObj", "the rest marker", idle) &&
            authoredrefs::present(bool(endObj), *this, "RodMovementScript", "endObj", "the other marker", idle);
 }
+
+bool RodMovementScript::stillActing() const { return remaining() > LevelSettle::kRestSpeed; }
 
 float RodMovementScript::remaining() const {
   if (!ready_) return 0;
@@ -31,4 +35,15 @@ void RodMovementScript::update() {
 
 void RodMovementScript::onCollisionEnter(const rc::Contact& contact) {
   if (contact.object && objectrules::nameHas(*contact.object, "Laser")) endPosCheck = !endPosCheck;
+}
+
+RC_REGISTRATION(RodMovementScript) {
+  types.component<RodMovementScript, Settling>("RodMovementScript")
+      .field("startObj", &RodMovementScript::startObj, "marker of the rest position")
+      .field("endObj", &RodMovementScript::endObj, "marker of the other position")
+      .field("endPosCheck", &RodMovementScript::endPosCheck, "current target: false = startObj, true = endObj")
+      .check([](RodMovementScript& r) {
+        authoredrefs::require(bool(r.startObj), "startObj", "the rest marker");
+        authoredrefs::require(bool(r.endObj), "endObj", "the other marker");
+      });
 }

@@ -7,11 +7,14 @@
 // 60 frames per second. The position is set directly, not through forces. A collision with a shot ("Laser" in
 // the other collider's object name) flips `endPosCheck`, so each shot sends it toward the other marker, at
 // once, even before it arrived. Both markers are required.
+#include "game/core/Settling.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
-class RodMovementScript : public rc::Component {
+class RodMovementScript : public Settling {
 public:
+  // Still easing toward its marker: it moves by placement, so its body's velocity does not show it.
+  bool stillActing() const override;
   rc::Ref<rc::SceneObject> startObj;  // marker of the rest position
   rc::Ref<rc::SceneObject> endObj;    // marker of the other position
   bool endPosCheck = false;           // current target: false = startObj, true = endObj

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "game/core/AuthoredRefs.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/PolylineDrawer.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -126,4 +128,32 @@ rc::Vec2 Rope::portPosition(const rc::Ref<rc::SceneObject>& port) const {
 void Rope::paintPort(const rc::Ref<rc::SceneObject>& port, rc::Color color) {
   if (rc::SceneObject* o = port.get())
     if (auto* sprite = o->getComponent<rc::SpriteRenderer>()) sprite->color = color;
+}
+
+RC_REGISTRATION(Rope) {
+  types.component<Rope, Settling>("Rope")
+      .field("poweredWireCol", &Rope::poweredWireCol,
+             "cable colour where the charge has arrived; its tint once powered")
+      .field("deadWireCol", &Rope::deadWireCol, "cable colour without power")
+      .field("poweredPortCol", &Rope::poweredPortCol, "a port's colour once powered")
+      .field("startT", &Rope::startT, "start port: the first point follows its world (x, y)")
+      .field("endT", &Rope::endT, "end port: the last point follows its world (x, y)")
+      .field("numPoints", &Rope::numPoints, "cable points, ends included (at least 2)")
+      .field("forceMax", &Rope::forceMax, "strength when the ports are dstMax or farther apart")
+      .field("forceMin", &Rope::forceMin, "strength when the ports are dstMin or closer")
+      .field("dstMin", &Rope::dstMin, "port distance (world units) at or below which forceMin holds")
+      .field("dstMax", &Rope::dstMax, "port distance (world units) at or beyond which forceMax holds")
+      .field("k", &Rope::k, "relaxation sub-steps per UpdateRope")
+      .field("chargeTime", &Rope::chargeTime, "seconds of game time for the front to run start → end")
+      .field("charging", &Rope::charging, "the charge front is running (state)")
+      .field("chargePercent", &Rope::chargePercent, "0 → 1 (a little beyond on the last frame)")
+      .message("HasPower", &Rope::HasPower)
+      .message("PowerDone", &Rope::PowerDone)
+      .message("SetMin", &Rope::SetMin)
+      .message("SetMax", &Rope::SetMax)
+      .check([](Rope& r) {
+        // The cable's points are spaced by 1 / (numPoints − 1).
+        if (r.numPoints < 2) throw rc::LoadError("numPoints must be at least 2, not " + std::to_string(r.numPoints));
+        authoredrefs::requireBeside<rc::PolylineDrawer>(r, "PolylineDrawer");
+      });
 }

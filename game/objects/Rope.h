@@ -19,6 +19,7 @@
 // with one is run as 2 (with a logged error). A missing port logs an error once and freezes the cable.
 #include <vector>
 
+#include "game/core/Settling.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -27,8 +28,9 @@ namespace rc {
 class PolylineDrawer;
 }
 
-class Rope : public rc::Component {
+class Rope : public Settling {
 public:
+  bool stillActing() const override { return charging; }  // the charge front still runs
   rc::Color poweredWireCol = rc::Color::clear();  // cable colour where the charge has arrived; its tint once powered
   rc::Color deadWireCol = rc::Color::clear();     // cable colour without power
   rc::Color poweredPortCol = rc::Color::clear();  // a port's colour once powered

@@ -1,8 +1,10 @@
 #include "game/objects/SteelDropScript.h"
 
+#include "game/core/AuthoredRefs.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Body.h"
 
-thread_local rc::Ref<SteelDropScript> SteelDropScript::steelDrop_ref;
+rc::Ref<SteelDropScript> SteelDropScript::steelDrop_ref;
 
 void SteelDropScript::start() { steelDrop_ref = this; }
 
@@ -13,4 +15,13 @@ void SteelDropScript::update() {
     body->setType(rc::BodyType::Dynamic);
     body->setMass(kDropMass);
   }
+}
+
+RC_REGISTRATION(SteelDropScript) {
+  types.component<SteelDropScript>("SteelDropScript")
+      .field("checkSteelDrop", &SteelDropScript::checkSteelDrop, "drop request, set by the plank; never cleared")
+      .check([](SteelDropScript& s) {
+        authoredrefs::require(s.getComponent<rc::Body>() != nullptr, "Body",
+                              "the block drops by making its own Body dynamic");
+      });
 }

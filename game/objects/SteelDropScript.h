@@ -8,8 +8,7 @@
 class SteelDropScript : public rc::Component {
 public:
   bool checkSteelDrop = false;                 // drop request, set by the plank; never cleared
-  // Per thread, like the game's events: each engine (a solver world) runs on a thread of its own.
-  static thread_local rc::Ref<SteelDropScript> steelDrop_ref;  // the block that started most recently
+  static rc::Ref<SteelDropScript> steelDrop_ref;  // the block that started most recently
 
   static constexpr float kDropMass = 500;
 

@@ -4,6 +4,7 @@
 #include "game/objects/Rope.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Contact.h"
 
 void WireSwitch::Throw() {
@@ -27,4 +28,14 @@ void WireSwitch::update() {
 
 void WireSwitch::onCollisionEnter(const rc::Contact& contact) {
   if (contact.object && objectrules::nameHas(*contact.object, "Laser")) Throw();
+}
+
+RC_REGISTRATION(WireSwitch) {
+  types.component<WireSwitch>("WireSwitch")
+      .field("wire", &WireSwitch::wire, "the cable powered by this switch")
+      .field("target", &WireSwitch::target, "what the arriving charge sets off (may be empty)")
+      .field("method", &WireSwitch::method, "operation called by name on target when the charge arrives")
+      .field("thrown", &WireSwitch::thrown, "the switch was hit (state)")
+      .field("delivered", &WireSwitch::delivered, "the charge arrived and target was called (state)")
+      .message("Throw", &WireSwitch::Throw);
 }

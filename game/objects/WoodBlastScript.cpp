@@ -2,6 +2,7 @@
 
 #include "game/core/AuthoredRefs.h"
 #include "game/objects/Jov_WoodScript.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/HingeJoint.h"
 
 namespace {
@@ -31,4 +32,18 @@ void WoodBlastScript::update() {
   if (!plank->Check_wood_blast) return;
   release(steel_1);
   release(steel_2);
+}
+
+namespace {
+bool hinged(const rc::Ref<rc::SceneObject>& r) { return r && r->getComponent<rc::HingeJoint>(); }
+}  // namespace
+
+RC_REGISTRATION(WoodBlastScript) {
+  types.component<WoodBlastScript>("WoodBlastScript")
+      .field("steel_1", &WoodBlastScript::steel_1, "first steel piece (carries a HingeJoint)")
+      .field("steel_2", &WoodBlastScript::steel_2, "second steel piece (carries a HingeJoint)")
+      .check([](WoodBlastScript& s) {
+        authoredrefs::require(hinged(s.steel_1), "steel_1", "a steel piece with a HingeJoint");
+        authoredrefs::require(hinged(s.steel_2), "steel_2", "a steel piece with a HingeJoint");
+      });
 }

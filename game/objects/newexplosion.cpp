@@ -5,6 +5,7 @@
 #include "game/objects/ObjectRules.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/Contact.h"
@@ -38,4 +39,12 @@ void newexplosion::onTriggerEnter(rc::Collider& other) {
   if (objectrules::nameHas(o, "Explosive")) {
     if (auto* barrel = parent ? parent->getComponent<newexplosion>() : nullptr) barrel->Explode();
   }
+}
+
+RC_REGISTRATION(newexplosion) {
+  types.component<newexplosion, ShotFuse>("newexplosion")
+      .field("explosinefect", &newexplosion::explosinefect, "copied at the barrel on each explosion; never removed")
+      .field("circleColliders", &newexplosion::circleColliders,
+             "the blast zone: off at start, on from the first explosion")
+      .message("Explode", &newexplosion::Explode);
 }

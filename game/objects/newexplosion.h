@@ -13,6 +13,7 @@
 //
 // Callers of Explode: the projectile, Expbutt, the barrel's own landing, another barrel's blast, and the
 // message "Explode".
+#include "game/core/ShotFuse.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
@@ -21,12 +22,13 @@ namespace rc {
 class CircleCollider;
 }
 
-class newexplosion : public rc::Component {
+class newexplosion : public ShotFuse {
 public:
+  Kind fuseKind() const override { return Kind::Barrel; }
   rc::Template explosinefect;                     // copied at the barrel on each explosion; never removed
   rc::Ref<rc::CircleCollider> circleColliders;   // the blast zone: off at start, on from the first explosion
 
-  void Explode();
+  void Explode() override;
 
   void start() override;
   void onCollisionEnter(const rc::Contact& contact) override;

@@ -2,6 +2,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace rc {
 
@@ -105,6 +106,20 @@ void AudioSource::applySuspension(Audio& a, bool suspended) {
   if (state_ != State::Playing || voice_ < 0 || (a.paused() && !ignoresGlobalPause)) return;
   if (suspended) a.device().pause(voice_);
   else a.device().resume(voice_);
+}
+
+RC_REGISTRATION(AudioSource) {
+  types.component<AudioSource>("AudioSource")
+      .field("clip", &AudioSource::clip, "the sound, by name in assets/sounds/")
+      .field("volume", &AudioSource::volume, "0..1")
+      .field("loop", &AudioSource::loop, "starts the clip again when it ends")
+      .field("playOnAwake", &AudioSource::playOnAwake, "play when the object becomes active")
+      .field("ignoresGlobalPause", &AudioSource::ignoresGlobalPause, "keeps playing while the game pauses all audio")
+      .field("mute", &AudioSource::mute, "plays silently (the state goes on)")
+      .message("Play", &AudioSource::play)
+      .message("Stop", &AudioSource::stop)
+      .message("Pause", &AudioSource::pause)
+      .message("UnPause", &AudioSource::unPause);
 }
 
 }  // namespace rc

@@ -1,25 +1,13 @@
 // The audio area's part of the platform's start-up: its component type and its service.
-#include "platform/Platform.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/DeferredDevice.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace rc {
 
 void registerAudioTypes(TypeRegistry& types) {
-  types.component<AudioSource>("AudioSource")
-      .field("clip", &AudioSource::clip)
-      .field("volume", &AudioSource::volume)
-      .field("loop", &AudioSource::loop)
-      .field("playOnAwake", &AudioSource::playOnAwake)
-      .field("ignoresGlobalPause", &AudioSource::ignoresGlobalPause)
-      .field("mute", &AudioSource::mute)
-      .message("Play", &AudioSource::play)
-      .message("Stop", &AudioSource::stop)
-      .message("Pause", &AudioSource::pause)
-      .message("UnPause", &AudioSource::unPause);
+  RC_RUN_REGISTRATION(AudioSource);
 }
 
 void installAudioService(Engine& engine, bool realDevice) {

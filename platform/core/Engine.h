@@ -68,10 +68,10 @@ public:
   Engine& operator=(const Engine&) = delete;
 
   // The engine of this run, for the game's static operations (ad requests, publisher singletons) that have no
-  // component to ask: of this thread's engines (tools run several at once, each on a thread of its own), the
+  // component to ask: of the process's engines (all on the main thread; a tool or a test may hold several), the
   // one constructed or starting a frame most recently (each constructor and each frame() claims it). When that
-  // one is destroyed, the most recently constructed engine of the thread still there takes over (a tool's or a
-  // test's short-lived engine hands it back); null when there is none.
+  // one is destroyed, the most recently constructed engine still there takes over (a tool's or a test's
+  // short-lived engine hands it back); null when there is none.
   static Engine* current();
 
   // --- configuration and services ---

@@ -27,16 +27,16 @@ inline bool passOrder(const Component* a, const Component* b) {
   return a->sequence() < b->sequence();
 }
 
-// The engine Engine::current() answers with. Per thread: tools step several independent engines side by
-// side, each on a thread of its own.
+// The engine Engine::current() answers with. One for the process: engines run on the main thread only (the
+// solver runs its worlds in processes of their own).
 inline Engine*& currentEngine() {
-  thread_local Engine* engine = nullptr;
+  static Engine* engine = nullptr;
   return engine;
 }
 
-// Every engine of this thread that exists, in construction order.
+// Every engine of the process that exists, in construction order.
 inline std::vector<Engine*>& liveEngines() {
-  thread_local std::vector<Engine*> engines;
+  static std::vector<Engine*> engines;
   return engines;
 }
 }  // namespace engine_detail

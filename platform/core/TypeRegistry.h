@@ -5,10 +5,26 @@
 // registered once at start-up (platform types by registerPlatformTypes, game types by the game):
 //
 //   types.component<PlayerControl>("PlayerControl")
-//       .field("timeBetweenBirdSpawn", &PlayerControl::timeBetweenBirdSpawn)
-//       .field("CannonDir", &PlayerControl::CannonDir)
+//       .field("timeBetweenBirdSpawn", &PlayerControl::timeBetweenBirdSpawn, "seconds between two shots")
+//       .field("CannonDir", &PlayerControl::CannonDir, "the gun's pivot")
 //       .message("RewardCallBack", &PlayerControl::RewardCallBack)
 //       .order(-100);
+//
+// A field's description is one line for level authors: docs/components.md, which `ricochet components` makes
+// from the registry, lists every type with its fields, their types, defaults and descriptions.
+//
+// Each type's registration stands at the end of its class's .cpp, as a block the folder's list runs:
+//
+//   RC_REGISTRATION(PlayerControl) {          // in PlayerControl.cpp
+//     types.component<PlayerControl>("PlayerControl").field(...)...;
+//   }
+//   RC_RUN_REGISTRATION(PlayerControl);       // in the folder's list (game/core/GameCoreTypes.cpp)
+//
+// The lists are written out, one line per type, rather than collected by static registrar objects: their
+// order is the registration order (a base before the types derived from it, the same on every build and
+// linker), nothing depends on static initialisation or on the linker keeping unreferenced objects of a
+// static library, and a test can register one folder alone. scripts/check-registrations fails when a block
+// is missing from its folder's list (a listed block that does not exist fails to link).
 //
 // A field's member type picks its codec (FieldTraits<M>): numbers, bool, string, vectors, colours, Ref<...>,
 // templates, enums (enumField), asset handles and std::vector of any of these. Other platform modules add
@@ -254,6 +270,8 @@ private:
 
 struct FieldInfo {
   std::string name;
+  std::string description;  // one line for level authors (docs/components.md is made from it)
+  std::vector<std::string> enumNames;  // an enum field's names in files, in their order
   const FieldCodec* codec = nullptr;
   std::shared_ptr<FieldCodec> ownCodec;  // enums keep theirs here
   std::function<void*(void* self)> access;  // self is the object as its registered type (void*)
@@ -296,19 +314,23 @@ public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <class M>
-  TypeBuilder& field(std::string name, M T::*member) {
+  TypeBuilder& field(std::string name, M T::*member, std::string description = {}) {
     FieldInfo f;
     f.name = std::move(name);
+    f.description = std::move(description);
     f.codec = &codecFor<M>();
     f.access = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
     replaceField(std::move(f));
     return *this;
   }
   template <class E>
-  TypeBuilder& enumField(std::string name, E T::*member, std::vector<std::pair<std::string, int>> names) {
+  TypeBuilder& enumField(std::string name, E T::*member, std::vector<std::pair<std::string, int>> names,
+                         std::string description = {}) {
     static_assert(std::is_enum_v<E> || std::is_integral_v<E>);
     FieldInfo f;
     f.name = std::move(name);
+    f.description = std::move(description);
+    for (const auto& [n, value] : names) f.enumNames.push_back(n);
     f.ownCodec = std::make_shared<FieldCodec>(enumCodec(
         std::move(names), [](const void* m) { return static_cast<int>(*static_cast<const E*>(m)); },
         [](void* m, int v) { *static_cast<E*>(m) = static_cast<E>(v); }));
@@ -358,6 +380,16 @@ private:
   }
   TypeInfo& info_;
 };
+
+// The registration block of type `Name`, defined in its class's .cpp (see the top of this file); `types` is the
+// registry it registers with.
+#define RC_REGISTRATION(Name) void rcRegister_##Name(::rc::TypeRegistry& types)
+// Runs the block of type `Name` on the `types` in scope: a line of a folder's list.
+#define RC_RUN_REGISTRATION(Name)                 \
+  do {                                            \
+    void rcRegister_##Name(::rc::TypeRegistry&); \
+    rcRegister_##Name(types);                     \
+  } while (0)
 
 class TypeRegistry {
 public:

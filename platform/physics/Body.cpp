@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace rc {
@@ -193,6 +194,24 @@ Vec2 Body::worldPoint(Vec2 local) const {
 Vec2 Body::localPoint(Vec2 world) const {
   if (body_) return fromB2(body_->GetLocalPoint(toB2(world)));
   return fromB2(b2MulT(planeTransform(placement()), toB2(world)));
+}
+
+RC_REGISTRATION(Body) {
+  types.component<Body>("Body")
+      .enumField("bodyType", &Body::type_, {{"dynamic", 0}, {"kinematic", 1}, {"static", 2}},
+                 "dynamic bodies are moved by the simulation, kinematic ones by their velocity or by code, static ones "
+                 "never")
+      .field("mass", &Body::mass_, "mass units, > 0; set directly (the colliders' sizes do not change it)")
+      .field("gravityScale", &Body::gravityScale_, "multiplies the world's gravity for this body")
+      .field("linearDrag", &Body::linearDrag_, ">= 0: slows the body's motion")
+      .field("angularDrag", &Body::angularDrag_, ">= 0: slows the body's turning")
+      .field("simulated", &Body::simulated_, "off: the body takes no part in the simulation (no contacts either)")
+      .field("continuousCollision", &Body::bullet_,
+             "a fast body that must not pass through thin colliders between steps")
+      .field("fixedRotation", &Body::fixedRotation_, "the body never turns")
+      .field("velocity", &Body::velocity_, "applied when the Box2D body is created")
+      .field("angularVelocity", &Body::angularVelocity_,
+             "degrees/s, counter-clockwise; applied when the Box2D body is created");
 }
 
 }  // namespace rc

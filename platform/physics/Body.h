@@ -78,7 +78,7 @@ private:
   friend class PhysicsWorld;
   friend class Collider;
   friend class HingeJoint;
-  friend void registerPhysicsTypes(class TypeRegistry&);
+  friend void rcRegister_Body(class TypeRegistry&);  // its registration block, in Body.cpp
 
   void applyMass();
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace rc {
 
@@ -21,6 +22,11 @@ void BoxCollider::makeShapes(ShapeSink& sink) const {
   Vec2 h = size_.value * 0.5f;
   Vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
   sink.polygon(corners, 4);
+}
+
+RC_REGISTRATION(BoxCollider) {
+  types.component<BoxCollider, Collider>("BoxCollider")
+      .field("size", &BoxCollider::size_, "local units [width, height], both > 0 (scaled with the object)");
 }
 
 }  // namespace rc

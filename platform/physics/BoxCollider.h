@@ -15,7 +15,7 @@ protected:
   void makeShapes(ShapeSink& sink) const override;
 
 private:
-  friend void registerPhysicsTypes(class TypeRegistry&);
+  friend void rcRegister_BoxCollider(class TypeRegistry&);  // its registration block, in BoxCollider.cpp
   PositiveVec2 size_{Vec2{1, 1}};
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace rc {
@@ -27,6 +28,12 @@ void BoxCollider3D::onEnable() {
 
 void BoxCollider3D::onDisable() {
   if (world_) world_->impl().removeBox3D(*this);
+}
+
+RC_REGISTRATION(BoxCollider3D) {
+  types.component<BoxCollider3D>("BoxCollider3D")
+      .field("center", &BoxCollider3D::center_, "local [x, y, z] centre of the box (ray tests only)")
+      .field("size", &BoxCollider3D::size_, "local [x, y, z] size, all > 0");
 }
 
 }  // namespace rc

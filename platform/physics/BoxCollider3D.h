@@ -23,7 +23,7 @@ public:
 
 private:
   friend class PhysicsWorld;
-  friend void registerPhysicsTypes(class TypeRegistry&);
+  friend void rcRegister_BoxCollider3D(class TypeRegistry&);  // its registration block, in BoxCollider3D.cpp
   Vec3 center_{};
   PositiveVec3 size_{Vec3{1, 1, 1}};
   PhysicsWorld* world_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace rc {
 
@@ -18,5 +19,10 @@ void CircleCollider::setRadius(float radius) {
 }
 
 void CircleCollider::makeShapes(ShapeSink& sink) const { sink.circle({0, 0}, radius_); }
+
+RC_REGISTRATION(CircleCollider) {
+  types.component<CircleCollider, Collider>("CircleCollider")
+      .field("radius", &CircleCollider::radius_, "local units, > 0 (scaled with the object)");
+}
 
 }  // namespace rc

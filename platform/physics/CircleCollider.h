@@ -15,7 +15,7 @@ protected:
   void makeShapes(ShapeSink& sink) const override;
 
 private:
-  friend void registerPhysicsTypes(class TypeRegistry&);
+  friend void rcRegister_CircleCollider(class TypeRegistry&);  // its registration block, in CircleCollider.cpp
   PositiveFloat radius_{0.5f};
 };
 

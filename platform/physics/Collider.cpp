@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -85,6 +86,16 @@ bool Collider::overlapPoint(Vec2 p) const {
   for (b2Fixture* f : fixtures_)
     if (f->TestPoint(toB2(p))) return true;
   return false;
+}
+
+RC_REGISTRATION(Collider) {
+  types.component<Collider>("Collider")
+      .field("offset", &Collider::offset_, "local units: the shape's centre from the object's")
+      .field("isTrigger", &Collider::isTrigger_, "reports overlaps and pushes nothing")
+      .field("groundOnly", &Collider::groundOnly_,
+             "meets only static colliders and other groundOnly ones (a limp ragdoll's parts)")
+      .field("friction", &Collider::friction_, ">= 0; two colliders' frictions mix as sqrt(a·b)")
+      .field("bounciness", &Collider::bounciness_, ">= 0; mixed as max(a, b); 1 bounces without loss");
 }
 
 }  // namespace rc

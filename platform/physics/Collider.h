@@ -74,7 +74,7 @@ protected:
 private:
   friend class PhysicsWorld;
   friend class Body;
-  friend void registerPhysicsTypes(class TypeRegistry&);
+  friend void rcRegister_Collider(class TypeRegistry&);  // its registration block, in Collider.cpp
 
   Vec2 offset_{};
   bool isTrigger_ = false;

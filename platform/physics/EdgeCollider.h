@@ -19,7 +19,7 @@ protected:
   void makeShapes(ShapeSink& sink) const override;
 
 private:
-  friend void registerPhysicsTypes(class TypeRegistry&);
+  friend void rcRegister_EdgeCollider(class TypeRegistry&);  // its registration block, in EdgeCollider.cpp
   EdgePoints points_;
 };
 

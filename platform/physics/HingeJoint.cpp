@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -104,6 +105,26 @@ Vec2 HingeJoint::connectedAnchorWorldPosition() const {
 float HingeJoint::jointAngle() const {
   if (auto* r = static_cast<b2RevoluteJoint*>(joint_)) return -r->GetJointAngle() * kRadToDeg;
   return 0;
+}
+
+RC_REGISTRATION(HingeJoint) {
+  types.component<HingeJoint>("HingeJoint")
+      .field("connectedBody", &HingeJoint::connected_, "the Body this one is pinned to; empty: pinned to the world")
+      .field("anchor", &HingeJoint::anchor_, "the pin, in this object's local units")
+      .field("connectedAnchor", &HingeJoint::connectedAnchor_,
+             "the pin in the connected object's local units (a world point without one)")
+      .field("autoConfigureConnectedAnchor", &HingeJoint::autoConfigure_,
+             "computes connectedAnchor when the joint is made, so the two anchors meet")
+      .field("enableCollision", &HingeJoint::enableCollision_, "the two joined bodies still collide with each other")
+      .field("useLimits", &HingeJoint::useLimits_, "keeps the joint angle between lowerAngle and upperAngle")
+      .field("lowerAngle", &HingeJoint::lowerAngle_, "degrees, with useLimits")
+      .field("upperAngle", &HingeJoint::upperAngle_, "degrees, with useLimits")
+      .field("useMotor", &HingeJoint::useMotor_, "drives the joint at motorSpeed")
+      .field("motorSpeed", &HingeJoint::motorSpeed_, "degrees/s, with useMotor")
+      .field("maxMotorTorque", &HingeJoint::maxMotorTorque_, "the most torque the motor may use")
+      .check([](HingeJoint& j) {
+        if (!j.object().getComponent<Body>()) throw LoadError("needs a Body on the same object");
+      });
 }
 
 }  // namespace rc

@@ -56,7 +56,7 @@ public:
 private:
   friend class PhysicsWorld;
   friend class Body;
-  friend void registerPhysicsTypes(class TypeRegistry&);
+  friend void rcRegister_HingeJoint(class TypeRegistry&);  // its registration block, in HingeJoint.cpp
 
   void changed();  // rebuild before the next step
 

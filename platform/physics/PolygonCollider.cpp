@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace rc {
 
@@ -20,6 +21,11 @@ bool PolygonCollider::setPoints(std::vector<Vec2> points) {
 
 void PolygonCollider::makeShapes(ShapeSink& sink) const {
   sink.polygon(points_.points.data(), static_cast<int>(points_.points.size()));
+}
+
+RC_REGISTRATION(PolygonCollider) {
+  types.component<PolygonCollider, Collider>("PolygonCollider")
+      .field("points", &PolygonCollider::points_, "one convex polygon of 3..8 points, local units");
 }
 
 }  // namespace rc

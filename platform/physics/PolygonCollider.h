@@ -19,7 +19,7 @@ protected:
   void makeShapes(ShapeSink& sink) const override;
 
 private:
-  friend void registerPhysicsTypes(class TypeRegistry&);
+  friend void rcRegister_PolygonCollider(class TypeRegistry&);  // its registration block, in PolygonCollider.cpp
   PolygonPoints points_;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace rc {
@@ -119,6 +120,18 @@ void Animator::advance(float dt) {
   const AnimatorClip& c = clips[static_cast<size_t>(chosen)];
   if (c.frames.empty()) return;
   if (SpriteRenderer* r = resolveTarget()) r->sprite = c.frames[static_cast<size_t>(frame_)];
+}
+
+RC_REGISTRATION(Animator) {
+  types.component<Animator>("Animator")
+      .field("target", &Animator::target, "empty: the sprite renderer on the same object")
+      .field("frameRate", &Animator::frameRate, "frames per second")
+      .field("speed", &Animator::speed, "multiplies the frame time")
+      .field("parameters", &Animator::parameters,
+             "named bool parameters and their starting values ({\"name\", \"value\"})")
+      .field("clips", &Animator::clips,
+             "clips: {\"parameter\", \"value\", \"frames\" (sprites), \"loop\"}; the first whose parameter has its "
+             "value plays");
 }
 
 }  // namespace rc

@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace rc {
 
@@ -44,5 +45,13 @@ Vec2 Camera::viewSize() const {
 }
 
 Vec2 Camera::viewMin() const { return placement().position().xy() - viewSize() / 2; }
+
+RC_REGISTRATION(Camera) {
+  types.component<Camera>("Camera")
+      .field("orthographicSize", &Camera::orthographicSize, "half the view height in world units")
+      .field("background", &Camera::background, "what the frame is cleared to")
+      .field("depth", &Camera::depth, "with several cameras the lowest depth is the main one")
+      .field("isMain", &Camera::isMain, "may be the main camera (see main())");
+}
 
 }  // namespace rc

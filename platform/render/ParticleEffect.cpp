@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Placement.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 
@@ -68,6 +69,32 @@ void ParticleEffect::draw(Renderer& renderer, const Camera& camera) const {
       renderer.drawSprite(d);
     }
   }
+}
+
+RC_REGISTRATION(ParticleEffect) {
+  types.component<ParticleEffect>("ParticleEffect")
+      .field("count", &ParticleEffect::count, "particles per burst")
+      .field("lifetime", &ParticleEffect::lifetime, "seconds (game time)")
+      .field("lifetimeVariation", &ParticleEffect::lifetimeVariation,
+             "fraction: each particle lives lifetime × (1 ± variation)")
+      .field("speed", &ParticleEffect::speed, "world units / s")
+      .field("speedVariation", &ParticleEffect::speedVariation, "fraction")
+      .field("direction", &ParticleEffect::direction, "degrees, 0 = +x, 90 = up")
+      .field("spread", &ParticleEffect::spread, "degrees, the whole cone")
+      .field("gravity", &ParticleEffect::gravity, "world units / s², downwards")
+      .field("startSize", &ParticleEffect::startSize, "world units: a particle's size when it is born")
+      .field("endSize", &ParticleEffect::endSize,
+             "world units: a particle's size at the end of its life (from startSize)")
+      .field("startColor", &ParticleEffect::startColor,
+             "a particle's colour when it is born, blended to endColor over its life")
+      .field("endColor", &ParticleEffect::endColor, "a particle's colour at the end of its life (alpha 0 fades it out)")
+      .field("sprite", &ParticleEffect::sprite, "drawn for each particle; empty: a filled square")
+      .field("playOnAwake", &ParticleEffect::playOnAwake, "bursts once when the object wakes")
+      .field("destroyWhenDone", &ParticleEffect::destroyWhenDone,
+             "destroys its object once the burst's last particle has died")
+      .field("sortingOrder", &ParticleEffect::sortingOrder,
+             "draw order among the world's sprites, lines and particles: higher draws on top")
+      .field("seed", &ParticleEffect::seed, "0: derived from the creation order");
 }
 
 }  // namespace rc

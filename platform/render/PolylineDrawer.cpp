@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Placement.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 
@@ -104,6 +105,24 @@ void PolylineDrawer::draw(Renderer& renderer, const Camera& camera) const {
     renderer.drawPolyline(pts, pixels, std::span<const Color>(&c, 1));
     start = end;
   }
+}
+
+RC_REGISTRATION(PolylineDrawer) {
+  types.component<PolylineDrawer>("PolylineDrawer")
+      .field("positions", &PolylineDrawer::positions,
+             "the line's points, in world units (or the object's local units without useWorldSpace)")
+      .field("width", &PolylineDrawer::width, "line width, world units")
+      .field("startColor", &PolylineDrawer::startColor, "colour at the first point, blended along the line to endColor")
+      .field("endColor", &PolylineDrawer::endColor, "colour at the last point")
+      .field("gradient", &PolylineDrawer::gradient, "overrides start/end colours when it has keys")
+      .enumField("gradientMode", &PolylineDrawer::gradientMode, {{"Blend", 0}, {"Fixed", 1}},
+                 "how a gradient's keys are joined: blended, or each key's colour held to the next key")
+      .field("materialColor", &PolylineDrawer::materialColor, "tint of the whole line")
+      .field("useWorldSpace", &PolylineDrawer::useWorldSpace,
+             "positions are world units; off: local to the object (moved, turned and scaled with it)")
+      .field("loop", &PolylineDrawer::loop, "joins the last point back to the first")
+      .field("sortingOrder", &PolylineDrawer::sortingOrder,
+             "draw order among the world's sprites, lines and particles: higher draws on top");
 }
 
 }  // namespace rc

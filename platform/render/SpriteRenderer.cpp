@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Placement.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 
@@ -37,6 +38,18 @@ void SpriteRenderer::draw(Renderer& renderer, const Camera& camera) const {
   d.flipX = flipX != (world.x < 0);
   d.flipY = flipY != (world.y < 0);
   renderer.drawSprite(d);
+}
+
+RC_REGISTRATION(SpriteRenderer) {
+  types.component<SpriteRenderer>("SpriteRenderer")
+      .field("sprite", &SpriteRenderer::sprite, "what to draw; empty draws nothing")
+      .field("color", &SpriteRenderer::color, "tint, multiplied with the sprite's colours (alpha too)")
+      .field("flipX", &SpriteRenderer::flipX, "mirror left ↔ right")
+      .field("flipY", &SpriteRenderer::flipY, "mirror top ↔ bottom")
+      .field("sortingOrder", &SpriteRenderer::sortingOrder,
+             "draw order among the world's sprites, lines and particles: higher draws on top")
+      .field("size", &SpriteRenderer::size,
+             "world units before the object's scale; (0, 0): the authored SVG size / 100");
 }
 
 }  // namespace rc

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 
 namespace rc {
@@ -19,6 +20,12 @@ void ActivateOnClick::awake() {
 
 void ActivateOnClick::onDestroy() {
   if (auto* button = getComponent<Button>()) button->onClick.disconnect(this);
+}
+
+RC_REGISTRATION(ActivateOnClick) {
+  types.component<ActivateOnClick>("ActivateOnClick")
+      .field("target", &ActivateOnClick::target, "the object a click on this object's Button shows or hides")
+      .field("active", &ActivateOnClick::active, "true shows the target, false hides it");
 }
 
 }  // namespace rc

@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/CanvasScaler.h"
 
 namespace rc {
@@ -20,6 +21,12 @@ bool Canvas::isRoot() const {
   for (const SceneObject* o = object().parent(); o; o = o->parent())
     if (o->getComponent<Canvas>()) return false;
   return true;
+}
+
+RC_REGISTRATION(Canvas) {
+  types.component<Canvas>("Canvas")
+      .field("sortingOrder", &Canvas::sortingOrder,
+             "canvases draw in ascending order; the highest is on top and gets the pointer first");
 }
 
 }  // namespace rc

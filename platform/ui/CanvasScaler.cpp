@@ -1,5 +1,7 @@
 #include "platform/ui/CanvasScaler.h"
 
+#include "platform/core/TypeRegistry.h"
+
 #include <cmath>
 
 namespace rc {
@@ -15,6 +17,16 @@ float CanvasScaler::scaleFor(Vec2 screen) const {
     s = std::exp2(lerpf(w, h, clamp01(matchWidthOrHeight)));
   }
   return (s > 0 && std::isfinite(s)) ? s : 1.0f;
+}
+
+RC_REGISTRATION(CanvasScaler) {
+  types.component<CanvasScaler>("CanvasScaler")
+      .enumField("uiScaleMode", &CanvasScaler::uiScaleMode,
+                 {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}},
+                 "screen pixels per canvas unit: fixed (scaleFactor) or from the screen against referenceResolution")
+      .field("scaleFactor", &CanvasScaler::scaleFactor, "ConstantPixelSize")
+      .field("referenceResolution", &CanvasScaler::referenceResolution, "ScaleWithScreenSize, pixels")
+      .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, "0 = width, 1 = height");
 }
 
 }  // namespace rc

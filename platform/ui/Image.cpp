@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/core/TypeRegistry.h"
+
 #include <cmath>
 
 namespace rc {
@@ -26,6 +28,14 @@ void Image::draw(Renderer& renderer, const Rect& screenRect, float, Color tint) 
   }
   d.tint = color;
   renderer.drawSprite(d);
+}
+
+RC_REGISTRATION(Image) {
+  types.component<Image, Graphic>("Image")
+      .field("sprite", &Image::sprite,
+             "sprite asset name (\"$Name\" or \"Name\"); empty: a filled rectangle of `color`")
+      .field("preserveAspect", &Image::preserveAspect,
+             "fit the sprite inside the rectangle at its own proportions, centred");
 }
 
 }  // namespace rc

@@ -1,6 +1,7 @@
 #include "platform/ui/LayoutRect.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 
 namespace rc {
@@ -84,6 +85,19 @@ void LayoutRect::stretchToParent() {
   anchorMax = {1, 1};
   anchoredPosition = {0, 0};
   sizeDelta = {0, 0};
+}
+
+RC_REGISTRATION(LayoutRect) {
+  types.component<LayoutRect>("LayoutRect")
+      .field("anchorMin", &LayoutRect::anchorMin, "lower-left anchor, fractions of the parent rectangle (0..1, y up)")
+      .field("anchorMax", &LayoutRect::anchorMax,
+             "upper-right anchor; equal to anchorMin gives a fixed size, apart stretches with the parent")
+      .field("pivot", &LayoutRect::pivot,
+             "the point of the rectangle that anchoredPosition places (fractions of its size)")
+      .field("anchoredPosition", &LayoutRect::anchoredPosition,
+             "canvas units: the pivot's offset from the anchors' reference point")
+      .field("sizeDelta", &LayoutRect::sizeDelta,
+             "canvas units: the size (fixed anchors), or what it adds to the anchors' span (stretched)");
 }
 
 }  // namespace rc

@@ -1,5 +1,7 @@
 #include "platform/ui/Slider.h"
 
+#include "platform/core/TypeRegistry.h"
+
 #include <cmath>
 
 namespace rc {
@@ -82,6 +84,19 @@ void Slider::updateVisuals() {
     set(handle->anchorMin, at);
     set(handle->anchorMax, at);
   }
+}
+
+RC_REGISTRATION(Slider) {
+  types.component<Slider, Selectable>("Slider")
+      .field("minValue", &Slider::min_, "the value at the start of the slider")
+      .field("maxValue", &Slider::max_, "the value at the end of the slider")
+      .field("value", &Slider::value_, "kept between minValue and maxValue")
+      .field("wholeNumbers", &Slider::wholeNumbers_, "the value is rounded to whole numbers")
+      .enumField("direction", &Slider::direction,
+                 {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}},
+                 "which way the value grows along the slider's rectangle")
+      .field("fillRect", &Slider::fillRect, "stretched from the start to the value")
+      .field("handleRect", &Slider::handleRect, "placed at the value");
 }
 
 }  // namespace rc

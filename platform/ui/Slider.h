@@ -42,7 +42,7 @@ public:
   void onDrag(const PointerEvent& e) override { dragTo(e.position); }
 
 private:
-  friend void registerUiTypes(TypeRegistry&);
+  friend void rcRegister_Slider(class TypeRegistry&);  // its registration block, in Slider.cpp
   float clampValue(float v) const;
   void dragTo(Vec2 screen);
   void updateVisuals();

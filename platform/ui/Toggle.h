@@ -28,7 +28,7 @@ public:
   void onSubmit() override { flip(); }
 
 private:
-  friend void registerUiTypes(TypeRegistry&);
+  friend void rcRegister_Toggle(class TypeRegistry&);  // its registration block, in Toggle.cpp
   void flip() {
     if (isInteractable()) setIsOn(!isOn_);
   }

@@ -1,5 +1,7 @@
 #include "publisher/ads/ADList.h"
 
+#include "platform/core/TypeRegistry.h"
+
 ADList::ADList() {
   for (int i = 0; i < kADTypeCount; ++i) 按钮列表.emplace_back(static_cast<ADType>(i));
 }
@@ -19,4 +21,19 @@ std::string ADList::validate() {
     l.m_adType = static_cast<ADType>(i);
   }
   return {};
+}
+
+template <>
+struct rc::FieldTraits<BtnList> {
+  static rc::FieldCodec make() {
+    return rc::RecordCodec<BtnList>("BtnList").field("name", &BtnList::name).field("按钮列表", &BtnList::按钮列表).build();
+  }
+};
+
+RC_REGISTRATION(ADList) {
+  types.asset<ADList>("ADList")
+      .field("关闭Log", &ADList::关闭Log, "turns the ad layer's log lines off")
+      .field("打印按钮名字", &ADList::打印按钮名字, "logs the name of every button pressed")
+      .field("接口Log", &ADList::接口Log, "logs every host call the ad layer makes")
+      .field("按钮列表", &ADList::按钮列表, "one list of button names per ad category, in the categories' order");
 }

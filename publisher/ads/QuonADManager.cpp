@@ -5,13 +5,14 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/host/HostService.h"
 #include "platform/store/SettingsStore.h"
 #include "publisher/ads/QuonRewardManager.h"
 #include "publisher/ads/Quon_KuoZhan.h"
 #include "publisher/ads/ShowADManager.h"
 
-thread_local rc::Ref<QuonADManager> QuonADManager::_instance;
+rc::Ref<QuonADManager> QuonADManager::_instance;
 const QuonADManager::ShowVideoProperty QuonADManager::ShowVideo{};
 
 namespace {
@@ -116,4 +117,8 @@ void QuonADManager::ShowVideoProperty::operator=(std::function<void()> reward) c
   std::string name = QuonRewardManager::instance ? QuonRewardManager::instance->object().name()
                                                  : std::string(QuonRewardManager::kObjectName);
   ShowVideoAD(name, "RewardCallBack", "");
+}
+
+RC_REGISTRATION(QuonADManager) {
+  types.component<QuonADManager>("QuonADManager");
 }

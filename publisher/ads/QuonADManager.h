@@ -63,5 +63,5 @@ public:
 private:
   static void ShowVideoAD(const std::string& GameObjectName, const std::string& Method, const std::string& Value);
 
-  static thread_local rc::Ref<QuonADManager> _instance;
+  static rc::Ref<QuonADManager> _instance;
 };

@@ -4,10 +4,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "publisher/ads/Quon_KuoZhan.h"
 
-thread_local rc::Ref<QuonRewardManager> QuonRewardManager::instance;
-thread_local std::function<void()> QuonRewardManager::rewardAction;
+rc::Ref<QuonRewardManager> QuonRewardManager::instance;
+std::function<void()> QuonRewardManager::rewardAction;
 
 void QuonRewardManager::awake() {
   if (instance && instance.get() != this) {
@@ -28,4 +29,8 @@ void QuonRewardManager::Reset() {
   if (object().name() != kObjectName) object().setName(kObjectName);
   Quon_KuoZhan::Zero(placement());
   rc::Log::info("激励管理器已就绪");
+}
+
+RC_REGISTRATION(QuonRewardManager) {
+  types.component<QuonRewardManager>("QuonRewardManager").message("RewardCallBack", &QuonRewardManager::RewardCallBack);
 }

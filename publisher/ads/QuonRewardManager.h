@@ -12,9 +12,9 @@
 class QuonRewardManager : public rc::Component {
 public:
   // The live manager, or none (a destroyed one counts as none).
-  static thread_local rc::Ref<QuonRewardManager> instance;
+  static rc::Ref<QuonRewardManager> instance;
   // The pending reward, or none.
-  static thread_local std::function<void()> rewardAction;
+  static std::function<void()> rewardAction;
 
   void awake() override;
   void reset() override { Reset(); }

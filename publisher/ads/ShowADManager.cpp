@@ -2,14 +2,15 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 #include "publisher/ads/QuonADManager.h"
 #include "publisher/ads/Quon_KuoZhan.h"
 
-thread_local rc::Ref<ShowADManager> ShowADManager::_instance;
-thread_local std::shared_ptr<ADList> ShowADManager::_ADList;
+rc::Ref<ShowADManager> ShowADManager::_instance;
+std::shared_ptr<ADList> ShowADManager::_ADList;
 
 namespace {
 
@@ -199,4 +200,8 @@ void ShowADManager::ClickEvent(const std::string& btn_name) {
   if (checkButton(ADType::激励广告的按钮, btn_name) || checkButton(ADType::不接广告的按钮, btn_name)) return;
   ShowClickTipe("按钮 " + kQuote + btn_name + kQuote + " 是 点哪都弹的按钮 。");
   QuonADManager::ShowADOnAnyWhere();
+}
+
+RC_REGISTRATION(ShowADManager) {
+  types.component<ShowADManager>("ShowADManager");
 }

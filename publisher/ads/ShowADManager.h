@@ -34,7 +34,7 @@ public:
   std::vector<rc::Ref<rc::Button>> _allButton;
   std::vector<rc::Ref<rc::Toggle>> _allToggle;
 
-  static thread_local rc::Ref<ShowADManager> _instance;
+  static rc::Ref<ShowADManager> _instance;
 
   void awake() override;
   void onDestroy() override;
@@ -69,7 +69,7 @@ private:
   bool activeSceneLoaded() const;
   template <class F> void forEachSceneObject(F&& visit) const;
 
-  static thread_local std::shared_ptr<ADList> _ADList;
+  static std::shared_ptr<ADList> _ADList;
 
   // The scene of the latest load event.
   rc::Ref<const rc::Scene> lastLoadedScene_;

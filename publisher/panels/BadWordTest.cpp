@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/Resources.h"
 #include "publisher/ads/Quon_KuoZhan.h"
 
@@ -116,3 +117,10 @@ bool BadWordTest::f_BadWordTest(const std::string& str) {
 bool BadWordTest::HaveBadWord(const std::string& str) { return prepare() && new_BadWordTest(str); }
 bool BadWordTest::IsBadWord(const std::string& str) { return prepare() && f_BadWordTest(str); }
 bool BadWordTest::IsNotBadWord(const std::string& str) { return !IsBadWord(str); }
+
+RC_REGISTRATION(BadWordTest) {
+  // BadWordList is built at run time and never authored.
+  types.component<BadWordTest>("BadWordTest")
+      .field("badWordText", &BadWordTest::badWordText,
+             "the word list's text; set per scene or loaded from \"BadWord\"");
+}

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/host/HostService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutRect.h"
@@ -74,4 +75,11 @@ void EmailManager::ShowAD(const std::string& method, const std::string& GameObje
                           const std::string& CallbackValue) {
   if (!rc::HostService::callCurrent(method, {GameObjectName, Method, CallbackValue}))
     rc::Log::info("接口：" + method + "(String GameObjectName,String Method,String CallbackValue)没有实现");
+}
+
+RC_REGISTRATION(EmailManager) {
+  types.component<EmailManager>("EmailManager")
+      .field("EmailNum", &EmailManager::EmailNum, "the line; the first text under the element, taken by the set-up")
+      .field("TestValue", &EmailManager::TestValue, "sent with the query, shown until the host answers")
+      .message("setEmail", &EmailManager::setEmail);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/host/HostService.h"
 #include "platform/ui/Text.h"
 
@@ -40,4 +41,10 @@ void MoreGameManager::ShowAD(const std::string& method, const std::string& GameO
 
 void MoreGameManager::ShowAD(const std::string& method) {
   if (!rc::HostService::callCurrent(method)) rc::Log::info("接口：" + method + "()没有实现");
+}
+
+RC_REGISTRATION(MoreGameManager) {
+  types.component<MoreGameManager>("MoreGameManager")
+      .field("TestValue", &MoreGameManager::TestValue, "sent with the query")
+      .message("setMoreGame", &MoreGameManager::setMoreGame);
 }

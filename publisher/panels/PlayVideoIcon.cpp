@@ -1,6 +1,7 @@
 #include "publisher/panels/PlayVideoIcon.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 PlayerVideoIconEvent PlayVideoIcon::ShowPlayerVideoIcon;
 
@@ -19,4 +20,9 @@ void PlayVideoIcon::onDisable() { ShowPlayerVideoIcon.disconnect(this); }
 
 void PlayVideoIcon::start() {
   if (_chi) _chi->setActive(false);
+}
+
+RC_REGISTRATION(PlayVideoIcon) {
+  types.component<PlayVideoIcon>("PlayVideoIcon")
+      .field("_chi", &PlayVideoIcon::_chi, "the icon, taken by the editor set-up");
 }

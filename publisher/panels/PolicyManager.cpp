@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/host/HostService.h"
 #include "platform/ui/Text.h"
 
@@ -40,4 +41,10 @@ void PolicyManager::ShowAD(const std::string& method, const std::string& GameObj
 
 void PolicyManager::ShowAD(const std::string& method) {
   if (!rc::HostService::callCurrent(method)) rc::Log::info("接口：" + method + "()没有实现");
+}
+
+RC_REGISTRATION(PolicyManager) {
+  types.component<PolicyManager>("PolicyManager")
+      .field("TestValue", &PolicyManager::TestValue, "sent with the query")
+      .message("setPolicy", &PolicyManager::setPolicy);
 }

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/SettingsStore.h"
 
 rc::Ref<Quon_BgmManager> Quon_BgmManager::instance;
@@ -79,4 +80,10 @@ void Quon_BgmManager::BGM_Stop() {
   rc::Log::info("BGM 关闭");
   setStored(BGM_TYPE, 0);
   if (_aud) _aud->pause();
+}
+
+RC_REGISTRATION(Quon_BgmManager) {
+  types.component<Quon_BgmManager>("Quon_BgmManager")
+      .field("_aud", &Quon_BgmManager::_aud, "found on the same object")
+      .field("_backGroundMusic", &Quon_BgmManager::_backGroundMusic, "put into _aud at start when set");
 }

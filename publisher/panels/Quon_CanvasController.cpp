@@ -2,15 +2,16 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "publisher/ads/QuonADManager.h"
 
-thread_local rc::Ref<Quon_CanvasController> Quon_CanvasController::instance;
-thread_local Quon_Event Quon_CanvasController::ALL_Quon_Panel_Close;
-thread_local PauseEvent Quon_CanvasController::ShowPausePanel;
+rc::Ref<Quon_CanvasController> Quon_CanvasController::instance;
+Quon_Event Quon_CanvasController::ALL_Quon_Panel_Close;
+PauseEvent Quon_CanvasController::ShowPausePanel;
 
 void Quon_CanvasController::reset() {
   if (object().name() != "Quon_Canvas") object().setName("Quon_Canvas");
@@ -82,4 +83,21 @@ rc::Routine Quon_CanvasController::LoadFirstScene() {
   engine().clock().setTimeScale(1);
   ALL_Quon_Panel_Close.emit();
   ShowPausePanel.emit("进入游戏");
+}
+
+RC_REGISTRATION(Quon_CanvasController) {
+  types.component<Quon_CanvasController>("Quon_CanvasController")
+      .field("MINI_LOADING_TIME", &Quon_CanvasController::MINI_LOADING_TIME,
+             "seconds the loading panel stays up at least")
+      .field("HomePanel", &Quon_CanvasController::HomePanel, "the panel with the start button")
+      .field("LoadingPanel", &Quon_CanvasController::LoadingPanel,
+             "the panel with the progress bar, shown while the first game scene loads")
+      .field("PausePanel", &Quon_CanvasController::PausePanel,
+             "the panel with one line of information, opened after loading")
+      .field("StartButton", &Quon_CanvasController::StartButton, "starts loading build index 1")
+      .field("LoadingSlider", &Quon_CanvasController::LoadingSlider, "display only")
+      .field("_infoText", &Quon_CanvasController::_infoText, "the pause panel's line of information")
+      .field("progressValue", &Quon_CanvasController::progressValue, "progress last put on the bar, 0..1")
+      .message("StartGame", &Quon_CanvasController::StartGame)
+      .message("closeallPanel", &Quon_CanvasController::closeallPanel);
 }

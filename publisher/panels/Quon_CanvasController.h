@@ -40,10 +40,10 @@ public:
   rc::Ref<rc::Text> _infoText;
   float progressValue = 0;                     // progress last put on the bar, 0..1
 
-  static thread_local rc::Ref<Quon_CanvasController> instance;
+  static rc::Ref<Quon_CanvasController> instance;
   // Any component may raise these; every live controller closes all panels / opens the pause panel.
-  static thread_local Quon_Event ALL_Quon_Panel_Close;
-  static thread_local PauseEvent ShowPausePanel;
+  static Quon_Event ALL_Quon_Panel_Close;
+  static PauseEvent ShowPausePanel;
 
   void start() override;
   void onDestroy() override;

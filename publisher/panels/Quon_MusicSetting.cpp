@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -39,4 +40,11 @@ void Quon_MusicSetting::onToggle(bool on) {
     Quon_BgmManager::BGM_ON.emit();
   else
     Quon_BgmManager::BGM_OFF.emit();
+}
+
+RC_REGISTRATION(Quon_MusicSetting) {
+  types.component<Quon_MusicSetting>("Quon_MusicSetting")
+      .field("_BGMController", &Quon_MusicSetting::_BGMController, "the music on/off toggle")
+      .field("_volumeValue", &Quon_MusicSetting::_volumeValue, "optional")
+      .field("_volumeSlider", &Quon_MusicSetting::_volumeSlider, "the volume slider, 0 to 10");
 }

@@ -1,6 +1,7 @@
 #include "publisher/panels/Quon_PausePanelController.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 
 namespace {
@@ -24,4 +25,10 @@ void Quon_PausePanelController::onDisable() { engine().clock().setTimeScale(Paus
 rc::Routine Quon_PausePanelController::ButtonCanClick(float time) {
   co_await rc::realSeconds(time);
   if (rc::Button* button = panelButton(object())) button->setEnabled(true);
+}
+
+RC_REGISTRATION(Quon_PausePanelController) {
+  types.component<Quon_PausePanelController>("Quon_PausePanelController")
+      .field("PauseTimeScale", &Quon_PausePanelController::PauseTimeScale,
+             "the game time scale saved when the panel opened");
 }

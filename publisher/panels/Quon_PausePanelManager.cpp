@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/host/HostService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -282,3 +283,20 @@ void Quon_PausePanelManager::ShowOV() {
 
 // A failed call is the host's business: nothing is logged here.
 void Quon_PausePanelManager::ShowAD(const std::string& method) { (void)rc::HostService::callCurrent(method); }
+
+RC_REGISTRATION(Quon_PausePanelManager) {
+  types.component<Quon_PausePanelManager>(Quon_PausePanelManager::kObjectName)
+      .field("健康提示", &Quon_PausePanelManager::健康提示, "the timed reminder's text")
+      .field("宣传图", &Quon_PausePanelManager::宣传图, "sprites the pause panel's picture is drawn from")
+      .field("定时提示", &Quon_PausePanelManager::定时提示, "the timed reminder runs")
+      .field("TipDelay", &Quon_PausePanelManager::TipDelay, "seconds of game time between reminders")
+      .field("跨场景展示", &Quon_PausePanelManager::跨场景展示, "the manager survives scene loads")
+      .field("TipPanel", &Quon_PausePanelManager::TipPanel, "the tip panel (a line of text and one button)")
+      .field("TipPanelText", &Quon_PausePanelManager::TipPanelText, "the tip panel's text")
+      .field("PausePanel", &Quon_PausePanelManager::PausePanel,
+             "the pause panel: a picture and a button; game time freezes while it is open")
+      .field("m_TimeScale", &Quon_PausePanelManager::m_TimeScale,
+             "the time scale saved with a tip, restored when the player resumes")
+      .message("ShowTip", static_cast<void (Quon_PausePanelManager::*)(const std::string&)>(&Quon_PausePanelManager::ShowTip))
+      .message("CallBack", &Quon_PausePanelManager::CallBack);
+}

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "publisher/panels/Quon_CanvasController.h"
@@ -35,4 +36,11 @@ rc::Routine TipTimer::Countdown() {
 void TipTimer::onConfirm() {
   Quon_CanvasController::ShowPausePanel.emit("继续游戏");
   if (TipPanel) TipPanel->setActive(false);
+}
+
+RC_REGISTRATION(TipTimer) {
+  types.component<TipTimer>("TipTimer")
+      .field("TipPanel", &TipTimer::TipPanel, "set at start: the object's first child")
+      .field("Confirm_btn", &TipTimer::Confirm_btn, "authored per scene")
+      .field("Confirm_Text", &TipTimer::Confirm_Text, "set at start: the first text under Confirm_btn");
 }

@@ -39,9 +39,12 @@ TEST(LayerCheck, APlantedIncludeAcrossALayerFailsWithItsFileLineAndRule) {
   // What every violating file is included as, so that a relative include reaches a real file.
   write(root / "game/core/Thing.h", "#pragma once\n");
   write(root / "publisher/ads/Ad.h", "#pragma once\n");
+  write(root / "game/objects/Prop.h", "#pragma once\n");
+  write(root / "game/menu/Menu.h", "#pragma once\n");
   write(root / "platform/core/EngineAccess.h", "#pragma once\n");
   write(root / "platform/core/Clean.cpp", "#include \"platform/core/EngineAccess.h\"\n#include <box2d/box2d.h>\n");
   write(root / "game/core/Clean.cpp", "#include \"publisher/ads/Ad.h\"\n#include \"platform/core/Clean.h\"\n");
+  write(root / "game/objects/Clean.cpp", "#include \"game/core/Thing.h\"\n");
   ASSERT_EQ(checkLayers(root, w.tempDir()).status, "exit 0") << "allowed includes pass";
 
   struct Case {
@@ -61,6 +64,10 @@ TEST(LayerCheck, APlantedIncludeAcrossALayerFailsWithItsFileLineAndRule) {
       {"publisher/ads/I.cpp", "#include \"../../game/core/Thing.h\"", "publisher/ must not include"},
       {"game/core/J.cpp", "#include \"platform/core/EngineAccess.h\"", "the engine's private headers"},
       {"game/core/K.cpp", "#include \"../../platform/core/EngineAccess.h\"", "the engine's private headers"},
+      {"game/core/L.cpp", "#include \"game/objects/Prop.h\"", "game/core/ must not include"},
+      {"game/core/M.h", "#include \"../menu/Menu.h\"", "game/core/ must not include"},
+      {"game/objects/N.cpp", "#include \"game/menu/Menu.h\"", "game/objects/ and game/menu/ must not"},
+      {"game/menu/O.cpp", "#include \"game/objects/Prop.h\"", "game/objects/ and game/menu/ must not"},
   };
   for (const Case& c : cases) write(root / c.file, "// planted\n" + c.include + "\n");
   const CheckRun run = checkLayers(root, w.tempDir());

@@ -1,0 +1,59 @@
+// `ricochet components [--out FILE | --check FILE]`: the catalogue of registered types for level authors
+// (app/ComponentCatalogue.h) on standard output, written to a file, or compared with one (the suite checks
+// docs/components.md this way).
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/ComponentCatalogue.h"
+#include "app/ProgramSetup.h"
+#include "app/Subcommand.h"
+
+namespace rc::app {
+
+namespace {
+
+int runComponents(const std::string& out, const std::string& check) {
+  const std::string catalogue = componentCatalogue();
+  if (!check.empty()) {
+    std::ifstream in(check, std::ios::binary);
+    std::ostringstream held;
+    held << in.rdbuf();
+    if (in && held.str() == catalogue) return 0;
+    std::fprintf(stderr, "ricochet components: %s is not the catalogue of the registered types; write it again with "
+                         "`ricochet components --out %s`\n", check.c_str(), check.c_str());
+    return kExitFailure;
+  }
+  if (!out.empty()) {
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file << catalogue;
+    file.close();
+    if (file) return 0;
+    std::fprintf(stderr, "ricochet components: cannot write %s\n", out.c_str());
+    return kExitFailure;
+  }
+  std::fputs(catalogue.c_str(), stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "ricochet components: cannot write the catalogue to standard output\n");
+  return kExitFailure;
+}
+
+}  // namespace
+
+void addComponentsCommand(CLI::App& program, Action& action) {
+  auto* cmd = program.add_subcommand(
+      "components", "Describe every component and asset type a level file may use: its fields (kind of value, "
+                    "default, what it does) and messages, as Markdown (docs/components.md)");
+  auto out = std::make_shared<std::string>();
+  auto check = std::make_shared<std::string>();
+  auto* outOption = cmd->add_option("--out", *out, "write the catalogue to FILE instead of standard output")
+                        ->type_name("FILE");
+  cmd->add_option("--check", *check, "exit 1 unless FILE holds exactly the catalogue")
+      ->type_name("FILE")
+      ->excludes(outOption);
+  cmd->callback([&action, out, check] { action = [out, check] { return runComponents(*out, *check); }; });
+}
+
+}  // namespace rc::app

@@ -1,0 +1,7 @@
+#include "publisher/ads/AdManager.h"
+
+#include "platform/core/TypeRegistry.h"
+
+RC_REGISTRATION(AdManager) {
+  types.component<AdManager>("AdManager");
+}
