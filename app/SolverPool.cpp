@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -175,10 +176,159 @@ std::string describeExit(int status) {
   return "stopped";
 }
 
+void reap(pid_t pid, int& status) {
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// The worker's untouched world, held in a process forked from the worker before its world played: each
+// sequence sent to it is played by a child forked from it, and its result comes back. A child that dies, or
+// the snapshot itself gone, is an error of the play (thrown), never a hang.
+class FreshWorlds {
+public:
+  // Call before `world` plays anything; `keep` is a socket of the worker's that the copies must not hold.
+  FreshWorlds(LevelWorld& world, int keep);
+  ~FreshWorlds();
+  FreshWorlds(const FreshWorlds&) = delete;
+  FreshWorlds& operator=(const FreshWorlds&) = delete;
+
+  PlayResult play(const std::vector<SolverShot>& seq);
+
+private:
+  [[noreturn]] static void serve(LevelWorld& world, int fd);
+  static std::string playInChild(LevelWorld& world, const std::vector<SolverShot>& seq, int fd);
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::string gone_;  // why the snapshot is gone; empty: it serves
+};
+
+FreshWorlds::FreshWorlds(LevelWorld& world, int keep) {
+  int fds[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+    throw std::runtime_error(std::string("cannot keep a fresh world: socketpair: ") + std::strerror(errno));
+  const pid_t parent = getpid();
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    endWithParent(parent);
+    close(fds[0]);
+    close(keep);
+    serve(world, fds[1]);
+  }
+  close(fds[1]);
+  if (pid < 0) {
+    close(fds[0]);
+    throw std::runtime_error(std::string("cannot keep a fresh world: fork: ") + std::strerror(errno));
+  }
+  pid_ = pid;
+  fd_ = fds[0];
+}
+
+FreshWorlds::~FreshWorlds() {
+  if (pid_ < 0) return;
+  close(fd_);  // the snapshot's signal to end
+  int status = 0;
+  reap(pid_, status);
+}
+
+PlayResult FreshWorlds::play(const std::vector<SolverShot>& seq) {
+  if (!gone_.empty()) throw std::runtime_error(gone_);
+  std::string request, reply;
+  putSequence(request, seq);
+  if (sendMessage(fd_, request) && recvMessage(fd_, reply)) {
+    Reader in{reply};
+    if (in.get<uint8_t>() != 0) throw std::runtime_error(in.text());
+    return getResult(in);
+  }
+  close(fd_);
+  int status = 0;
+  reap(pid_, status);
+  pid_ = -1;
+  gone_ = "the solver's fresh world " + describeExit(status);
+  throw std::runtime_error(gone_);
+}
+
+void FreshWorlds::serve(LevelWorld& world, int fd) {
+  std::string failed;
+  try {
+    world.playUntil({}, 0);  // the start every play shares: the level loaded anew, no frame yet
+  } catch (const std::exception& e) {
+    failed = e.what();
+  }
+  std::string request;
+  while (recvMessage(fd, request)) {
+    std::string reply;
+    if (!failed.empty()) {
+      put(reply, uint8_t{1});
+      putText(reply, failed);
+    } else {
+      try {
+        Reader in{request};
+        reply = playInChild(world, getSequence(in), fd);
+      } catch (const std::exception& e) {
+        reply.clear();
+        put(reply, uint8_t{1});
+        putText(reply, e.what());
+      }
+    }
+    if (!sendMessage(fd, reply)) break;
+  }
+  _exit(0);  // nothing of the worker's (its world's folder, its exit handlers) is this process's
+}
+
+// Forks the child that plays `seq` on from the snapshot; returns its reply (a flag, then the result or why not).
+std::string FreshWorlds::playInChild(LevelWorld& world, const std::vector<SolverShot>& seq, int fd) {
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    endWithParent(parent);
+    close(out[0]);
+    close(fd);
+    std::string mine;
+    try {
+      const PlayResult r = world.playOn(seq);
+      put(mine, uint8_t{0});
+      putResult(mine, r);
+    } catch (const std::exception& e) {
+      mine.clear();
+      put(mine, uint8_t{1});
+      putText(mine, e.what());
+    }
+    size_t at = 0;
+    while (at < mine.size()) {
+      const ssize_t k = write(out[1], mine.data() + at, mine.size() - at);
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) _exit(1);
+      at += static_cast<size_t>(k);
+    }
+    _exit(0);
+  }
+  close(out[1]);
+  if (pid < 0) {
+    close(out[0]);
+    throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  }
+  std::string reply;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t k = read(out[0], buffer, sizeof buffer);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) break;
+    reply.append(buffer, static_cast<size_t>(k));
+  }
+  close(out[0]);
+  int status = 0;
+  reap(pid, status);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !reply.empty()) return reply;
+  throw std::runtime_error("the play of a fresh world " + describeExit(status));
+}
+
 // One round in a worker: takes the next index until none is left, the round's best win comes before it, or
 // the limits say stop. Returns the reply: the records of the plays, then the round's error (empty: none).
 std::string playRound(LevelWorld* world, const std::string& worldError, const std::string& request,
-                      const SolverPool::Judge& judge, SolverPool::Shared& shared) {
+                      const SolverPool::Judge& judge, const SolverPool::FreshPlay& fresh, SolverPool::Shared& shared) {
   std::string records;
   uint64_t n = 0;
   std::string error = worldError;
@@ -197,7 +347,7 @@ std::string playRound(LevelWorld* world, const std::string& worldError, const st
       PlayResult result = world->play(seq);
       Judgement judged;
       if (result.outcome == PlayOutcome::Won) {
-        judged = judge(seq);
+        judged = judge(seq, fresh);
         shared.checks.fetch_add(1);
         // A win a fresh world does not repeat is an open play of the worker's world: searched on from.
         if (judged.check == Check::NotReplayed) result.outcome = PlayOutcome::Open;
@@ -229,15 +379,21 @@ std::string playRound(LevelWorld* world, const std::string& worldError, const st
                              const SolverPool::Judge& judge, SolverPool::Shared& shared) {
   {
     std::unique_ptr<LevelWorld> world;
+    std::unique_ptr<FreshWorlds> untouched;
     std::string worldError;
     try {
       world = std::make_unique<LevelWorld>(assetDir, level);
+      untouched = std::make_unique<FreshWorlds>(*world, fd);
     } catch (const std::exception& e) {
       worldError = e.what();
     }
+    const SolverPool::FreshPlay fresh = [&](const std::vector<SolverShot>& seq) {
+      if (!untouched) throw std::runtime_error("no fresh world: " + worldError);
+      return untouched->play(seq);
+    };
     std::string request;
     while (recvMessage(fd, request))
-      if (!sendMessage(fd, playRound(world.get(), worldError, request, judge, shared))) break;
+      if (!sendMessage(fd, playRound(world.get(), worldError, request, judge, fresh, shared))) break;
   }  // the world's settings folder goes with it
   std::fflush(nullptr);
   // Not exit(): the atexit handlers and static objects are the parent's, copied; they are not this

@@ -10,6 +10,12 @@
 // took twice its single-world time; in processes each worker has its own copy, and the plays scale with the
 // cores. A worker that crashes is reported as an error of the search instead of taking the program with it.
 //
+// Fresh worlds: making a world costs milliseconds (the assets, the engine), more than most plays. Each worker
+// forks a snapshot of its world before that world plays anything (the scene loaded once more, as a play
+// starts); every fresh play of its judge is a child forked from that snapshot, a copy-on-write copy of an
+// untouched world, gone after the play. The copies share no open database (LevelWorld keeps its settings in
+// memory), arm no exit handler (they leave by _exit) and remove no folder of the worker's.
+//
 // Ownership and calls: the pool owns its workers; the destructor ends them and waits for them. Construct it
 // before this process starts any thread of its own (a forked child has only the forking thread, and must
 // not find another thread's lock held), and call run() from the thread that constructed it. POSIX only.
@@ -50,9 +56,12 @@ struct SolverLimits {
 
 class SolverPool {
 public:
-  // Runs in a worker, on each play its world won: plays it again in fresh worlds (a throw is an error of the
-  // search).
-  using Judge = std::function<Judgement(const std::vector<SolverShot>&)>;
+  // Plays a sequence as a fresh world does (a copy of the worker's world taken before it played anything);
+  // throws std::runtime_error when that copy is gone.
+  using FreshPlay = std::function<PlayResult(const std::vector<SolverShot>&)>;
+  // Runs in a worker, on each play its world won: plays it again in fresh worlds through `fresh` (a throw is
+  // an error of the search).
+  using Judge = std::function<Judgement(const std::vector<SolverShot>&, const FreshPlay& fresh)>;
 
   // Starts `jobs` workers (at least one), each loading `level` from `assetDir`. A worker whose world cannot
   // be made reports why from the first run(). Throws std::runtime_error when a worker cannot be started.
