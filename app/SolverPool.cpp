@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +12,9 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "app/FreshWorlds.h"
 #include "app/ParentDeath.h"
+#include "app/SolverMessages.h"
 
 namespace rc::app {
 
@@ -28,6 +29,7 @@ namespace {
 // Atomics in memory shared between processes work only when they take no lock.
 static_assert(std::atomic<uint64_t>::is_always_lock_free && std::atomic<long>::is_always_lock_free);
 
+using namespace wire;
 using Clock = std::chrono::steady_clock;
 using Sequences = std::vector<std::vector<SolverShot>>;
 
@@ -42,287 +44,6 @@ void unmapShared(SolverPool::Shared* s) {
   if (!s) return;
   s->~Shared();
   munmap(s, sizeof *s);
-}
-
-// --- messages: a length (8 bytes) and that many bytes; values in this machine's own layout ---
-
-template <typename T>
-void put(std::string& out, const T& v) {
-  static_assert(std::is_trivially_copyable_v<T>);
-  out.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
-void putText(std::string& out, const std::string& s) {
-  put(out, static_cast<uint64_t>(s.size()));
-  out += s;
-}
-
-// Reads a message back; a message shorter than what it claims to hold throws.
-struct Reader {
-  const std::string& in;
-  size_t at = 0;
-
-  template <typename T>
-  T get() {
-    T v;
-    take(&v, sizeof v);
-    return v;
-  }
-  std::string text() {
-    const uint64_t n = get<uint64_t>();
-    if (n > in.size() - at) throw std::runtime_error("a text runs past the end of its message");
-    std::string s = in.substr(at, n);
-    at += n;
-    return s;
-  }
-  void take(void* to, size_t n) {
-    if (n > in.size() - at) throw std::runtime_error("the message ends early");
-    std::memcpy(to, in.data() + at, n);
-    at += n;
-  }
-};
-
-void putResult(std::string& out, const PlayResult& r) {
-  put(out, static_cast<int8_t>(r.outcome));
-  put(out, r.endFrame);
-  put(out, r.settledFrame);
-  put(out, r.enemiesLeft);
-  put(out, r.shotsLeft);
-  put(out, static_cast<uint8_t>(r.restless));
-  put(out, r.signature);
-  putText(out, r.lossReason);
-}
-
-PlayResult getResult(Reader& in) {
-  PlayResult r;
-  const auto outcome = in.get<int8_t>();
-  if (outcome < 0 || outcome > static_cast<int8_t>(PlayOutcome::Lost)) throw std::runtime_error("an unknown outcome");
-  r.outcome = static_cast<PlayOutcome>(outcome);
-  r.endFrame = in.get<int>();
-  r.settledFrame = in.get<int>();
-  r.enemiesLeft = in.get<int>();
-  r.shotsLeft = in.get<int>();
-  r.restless = in.get<uint8_t>() != 0;
-  r.signature = in.get<uint64_t>();
-  r.lossReason = in.text();
-  return r;
-}
-
-void putSequence(std::string& out, const std::vector<SolverShot>& seq) {
-  put(out, static_cast<uint32_t>(seq.size()));
-  for (const SolverShot& s : seq) {
-    put(out, s.frame);
-    put(out, s.aim);
-    put(out, static_cast<uint32_t>(s.path.size()));
-    for (const Vec2& p : s.path) put(out, p);
-  }
-}
-
-std::vector<SolverShot> getSequence(Reader& in) {
-  std::vector<SolverShot> seq(in.get<uint32_t>());
-  for (SolverShot& s : seq) {
-    s.frame = in.get<int>();
-    s.aim = in.get<Vec2>();
-    s.path.resize(in.get<uint32_t>());
-    for (Vec2& p : s.path) p = in.get<Vec2>();
-  }
-  return seq;
-}
-
-// --- the socket: whole messages, retried across signals; false when the other end is gone ---
-
-bool sendAll(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    const ssize_t k = send(fd, p, n, MSG_NOSIGNAL);  // a gone worker is an error, not SIGPIPE
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return false;
-    p += k;
-    n -= static_cast<size_t>(k);
-  }
-  return true;
-}
-
-bool recvAll(int fd, char* p, size_t n) {
-  while (n > 0) {
-    const ssize_t k = recv(fd, p, n, 0);
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return false;
-    p += k;
-    n -= static_cast<size_t>(k);
-  }
-  return true;
-}
-
-bool sendMessage(int fd, const std::string& body) {
-  std::string framed;
-  framed.reserve(sizeof(uint64_t) + body.size());
-  put(framed, static_cast<uint64_t>(body.size()));
-  framed += body;
-  return sendAll(fd, framed.data(), framed.size());
-}
-
-bool recvMessage(int fd, std::string& body) {
-  uint64_t n = 0;
-  if (!recvAll(fd, reinterpret_cast<char*>(&n), sizeof n)) return false;
-  if (n > (uint64_t{1} << 32)) return false;  // not a message of ours
-  body.resize(n);
-  return recvAll(fd, body.data(), n);
-}
-
-std::string describeExit(int status) {
-  if (WIFSIGNALED(status)) return "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
-                                  strsignal(WTERMSIG(status)) + ")";
-  if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
-  return "stopped";
-}
-
-void reap(pid_t pid, int& status) {
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-}
-
-// The worker's untouched world, held in a process forked from the worker before its world played: each
-// sequence sent to it is played by a child forked from it, and its result comes back. A child that dies, or
-// the snapshot itself gone, is an error of the play (thrown), never a hang.
-class FreshWorlds {
-public:
-  // Call before `world` plays anything; `keep` is a socket of the worker's that the copies must not hold.
-  FreshWorlds(LevelWorld& world, int keep);
-  ~FreshWorlds();
-  FreshWorlds(const FreshWorlds&) = delete;
-  FreshWorlds& operator=(const FreshWorlds&) = delete;
-
-  PlayResult play(const std::vector<SolverShot>& seq);
-
-private:
-  [[noreturn]] static void serve(LevelWorld& world, int fd);
-  static std::string playInChild(LevelWorld& world, const std::vector<SolverShot>& seq, int fd);
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  std::string gone_;  // why the snapshot is gone; empty: it serves
-};
-
-FreshWorlds::FreshWorlds(LevelWorld& world, int keep) {
-  int fds[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-    throw std::runtime_error(std::string("cannot keep a fresh world: socketpair: ") + std::strerror(errno));
-  const pid_t parent = getpid();
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    endWithParent(parent);
-    close(fds[0]);
-    close(keep);
-    serve(world, fds[1]);
-  }
-  close(fds[1]);
-  if (pid < 0) {
-    close(fds[0]);
-    throw std::runtime_error(std::string("cannot keep a fresh world: fork: ") + std::strerror(errno));
-  }
-  pid_ = pid;
-  fd_ = fds[0];
-}
-
-FreshWorlds::~FreshWorlds() {
-  if (pid_ < 0) return;
-  close(fd_);  // the snapshot's signal to end
-  int status = 0;
-  reap(pid_, status);
-}
-
-PlayResult FreshWorlds::play(const std::vector<SolverShot>& seq) {
-  if (!gone_.empty()) throw std::runtime_error(gone_);
-  std::string request, reply;
-  putSequence(request, seq);
-  if (sendMessage(fd_, request) && recvMessage(fd_, reply)) {
-    Reader in{reply};
-    if (in.get<uint8_t>() != 0) throw std::runtime_error(in.text());
-    return getResult(in);
-  }
-  close(fd_);
-  int status = 0;
-  reap(pid_, status);
-  pid_ = -1;
-  gone_ = "the solver's fresh world " + describeExit(status);
-  throw std::runtime_error(gone_);
-}
-
-void FreshWorlds::serve(LevelWorld& world, int fd) {
-  std::string failed;
-  try {
-    world.playUntil({}, 0);  // the start every play shares: the level loaded anew, no frame yet
-  } catch (const std::exception& e) {
-    failed = e.what();
-  }
-  std::string request;
-  while (recvMessage(fd, request)) {
-    std::string reply;
-    if (!failed.empty()) {
-      put(reply, uint8_t{1});
-      putText(reply, failed);
-    } else {
-      try {
-        Reader in{request};
-        reply = playInChild(world, getSequence(in), fd);
-      } catch (const std::exception& e) {
-        reply.clear();
-        put(reply, uint8_t{1});
-        putText(reply, e.what());
-      }
-    }
-    if (!sendMessage(fd, reply)) break;
-  }
-  _exit(0);  // nothing of the worker's (its world's folder, its exit handlers) is this process's
-}
-
-// Forks the child that plays `seq` on from the snapshot; returns its reply (a flag, then the result or why not).
-std::string FreshWorlds::playInChild(LevelWorld& world, const std::vector<SolverShot>& seq, int fd) {
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    endWithParent(parent);
-    close(out[0]);
-    close(fd);
-    std::string mine;
-    try {
-      const PlayResult r = world.playOn(seq);
-      put(mine, uint8_t{0});
-      putResult(mine, r);
-    } catch (const std::exception& e) {
-      mine.clear();
-      put(mine, uint8_t{1});
-      putText(mine, e.what());
-    }
-    size_t at = 0;
-    while (at < mine.size()) {
-      const ssize_t k = write(out[1], mine.data() + at, mine.size() - at);
-      if (k < 0 && errno == EINTR) continue;
-      if (k <= 0) _exit(1);
-      at += static_cast<size_t>(k);
-    }
-    _exit(0);
-  }
-  close(out[1]);
-  if (pid < 0) {
-    close(out[0]);
-    throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-  }
-  std::string reply;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t k = read(out[0], buffer, sizeof buffer);
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) break;
-    reply.append(buffer, static_cast<size_t>(k));
-  }
-  close(out[0]);
-  int status = 0;
-  reap(pid, status);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !reply.empty()) return reply;
-  throw std::runtime_error("the play of a fresh world " + describeExit(status));
 }
 
 // One round in a worker: takes the next index until none is left, the round's best win comes before it, or
