@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,7 +28,12 @@ FreshWorlds::FreshWorlds(LevelWorld& world, int keep) {
     endWithParent(parent);
     close(fds[0]);
     if (keep >= 0) close(keep);
-    serve(world, fds[1]);
+    // Nothing may unwind out of here into the caller's code, which this copy must never run.
+    try {
+      serve(world, fds[1]);
+    } catch (...) {
+    }
+    _exit(1);
   }
   close(fds[1]);
   if (pid < 0) {
@@ -107,6 +113,8 @@ std::string FreshWorlds::playInChild(LevelWorld& world, const std::vector<Solver
       mine.clear();
       put(mine, uint8_t{1});
       putText(mine, e.what());
+    } catch (...) {
+      _exit(1);  // never back into the snapshot's loop
     }
     _exit(writeAll(out[1], mine) ? 0 : 1);
   }

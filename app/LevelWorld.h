@@ -40,6 +40,7 @@ struct PlayResult {
   bool restless = false;     // something still moved when the play stopped (a walker, a swinging load)
   uint64_t signature = 0;    // the level's state at the end (objects, their rough places, the counts)
   std::string lossReason;
+  bool operator==(const PlayResult&) const = default;
 };
 
 class LevelWorld {

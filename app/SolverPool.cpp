@@ -104,7 +104,7 @@ std::string playRound(LevelWorld* world, const std::string& worldError, const st
     std::string worldError;
     try {
       world = std::make_unique<LevelWorld>(assetDir, level);
-      untouched = std::make_unique<FreshWorlds>(*world, fd);
+      untouched = std::make_unique<FreshWorlds>(*world, fd);  // before the world plays: the judge's fresh worlds
     } catch (const std::exception& e) {
       worldError = e.what();
     }

@@ -10,11 +10,9 @@
 // took twice its single-world time; in processes each worker has its own copy, and the plays scale with the
 // cores. A worker that crashes is reported as an error of the search instead of taking the program with it.
 //
-// Fresh worlds: making a world costs milliseconds (the assets, the engine), more than most plays. Each worker
-// forks a snapshot of its world before that world plays anything (the scene loaded once more, as a play
-// starts); every fresh play of its judge is a child forked from that snapshot, a copy-on-write copy of an
-// untouched world, gone after the play. The copies share no open database (LevelWorld keeps its settings in
-// memory), arm no exit handler (they leave by _exit) and remove no folder of the worker's.
+// Fresh worlds: making a world costs milliseconds, more than most plays. Each worker keeps a snapshot of its
+// world taken before that world played anything (FreshWorlds), and each fresh play of its judge is a copy of
+// it, forked for the play.
 //
 // Ownership and calls: the pool owns its workers; the destructor ends them and waits for them. Construct it
 // before this process starts any thread of its own (a forked child has only the forking thread, and must

@@ -3,6 +3,8 @@
 // hardest shipped level on 2 worlds.
 // Targets: a speed-up of at least 0.7 x the cores; the hardest level within 30 s on 2 cores.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -53,6 +55,28 @@ void BM_SolverFreshPlay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SolverFreshPlay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What reusing a settled prefix could save on a two-shot level, and what a fork costs: Level15's win played
+// whole (0); its prefix alone, the start, the first shot and the 360 frames of settling before the second
+// (1); a fork of a process holding an untouched world that ends at once (2), the least a copy-on-write
+// snapshot costs a play. docs/performance.md compares them.
+void BM_SolverPlayParts(benchmark::State& state) {
+  const std::vector<rc::app::SolverShot> win{{22, {3.257f, 4.581f}, {}}, {384, {-4.494f, -4.731f}, {}}};
+  rc::app::LevelWorld world(assets(), "Level15");
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      benchmark::DoNotOptimize(world.play(win).signature);
+    } else if (state.range(0) == 1) {
+      world.playUntil({win[0]}, rc::app::LevelWorld::firstInputFrame(win[1]) - 1);
+    } else {
+      const pid_t pid = fork();
+      if (pid == 0) _exit(0);
+      int status = 0;
+      waitpid(pid, &status, 0);
+    }
+  }
+}
+BENCHMARK(BM_SolverPlayParts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole search of Level15, the hardest shipped level (2 shots, a walker; its first win comes some 17,000
 // sequences in, and none of its two-shot wins holds the aim margin, so the search for one that does runs to

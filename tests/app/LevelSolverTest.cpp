@@ -376,14 +376,8 @@ TEST(LevelSolver, APlayCutInTwoIsThePlayWholeAndAWorldHoldsNoOpenSettingsFile) {
       if (LevelWorld::firstInputFrame(s) <= c.cut) before.push_back(s);
     parts.playUntil(before, c.cut);
     const PlayResult got = parts.playOn(c.shots);
-    EXPECT_EQ(got.outcome, want.outcome);
-    EXPECT_EQ(got.endFrame, want.endFrame);
-    EXPECT_EQ(got.settledFrame, want.settledFrame);
-    EXPECT_EQ(got.enemiesLeft, want.enemiesLeft);
-    EXPECT_EQ(got.shotsLeft, want.shotsLeft);
-    EXPECT_EQ(got.restless, want.restless);
-    EXPECT_EQ(got.signature, want.signature);
-    EXPECT_EQ(got.lossReason, want.lossReason);
+    EXPECT_TRUE(got == want) << "end " << got.endFrame << " / " << want.endFrame << ", signature " << got.signature
+                             << " / " << want.signature;
   }
   LevelWorld world(assets(), "Level1");
   EXPECT_THROW(world.playOn({}), std::logic_error) << "nothing to go on from";

@@ -34,7 +34,7 @@ Judgement replayFresh(const std::vector<SolverShot>& seq, const SolverPool::Fres
   return j;
 }
 
-// Every field of two plays' results, for a message; equal texts, equal results.
+// Every field of a play's result, for a message.
 std::string fields(const PlayResult& r) {
   return std::to_string(static_cast<int>(r.outcome)) + " end " + std::to_string(r.endFrame) + " settled " +
          std::to_string(r.settledFrame) + " enemies " + std::to_string(r.enemiesLeft) + " shots " +
@@ -67,15 +67,7 @@ TEST(SolverPool, PlaysEveryIndexBeforeTheLowestWinThatHoldsAndBringsItsResultsBa
   // The verdict a worker sent is what a fresh world of this process says, field by field.
   LevelWorld here(assets(), "Level1");
   const PlayResult expected = here.play(kWin);
-  const PlayResult& got = pool.judged(3).fresh;
-  EXPECT_EQ(got.outcome, expected.outcome);
-  EXPECT_EQ(got.endFrame, expected.endFrame);
-  EXPECT_EQ(got.settledFrame, expected.settledFrame);
-  EXPECT_EQ(got.enemiesLeft, expected.enemiesLeft);
-  EXPECT_EQ(got.shotsLeft, expected.shotsLeft);
-  EXPECT_EQ(got.restless, expected.restless);
-  EXPECT_EQ(got.signature, expected.signature);
-  EXPECT_EQ(got.lossReason, expected.lossReason);
+  EXPECT_EQ(fields(pool.judged(3).fresh), fields(expected));
 
   long played = 0;
   for (size_t i = 0; i < round.size(); ++i) played += pool.played(i);
@@ -185,9 +177,9 @@ TEST(SolverPool, AFreshPlayIsThePlayOfAWorldJustMade) {
   SolverPool::Judge compare = [&](const std::vector<SolverShot>& seq, const SolverPool::FreshPlay& fresh) {
     for (size_t i = 0; i < table.size(); ++i) {
       LevelWorld made(assets(), "Level1");
-      const std::string want = fields(made.play(table[i]));
-      const std::string got = fields(fresh(table[i]));
-      if (got != want) throw std::runtime_error("sequence " + std::to_string(i) + ": " + got + " instead of " + want);
+      const PlayResult want = made.play(table[i]), got = fresh(table[i]);
+      if (got != want)
+        throw std::runtime_error("sequence " + std::to_string(i) + ": " + fields(got) + " instead of " + fields(want));
     }
     return replayFresh(seq, fresh);
   };
