@@ -61,7 +61,7 @@ LevelWorld::LevelWorld(const std::string& assetDir, const std::string& level)
   PlatformOptions options;
   options.settingsPath = settings_.file("settings.db");
   engine_ = makeEngine(assetDir, true, {1280, 720}, options);
-  // Nothing of a solver's world is kept, and a world may be forked (SolverPool's snapshots): no open database.
+  // Nothing of a solver's world is kept, and a world may be forked (FreshWorlds): no open database.
   if (auto* store = engine_->service<SettingsStore>()) store->keepInMemory();
   if (engine_->project().sceneIndex(level) < 0) throw std::runtime_error("no scene named '" + level + "' in the scene list");
   restart();

@@ -63,7 +63,7 @@ public:
   // the level settles (LevelSettle) or kSettleCapFrames pass.
   PlayResult play(const std::vector<SolverShot>& shots);
 
-  // The same play in two parts, for a process that forks between them (SolverPool's snapshots): playUntil
+  // The same play in two parts, for a process that forks between them (FreshWorlds): playUntil
   // starts the level afresh and plays `shots` through frame `frame` (no later than the frame before the first
   // input of the shots that playOn adds); playOn goes on from there with the whole list, the shots already
   // played first, and returns what play() of that list returns. Throws std::logic_error without a playUntil.
