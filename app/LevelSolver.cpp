@@ -35,7 +35,7 @@ SolveResult solveLevel(const SolveOptions& o) {
 
   // Whether a win still wins, each in a fresh world as `ricochet run` plays it, with all its aims moved by the
   // margin to the left, the right, down and up.
-  auto holdsMargin = [&](const std::vector<SolverShot>& seq) {
+  auto holdsMargin = [&](const std::vector<SolverShot>& seq, const SolverPool::FreshPlay& fresh) {
     if (o.aimMargin <= 0) return true;
     const float m = o.aimMargin;
     const float offsets[][2] = {{-m, 0}, {m, 0}, {0, -m}, {0, m}};
@@ -45,20 +45,18 @@ SolveResult solveLevel(const SolveOptions& o) {
         s.aim = {s.aim.x + d[0], s.aim.y + d[1]};
         for (Vec2& p : s.path) p = {p.x + d[0], p.y + d[1]};
       }
-      LevelWorld fresh(o.assetDir, o.level);
-      if (fresh.play(moved).outcome != PlayOutcome::Won) return false;
+      if (fresh(moved).outcome != PlayOutcome::Won) return false;
     }
     return true;
   };
   // A win of a worker's world, judged in fresh worlds by that worker: whether it replays, and whether it
   // holds the margin. Fresh worlds answer the same whichever worker asks, so the verdicts, and the winner
   // chosen from them, do not depend on the number of worlds.
-  auto judge = [&](const std::vector<SolverShot>& seq) {
+  auto judge = [&](const std::vector<SolverShot>& seq, const SolverPool::FreshPlay& fresh) {
     Judgement j;
-    LevelWorld fresh(o.assetDir, o.level);
-    j.fresh = fresh.play(seq);
+    j.fresh = fresh(seq);
     if (j.fresh.outcome != PlayOutcome::Won) j.check = Check::NotReplayed;
-    else j.check = holdsMargin(seq) ? Check::Holds : Check::Fragile;
+    else j.check = holdsMargin(seq, fresh) ? Check::Holds : Check::Fragile;
     return j;
   };
   // The workers first, while this process has no thread but this one (SolverPool.h).

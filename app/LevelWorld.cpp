@@ -1,5 +1,6 @@
 #include "app/LevelWorld.h"
 
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -16,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
 #include "platform/render/Camera.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/UiSystem.h"
 
 namespace rc::app {
@@ -59,6 +61,8 @@ LevelWorld::LevelWorld(const std::string& assetDir, const std::string& level)
   PlatformOptions options;
   options.settingsPath = settings_.file("settings.db");
   engine_ = makeEngine(assetDir, true, {1280, 720}, options);
+  // Nothing of a solver's world is kept, and a world may be forked (FreshWorlds): no open database.
+  if (auto* store = engine_->service<SettingsStore>()) store->keepInMemory();
   if (engine_->project().sceneIndex(level) < 0) throw std::runtime_error("no scene named '" + level + "' in the scene list");
   restart();
   GameManager* gm = engine_->findObjectOfType<GameManager>();
@@ -83,7 +87,7 @@ LevelWorld::LevelWorld(const std::string& assetDir, const std::string& level)
   viewMax_ = {c.x + halfW, c.y + halfH};
 }
 
-LevelWorld::~LevelWorld() = default;
+LevelWorld::~LevelWorld() { endPlay(); }
 
 void LevelWorld::removeSettingsLeftBy(int pid) { ScratchFolder::removeLeftBy(kScratchKind, pid); }
 
@@ -123,85 +127,110 @@ bool LevelWorld::reachesTheOpenView(Vec2 world) const {
          ui->targetAt(cam->worldToScreen(Vec3{c.x, c.y, 0}).xy());
 }
 
-PlayResult LevelWorld::play(const std::vector<SolverShot>& shots) {
-  engine_->random().seed(0);  // as `ricochet run` does: the written scenario replays this very play
-  restart();
-  Engine& e = *engine_;
-  PlayResult r;
+// The state of the play in progress: kept between playUntil and playOn, and copied whole into a process forked
+// between them.
+struct LevelWorld::Play {
   // The first outcome raised decides, as on the in-game UI.
   PlayOutcome raised = PlayOutcome::Open;
   int raisedFrame = 0;
-  Jov_GameEvents::OnGameComplete.connect(this, [&](const void*, const void*) {
-    if (raised == PlayOutcome::Open) raised = PlayOutcome::Won, raisedFrame = static_cast<int>(e.frameCount());
-  });
-  Jov_GameEvents::OnGameOver.connect(this, [&](const void*, const void*) {
-    if (raised == PlayOutcome::Open) raised = PlayOutcome::Lost, raisedFrame = static_cast<int>(e.frameCount());
-  });
-  struct Disconnect {
-    LevelWorld* self;
-    ~Disconnect() {
-      Jov_GameEvents::OnGameComplete.disconnect(self);
-      Jov_GameEvents::OnGameOver.disconnect(self);
-    }
-  } disconnect{this};
-
-  Input& input = e.input();
-  Camera* cam = Camera::main(e);
-  const int lastRelease = shots.empty() ? 0 : shots.back().frame;
-  size_t next = 0;
+  int firstFrame = 0;  // the engine's frame count at the play's frame 1
+  int frame = 0;       // the last frame played
+  size_t next = 0;     // the first shot not yet released
   int restFrames = 0;
-  const int firstFrame = static_cast<int>(e.frameCount()) + 1;
-  for (int frame = 1;; ++frame) {
-    for (size_t i = next; i < shots.size(); ++i) {
-      const SolverShot& s = shots[i];
-      auto screen = [&](Vec2 w) { return cam ? cam->worldToScreen(Vec3{w.x, w.y, 0}).xy() : w; };
-      const int k = static_cast<int>(s.path.size());
-      if (k == 0) {
-        if (s.frame - 2 == frame) input.pointerDown(screen(s.aim));
-      } else {
-        const int step = frame - (s.frame - k - 1);  // 0: down on path[0]; 1..k-1: the path; k: the aim
-        if (step == 0) input.pointerDown(screen(s.path[0]));
-        else if (step > 0 && step < k) input.pointerMove(screen(s.path[static_cast<size_t>(step)]));
-        else if (step == k) input.pointerMove(screen(s.aim));
-      }
-      if (s.frame == frame) {
-        input.pointerUp(screen(s.aim));
-        next = i + 1;
-      }
+  bool over = false;   // the outcome, or the settling, ended the play
+  Camera* camera = nullptr;
+  PlayResult result;
+};
+
+void LevelWorld::startPlay() {
+  endPlay();
+  engine_->random().seed(0);  // as `ricochet run` does: the written scenario replays this very play
+  restart();
+  play_ = std::make_unique<Play>();
+  Play* p = play_.get();
+  Engine* e = engine_.get();
+  Jov_GameEvents::OnGameComplete.connect(this, [p, e](const void*, const void*) {
+    if (p->raised == PlayOutcome::Open) p->raised = PlayOutcome::Won, p->raisedFrame = static_cast<int>(e->frameCount());
+  });
+  Jov_GameEvents::OnGameOver.connect(this, [p, e](const void*, const void*) {
+    if (p->raised == PlayOutcome::Open) p->raised = PlayOutcome::Lost, p->raisedFrame = static_cast<int>(e->frameCount());
+  });
+  p->firstFrame = static_cast<int>(e->frameCount()) + 1;
+  p->camera = Camera::main(*e);
+}
+
+void LevelWorld::endPlay() {
+  if (!play_) return;
+  Jov_GameEvents::OnGameComplete.disconnect(this);
+  Jov_GameEvents::OnGameOver.disconnect(this);
+  play_.reset();
+}
+
+// The finger's part of a frame: what the shots press, move and lift on it.
+void LevelWorld::feedInput(const std::vector<SolverShot>& shots, int frame) {
+  Input& input = engine_->input();
+  Camera* cam = play_->camera;
+  auto screen = [&](Vec2 w) { return cam ? cam->worldToScreen(Vec3{w.x, w.y, 0}).xy() : w; };
+  for (size_t i = play_->next; i < shots.size(); ++i) {
+    const SolverShot& s = shots[i];
+    const int k = static_cast<int>(s.path.size());
+    if (k == 0) {
+      if (s.frame - 2 == frame) input.pointerDown(screen(s.aim));
+    } else {
+      const int step = frame - (s.frame - k - 1);  // 0: down on path[0]; 1..k-1: the path; k: the aim
+      if (step == 0) input.pointerDown(screen(s.path[0]));
+      else if (step > 0 && step < k) input.pointerMove(screen(s.path[static_cast<size_t>(step)]));
+      else if (step == k) input.pointerMove(screen(s.aim));
     }
+    if (s.frame == frame) {
+      input.pointerUp(screen(s.aim));
+      play_->next = i + 1;
+    }
+  }
+}
+
+void LevelWorld::advance(const std::vector<SolverShot>& shots, int lastRelease, int stopAfter) {
+  Engine& e = *engine_;
+  Play& p = *play_;
+  PlayResult& r = p.result;
+  while (!p.over && p.frame < stopAfter) {
+    const int frame = ++p.frame;
+    feedInput(shots, frame);
     e.frame(kDt);
-    const int now = static_cast<int>(e.frameCount()) - firstFrame + 1;
-    if (raised == PlayOutcome::Lost) {
+    const int now = static_cast<int>(e.frameCount()) - p.firstFrame + 1;
+    if (p.raised == PlayOutcome::Lost) {
       r.outcome = PlayOutcome::Lost;
       r.endFrame = now;
-      break;
-    }
-    if (raised == PlayOutcome::Won) {
+      p.over = true;
+    } else if (p.raised == PlayOutcome::Won) {
       SceneObject* panel = e.findIncludingInactive("LevelCompletePanel");
       if (panel && panel->activeInHierarchy()) {
         SceneObject* lost = e.findIncludingInactive("GameOverPanel");
         r.outcome = lost && lost->activeInHierarchy() ? PlayOutcome::Lost : PlayOutcome::Won;
         r.endFrame = now;
-        break;
-      }
-      if (now - (raisedFrame - firstFrame + 1) > kPanelWaitFrames) {
+        p.over = true;
+      } else if (now - (p.raisedFrame - p.firstFrame + 1) > kPanelWaitFrames) {
         r.outcome = PlayOutcome::Lost;  // won in the counts but the player never saw it
         r.endFrame = now;
-        break;
+        p.over = true;
       }
-      continue;
-    }
-    if (frame < lastRelease) continue;
-    if (LevelSettle::atRest(e)) ++restFrames;
-    else restFrames = 0;
-    // Rest for a fifth of a second means nothing is on its way; the cap ends plays that never rest.
-    if (restFrames >= 12 || frame - lastRelease >= kSettleCapFrames) {
-      r.restless = restFrames < 12;
-      r.endFrame = now;
-      r.settledFrame = frame;
-      break;
+    } else if (frame >= lastRelease) {
+      if (LevelSettle::atRest(e)) ++p.restFrames;
+      else p.restFrames = 0;
+      // Rest for a fifth of a second means nothing is on its way; the cap ends plays that never rest.
+      if (p.restFrames >= 12 || frame - lastRelease >= kSettleCapFrames) {
+        r.restless = p.restFrames < 12;
+        r.endFrame = now;
+        r.settledFrame = frame;
+        p.over = true;
+      }
     }
   }
+}
+
+PlayResult LevelWorld::finishPlay() {
+  Engine& e = *engine_;
+  PlayResult r = play_->result;
   if (GameManager* gm = e.findObjectOfType<GameManager>()) {
     r.enemiesLeft = gm->StickManCount;
     r.shotsLeft = gm->currentShot;
@@ -212,7 +241,30 @@ PlayResult LevelWorld::play(const std::vector<SolverShot>& shots) {
   uint64_t h = mix(0, static_cast<uint64_t>(r.enemiesLeft));
   for (SceneObject* root : e.roots()) sign(*root, h);
   r.signature = h;
+  endPlay();
   return r;
+}
+
+PlayResult LevelWorld::play(const std::vector<SolverShot>& shots) {
+  startPlay();
+  advance(shots, shots.empty() ? 0 : shots.back().frame, INT_MAX);
+  return finishPlay();
+}
+
+void LevelWorld::playUntil(const std::vector<SolverShot>& shots, int frame) {
+  startPlay();
+  // No settling is looked for before the last release, which comes after `frame`.
+  advance(shots, INT_MAX, frame);
+}
+
+PlayResult LevelWorld::playOn(const std::vector<SolverShot>& shots) {
+  if (!play_) throw std::logic_error("LevelWorld::playOn without playUntil");
+  advance(shots, shots.empty() ? 0 : shots.back().frame, INT_MAX);
+  return finishPlay();
+}
+
+int LevelWorld::firstInputFrame(const SolverShot& shot) {
+  return shot.path.empty() ? shot.frame - 2 : shot.frame - static_cast<int>(shot.path.size()) - 1;
 }
 
 }  // namespace rc::app

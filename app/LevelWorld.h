@@ -2,7 +2,8 @@
 // LevelWorld: one headless engine on the shipped assets that plays a level with a given sequence of shots,
 // for the solver. Each play starts the level afresh, so one world can serve any number of plays; several
 // worlds may play at once, each on a thread of its own (an engine and the game's static events are per
-// thread). Owns its engine and a settings file of its own, removed with it.
+// thread). Owns its engine and a settings file of its own, removed with it; the file is closed once the world
+// is made (its settings live in memory from then on), so a process holding worlds may fork.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@ struct SolverShot {
   int frame = 0;
   Vec2 aim;
   std::vector<Vec2> path;
+  bool operator==(const SolverShot&) const = default;
 };
 
 enum class PlayOutcome { Open, Won, Lost };
@@ -38,6 +40,7 @@ struct PlayResult {
   bool restless = false;     // something still moved when the play stopped (a walker, a swinging load)
   uint64_t signature = 0;    // the level's state at the end (objects, their rough places, the counts)
   std::string lossReason;
+  bool operator==(const PlayResult&) const = default;
 };
 
 class LevelWorld {
@@ -60,6 +63,15 @@ public:
   // the level settles (LevelSettle) or kSettleCapFrames pass.
   PlayResult play(const std::vector<SolverShot>& shots);
 
+  // The same play in two parts, for a process that forks between them (FreshWorlds): playUntil
+  // starts the level afresh and plays `shots` through frame `frame` (no later than the frame before the first
+  // input of the shots that playOn adds); playOn goes on from there with the whole list, the shots already
+  // played first, and returns what play() of that list returns. Throws std::logic_error without a playUntil.
+  void playUntil(const std::vector<SolverShot>& shots, int frame);
+  PlayResult playOn(const std::vector<SolverShot>& shots);
+  // The play's frame on which a shot's finger first goes down.
+  static int firstInputFrame(const SolverShot& shot);
+
   int budget() const { return budget_; }  // the level's own shot budget (level data)
   bool hasCutter() const { return hasCutter_; }  // the level cuts what a swipe crosses
   Vec2 viewMin() const { return viewMin_; }       // the part of the world the player sees (world units)
@@ -76,7 +88,15 @@ public:
 
 private:
   static constexpr const char* kScratchKind = "solve";
+  struct Play;
   void restart();
+  void startPlay();
+  void endPlay();
+  void feedInput(const std::vector<SolverShot>& shots, int frame);
+  // Plays frames until the play ends or frame `stopAfter` is played; the settling is looked for from
+  // `lastRelease` on.
+  void advance(const std::vector<SolverShot>& shots, int lastRelease, int stopAfter);
+  PlayResult finishPlay();
   ScratchFolder settings_;  // before the engine, which keeps its settings file open
   std::string level_;
   std::unique_ptr<Engine> engine_;
@@ -84,6 +104,7 @@ private:
   bool hasCutter_ = false;
   Vec2 pivot_;
   Vec2 viewMin_, viewMax_;
+  std::unique_ptr<Play> play_;  // the play in progress
 };
 
 }  // namespace rc::app

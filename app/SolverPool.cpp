@@ -12,7 +12,9 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "app/FreshWorlds.h"
 #include "app/ParentDeath.h"
+#include "app/SolverMessages.h"
 
 namespace rc::app {
 
@@ -27,6 +29,7 @@ namespace {
 // Atomics in memory shared between processes work only when they take no lock.
 static_assert(std::atomic<uint64_t>::is_always_lock_free && std::atomic<long>::is_always_lock_free);
 
+using namespace wire;
 using Clock = std::chrono::steady_clock;
 using Sequences = std::vector<std::vector<SolverShot>>;
 
@@ -43,142 +46,10 @@ void unmapShared(SolverPool::Shared* s) {
   munmap(s, sizeof *s);
 }
 
-// --- messages: a length (8 bytes) and that many bytes; values in this machine's own layout ---
-
-template <typename T>
-void put(std::string& out, const T& v) {
-  static_assert(std::is_trivially_copyable_v<T>);
-  out.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
-void putText(std::string& out, const std::string& s) {
-  put(out, static_cast<uint64_t>(s.size()));
-  out += s;
-}
-
-// Reads a message back; a message shorter than what it claims to hold throws.
-struct Reader {
-  const std::string& in;
-  size_t at = 0;
-
-  template <typename T>
-  T get() {
-    T v;
-    take(&v, sizeof v);
-    return v;
-  }
-  std::string text() {
-    const uint64_t n = get<uint64_t>();
-    if (n > in.size() - at) throw std::runtime_error("a text runs past the end of its message");
-    std::string s = in.substr(at, n);
-    at += n;
-    return s;
-  }
-  void take(void* to, size_t n) {
-    if (n > in.size() - at) throw std::runtime_error("the message ends early");
-    std::memcpy(to, in.data() + at, n);
-    at += n;
-  }
-};
-
-void putResult(std::string& out, const PlayResult& r) {
-  put(out, static_cast<int8_t>(r.outcome));
-  put(out, r.endFrame);
-  put(out, r.settledFrame);
-  put(out, r.enemiesLeft);
-  put(out, r.shotsLeft);
-  put(out, static_cast<uint8_t>(r.restless));
-  put(out, r.signature);
-  putText(out, r.lossReason);
-}
-
-PlayResult getResult(Reader& in) {
-  PlayResult r;
-  const auto outcome = in.get<int8_t>();
-  if (outcome < 0 || outcome > static_cast<int8_t>(PlayOutcome::Lost)) throw std::runtime_error("an unknown outcome");
-  r.outcome = static_cast<PlayOutcome>(outcome);
-  r.endFrame = in.get<int>();
-  r.settledFrame = in.get<int>();
-  r.enemiesLeft = in.get<int>();
-  r.shotsLeft = in.get<int>();
-  r.restless = in.get<uint8_t>() != 0;
-  r.signature = in.get<uint64_t>();
-  r.lossReason = in.text();
-  return r;
-}
-
-void putSequence(std::string& out, const std::vector<SolverShot>& seq) {
-  put(out, static_cast<uint32_t>(seq.size()));
-  for (const SolverShot& s : seq) {
-    put(out, s.frame);
-    put(out, s.aim);
-    put(out, static_cast<uint32_t>(s.path.size()));
-    for (const Vec2& p : s.path) put(out, p);
-  }
-}
-
-std::vector<SolverShot> getSequence(Reader& in) {
-  std::vector<SolverShot> seq(in.get<uint32_t>());
-  for (SolverShot& s : seq) {
-    s.frame = in.get<int>();
-    s.aim = in.get<Vec2>();
-    s.path.resize(in.get<uint32_t>());
-    for (Vec2& p : s.path) p = in.get<Vec2>();
-  }
-  return seq;
-}
-
-// --- the socket: whole messages, retried across signals; false when the other end is gone ---
-
-bool sendAll(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    const ssize_t k = send(fd, p, n, MSG_NOSIGNAL);  // a gone worker is an error, not SIGPIPE
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return false;
-    p += k;
-    n -= static_cast<size_t>(k);
-  }
-  return true;
-}
-
-bool recvAll(int fd, char* p, size_t n) {
-  while (n > 0) {
-    const ssize_t k = recv(fd, p, n, 0);
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return false;
-    p += k;
-    n -= static_cast<size_t>(k);
-  }
-  return true;
-}
-
-bool sendMessage(int fd, const std::string& body) {
-  std::string framed;
-  framed.reserve(sizeof(uint64_t) + body.size());
-  put(framed, static_cast<uint64_t>(body.size()));
-  framed += body;
-  return sendAll(fd, framed.data(), framed.size());
-}
-
-bool recvMessage(int fd, std::string& body) {
-  uint64_t n = 0;
-  if (!recvAll(fd, reinterpret_cast<char*>(&n), sizeof n)) return false;
-  if (n > (uint64_t{1} << 32)) return false;  // not a message of ours
-  body.resize(n);
-  return recvAll(fd, body.data(), n);
-}
-
-std::string describeExit(int status) {
-  if (WIFSIGNALED(status)) return "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
-                                  strsignal(WTERMSIG(status)) + ")";
-  if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
-  return "stopped";
-}
-
 // One round in a worker: takes the next index until none is left, the round's best win comes before it, or
 // the limits say stop. Returns the reply: the records of the plays, then the round's error (empty: none).
 std::string playRound(LevelWorld* world, const std::string& worldError, const std::string& request,
-                      const SolverPool::Judge& judge, SolverPool::Shared& shared) {
+                      const SolverPool::Judge& judge, const SolverPool::FreshPlay& fresh, SolverPool::Shared& shared) {
   std::string records;
   uint64_t n = 0;
   std::string error = worldError;
@@ -197,7 +68,7 @@ std::string playRound(LevelWorld* world, const std::string& worldError, const st
       PlayResult result = world->play(seq);
       Judgement judged;
       if (result.outcome == PlayOutcome::Won) {
-        judged = judge(seq);
+        judged = judge(seq, fresh);
         shared.checks.fetch_add(1);
         // A win a fresh world does not repeat is an open play of the worker's world: searched on from.
         if (judged.check == Check::NotReplayed) result.outcome = PlayOutcome::Open;
@@ -229,15 +100,21 @@ std::string playRound(LevelWorld* world, const std::string& worldError, const st
                              const SolverPool::Judge& judge, SolverPool::Shared& shared) {
   {
     std::unique_ptr<LevelWorld> world;
+    std::unique_ptr<FreshWorlds> untouched;
     std::string worldError;
     try {
       world = std::make_unique<LevelWorld>(assetDir, level);
+      untouched = std::make_unique<FreshWorlds>(*world, fd);  // before the world plays: the judge's fresh worlds
     } catch (const std::exception& e) {
       worldError = e.what();
     }
+    const SolverPool::FreshPlay fresh = [&](const std::vector<SolverShot>& seq) {
+      if (!untouched) throw std::runtime_error("no fresh world: " + worldError);
+      return untouched->play(seq);
+    };
     std::string request;
     while (recvMessage(fd, request))
-      if (!sendMessage(fd, playRound(world.get(), worldError, request, judge, shared))) break;
+      if (!sendMessage(fd, playRound(world.get(), worldError, request, judge, fresh, shared))) break;
   }  // the world's settings folder goes with it
   std::fflush(nullptr);
   // Not exit(): the atexit handlers and static objects are the parent's, copied; they are not this

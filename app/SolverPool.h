@@ -10,6 +10,10 @@
 // took twice its single-world time; in processes each worker has its own copy, and the plays scale with the
 // cores. A worker that crashes is reported as an error of the search instead of taking the program with it.
 //
+// Fresh worlds: making a world costs milliseconds, more than most plays. Each worker keeps a snapshot of its
+// world taken before that world played anything (FreshWorlds), and each fresh play of its judge is a copy of
+// it, forked for the play.
+//
 // Ownership and calls: the pool owns its workers; the destructor ends them and waits for them. Construct it
 // before this process starts any thread of its own (a forked child has only the forking thread, and must
 // not find another thread's lock held), and call run() from the thread that constructed it. POSIX only.
@@ -50,9 +54,12 @@ struct SolverLimits {
 
 class SolverPool {
 public:
-  // Runs in a worker, on each play its world won: plays it again in fresh worlds (a throw is an error of the
-  // search).
-  using Judge = std::function<Judgement(const std::vector<SolverShot>&)>;
+  // Plays a sequence as a fresh world does (a copy of the worker's world taken before it played anything);
+  // throws std::runtime_error when that copy is gone.
+  using FreshPlay = std::function<PlayResult(const std::vector<SolverShot>&)>;
+  // Runs in a worker, on each play its world won: plays it again in fresh worlds through `fresh` (a throw is
+  // an error of the search).
+  using Judge = std::function<Judgement(const std::vector<SolverShot>&, const FreshPlay& fresh)>;
 
   // Starts `jobs` workers (at least one), each loading `level` from `assetDir`. A worker whose world cannot
   // be made reports why from the first run(). Throws std::runtime_error when a worker cannot be started.

@@ -1,11 +1,16 @@
-// The level solver: how many shots it simulates per second (one world), how the search scales with worlds in
-// worker processes (--jobs 1 to every core), and the wall time of the hardest shipped level on 2 worlds.
+// The level solver: how many shots it simulates per second (one world), what a fresh play of the judge costs,
+// how the search scales with worlds in worker processes (--jobs 1 to every core), and the wall time of the
+// hardest shipped level on 2 worlds.
 // Targets: a speed-up of at least 0.7 x the cores; the hardest level within 30 s on 2 cores.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 
+#include "app/FreshWorlds.h"
 #include "app/LevelSolver.h"
 #include "app/LevelWorld.h"
 
@@ -27,6 +32,51 @@ void BM_SolverShotsPerSecond(benchmark::State& state) {
   state.counters["shots/s"] = benchmark::Counter(static_cast<double>(shots), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SolverShotsPerSecond)->Unit(benchmark::kMillisecond);
+
+// A fresh play, what the judge of every win asks for (a replay and four with the aims moved): Level15's
+// two-shot win in a world made for it (0), or in a copy forked from an untouched world (1, FreshWorlds).
+void BM_SolverFreshPlay(benchmark::State& state) {
+  const std::vector<rc::app::SolverShot> win{{22, {3.257f, 4.581f}, {}}, {384, {-4.494f, -4.731f}, {}}};
+  std::unique_ptr<rc::app::LevelWorld> untouched;
+  std::unique_ptr<rc::app::FreshWorlds> copies;
+  if (state.range(0) == 1) {
+    untouched = std::make_unique<rc::app::LevelWorld>(assets(), "Level15");
+    copies = std::make_unique<rc::app::FreshWorlds>(*untouched, -1);
+  }
+  for (auto _ : state) {
+    rc::app::PlayResult r;
+    if (copies) {
+      r = copies->play(win);
+    } else {
+      rc::app::LevelWorld made(assets(), "Level15");
+      r = made.play(win);
+    }
+    if (r.outcome != rc::app::PlayOutcome::Won) state.SkipWithError("the win did not replay");
+  }
+}
+BENCHMARK(BM_SolverFreshPlay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What reusing a settled prefix could save on a two-shot level, and what a fork costs: Level15's win played
+// whole (0); its prefix alone, the start, the first shot and the 360 frames of settling before the second
+// (1); a fork of a process holding an untouched world that ends at once (2), the least a copy-on-write
+// snapshot costs a play. docs/performance.md compares them.
+void BM_SolverPlayParts(benchmark::State& state) {
+  const std::vector<rc::app::SolverShot> win{{22, {3.257f, 4.581f}, {}}, {384, {-4.494f, -4.731f}, {}}};
+  rc::app::LevelWorld world(assets(), "Level15");
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      benchmark::DoNotOptimize(world.play(win).signature);
+    } else if (state.range(0) == 1) {
+      world.playUntil({win[0]}, rc::app::LevelWorld::firstInputFrame(win[1]) - 1);
+    } else {
+      const pid_t pid = fork();
+      if (pid == 0) _exit(0);
+      int status = 0;
+      waitpid(pid, &status, 0);
+    }
+  }
+}
+BENCHMARK(BM_SolverPlayParts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole search of Level15, the hardest shipped level (2 shots, a walker; its first win comes some 17,000
 // sequences in, and none of its two-shot wins holds the aim margin, so the search for one that does runs to

@@ -533,6 +533,13 @@ void SettingsStore::endFrame(Engine& engine) {
   flush();
 }
 
+void SettingsStore::keepInMemory() {
+  flush();
+  db_.reset();
+  retrying_ = false;
+  syncAtFrameEnd_ = false;
+}
+
 void SettingsStore::appSuspended(Engine&) {
   flush();
   syncAtFrameEnd_ = true;

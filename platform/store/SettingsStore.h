@@ -62,8 +62,12 @@ public:
   bool pending() const;
   // The settings file in use.
   const std::string& path() const { return path_; }
-  // False when the store runs in memory only (the file could not be opened).
+  // False when the store runs in memory only (the file could not be opened, or keepInMemory()).
   bool persistent() const;
+  // Commits what is pending, closes the file and from then on keeps every change in memory only, never opening
+  // the file again. For a process about to fork copies of itself (the solver's snapshots of a world): an SQLite
+  // connection must not be used on both sides of a fork.
+  void keepInMemory();
 
   // End of frame: commits what the frame changed.
   void endFrame(Engine&) override;

@@ -21,6 +21,7 @@
 #include "app/LevelSolver.h"
 #include "app/ScenarioRunner.h"
 #include "platform/render/Camera.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/app/ChildProcess.h"
 #include "tests/support/TestWorld.h"
@@ -341,6 +342,50 @@ TEST(LevelSolver, ALevelWithACutterIsWonByASwipeThatTheWrittenScenarioReplays) {
   SolveResult plain = solveLevel(ciBound(assets(), "Level1"));
   ASSERT_TRUE(plain.solved);
   for (const SolverShot& s : plain.shots) EXPECT_TRUE(s.path.empty());
+}
+
+// A play in two parts (what a process forked between them continues) is the play whole, for a table of
+// levels, shots and the frame of the cut; a world keeps no settings file open, so it may be forked.
+TEST(LevelSolver, APlayCutInTwoIsThePlayWholeAndAWorldHoldsNoOpenSettingsFile) {
+  struct Case {
+    const char* level;
+    std::vector<SolverShot> shots;
+    int cut;  // the last frame of the first part
+  };
+  const std::vector<Case> cases{
+      {"Level1", {}, 0},
+      {"Level1", {{22, {-0.736f, -4.731f}, {}}}, 0},
+      {"Level1", {{22, {-0.736f, -4.731f}, {}}}, 19},
+      {"Level1", {{22, {0.0f, 4.5f}, {}}, {200, {-0.736f, -4.731f}, {}}}, 197},  // cut after the first shot
+      {"Level1", {{22, {0.0f, 4.5f}, {}}, {200, {-0.736f, -4.731f}, {}}}, 0},
+      {"Level1", {{22, {0.0f, 4.5f}, {}}, {200, {-0.736f, -4.731f}, {}}}, 21},  // cut between press and lift
+      {"Level15", {{22, {3.257f, 4.581f}, {}}, {384, {-4.494f, -4.731f}, {}}}, 381},  // its win, a walker about
+      {"Level15", {{22, {3.257f, 4.581f}, {}}, {429, {2.0f, 4.5f}, {}}}, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.level) + " cut at " + std::to_string(c.cut));
+    // One world at a time: the game's static events are heard by every scene loaded on the thread.
+    PlayResult want;
+    {
+      LevelWorld whole(assets(), c.level);
+      want = whole.play(c.shots);
+    }
+    LevelWorld parts(assets(), c.level);
+    std::vector<SolverShot> before;
+    for (const SolverShot& s : c.shots)
+      if (LevelWorld::firstInputFrame(s) <= c.cut) before.push_back(s);
+    parts.playUntil(before, c.cut);
+    const PlayResult got = parts.playOn(c.shots);
+    EXPECT_TRUE(got == want) << "end " << got.endFrame << " / " << want.endFrame << ", signature " << got.signature
+                             << " / " << want.signature;
+  }
+  LevelWorld world(assets(), "Level1");
+  EXPECT_THROW(world.playOn({}), std::logic_error) << "nothing to go on from";
+  SettingsStore* store = world.engine().service<SettingsStore>();
+  ASSERT_NE(store, nullptr);
+  EXPECT_FALSE(store->persistent()) << "a forked copy must not share an open database";
+  ASSERT_EQ(world.play({{22, {-0.736f, -4.731f}, {}}}).outcome, PlayOutcome::Won);
+  EXPECT_EQ(store->getInt("Level1"), 1) << "the game's own writes are kept, in memory";
 }
 
 TEST(LevelSolver, AnUnknownLevelIsAnErrorNotAVerdict) {

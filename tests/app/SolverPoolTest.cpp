@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "app/SolverPool.h"
@@ -26,12 +27,27 @@ const std::vector<SolverShot> kNothing{};
 SolverLimits noLimits() { return {1000000, std::chrono::steady_clock::now(), 1e9}; }
 
 // Judges as the solver does without a margin: a fresh world plays the win again.
-Judgement replayFresh(const std::vector<SolverShot>& seq) {
+Judgement replayFresh(const std::vector<SolverShot>& seq, const SolverPool::FreshPlay& fresh) {
   Judgement j;
-  LevelWorld fresh(assets(), "Level1");
-  j.fresh = fresh.play(seq);
+  j.fresh = fresh(seq);
   j.check = j.fresh.outcome == PlayOutcome::Won ? Check::Holds : Check::NotReplayed;
   return j;
+}
+
+// Every field of a play's result, for a message.
+std::string fields(const PlayResult& r) {
+  return std::to_string(static_cast<int>(r.outcome)) + " end " + std::to_string(r.endFrame) + " settled " +
+         std::to_string(r.settledFrame) + " enemies " + std::to_string(r.enemiesLeft) + " shots " +
+         std::to_string(r.shotsLeft) + " restless " + std::to_string(r.restless) + " signature " +
+         std::to_string(r.signature) + " loss '" + r.lossReason + "'";
+}
+
+// The worker's one child: the snapshot of its untouched world (a worker forks nothing else).
+pid_t freshWorldsOfThisWorker() {
+  std::ifstream children("/proc/self/task/" + std::to_string(::getpid()) + "/children");
+  pid_t pid = -1;
+  children >> pid;
+  return pid;
 }
 
 TEST(SolverPool, PlaysEveryIndexBeforeTheLowestWinThatHoldsAndBringsItsResultsBack) {
@@ -51,15 +67,7 @@ TEST(SolverPool, PlaysEveryIndexBeforeTheLowestWinThatHoldsAndBringsItsResultsBa
   // The verdict a worker sent is what a fresh world of this process says, field by field.
   LevelWorld here(assets(), "Level1");
   const PlayResult expected = here.play(kWin);
-  const PlayResult& got = pool.judged(3).fresh;
-  EXPECT_EQ(got.outcome, expected.outcome);
-  EXPECT_EQ(got.endFrame, expected.endFrame);
-  EXPECT_EQ(got.settledFrame, expected.settledFrame);
-  EXPECT_EQ(got.enemiesLeft, expected.enemiesLeft);
-  EXPECT_EQ(got.shotsLeft, expected.shotsLeft);
-  EXPECT_EQ(got.restless, expected.restless);
-  EXPECT_EQ(got.signature, expected.signature);
-  EXPECT_EQ(got.lossReason, expected.lossReason);
+  EXPECT_EQ(fields(pool.judged(3).fresh), fields(expected));
 
   long played = 0;
   for (size_t i = 0; i < round.size(); ++i) played += pool.played(i);
@@ -108,14 +116,23 @@ TEST(SolverPool, AWorkerThatFailsIsAnErrorOfTheRound) {
   };
   const Case cases[] = {
       {"judge throws", "Level1",
-       [](const std::vector<SolverShot>&) -> Judgement { throw std::runtime_error("the fresh world ran out of shots"); },
+       [](const std::vector<SolverShot>&, const SolverPool::FreshPlay&) -> Judgement {
+         throw std::runtime_error("the fresh world ran out of shots");
+       },
        "the fresh world ran out of shots"},
       {"worker killed", "Level1",
-       [](const std::vector<SolverShot>&) -> Judgement {
+       [](const std::vector<SolverShot>&, const SolverPool::FreshPlay&) -> Judgement {
          std::raise(SIGKILL);
          return {};
        },
        "a solver worker was killed by signal 9"},
+      // Its fresh plays then fail at once, in this round and every later one, instead of waiting for it.
+      {"fresh world killed", "Level1",
+       [](const std::vector<SolverShot>& seq, const SolverPool::FreshPlay& fresh) -> Judgement {
+         ::kill(freshWorldsOfThisWorker(), SIGKILL);
+         return replayFresh(seq, fresh);
+       },
+       "the solver's fresh world was killed by signal 9"},
       {"level does not load", "NoSuchLevel", replayFresh, "no scene named 'NoSuchLevel'"},
   };
   // Settings folders of worlds whose process is gone (a world removes its own folder when destroyed, so
@@ -144,6 +161,32 @@ TEST(SolverPool, AWorkerThatFailsIsAnErrorOfTheRound) {
   }
   // Fewer when the pool's scratch folders swept stale ones of earlier runs.
   EXPECT_LE(leftOver(), before) << "a killed worker's settings folders are removed with it";
+}
+
+// A fresh play is a child of the worker's untouched world: for each sequence of the table it gives what a
+// world made for it gives, field by field (a judge that finds otherwise throws, an error of the round).
+TEST(SolverPool, AFreshPlayIsThePlayOfAWorldJustMade) {
+  const std::vector<std::vector<SolverShot>> table{
+      kNothing,
+      kWin,
+      {{22, {0.0f, 4.5f}, {}}},                           // a miss up into the ceiling
+      {{22, {0.0f, 4.5f}, {}}, {200, kWin[0].aim, {}}},   // a miss, then the win late
+      {{60, {-0.736f, -4.731f}, {}}},                     // the win's aim, released later
+      {{22, {-0.986f, -4.731f}, {}}},                     // the win's aim a quarter unit off
+  };
+  SolverPool::Judge compare = [&](const std::vector<SolverShot>& seq, const SolverPool::FreshPlay& fresh) {
+    for (size_t i = 0; i < table.size(); ++i) {
+      LevelWorld made(assets(), "Level1");
+      const PlayResult want = made.play(table[i]), got = fresh(table[i]);
+      if (got != want)
+        throw std::runtime_error("sequence " + std::to_string(i) + ": " + fields(got) + " instead of " + fields(want));
+    }
+    return replayFresh(seq, fresh);
+  };
+  SolverPool pool(1, assets(), "Level1", compare);
+  pool.run({kWin}, noLimits());
+  EXPECT_EQ(pool.error(), "");
+  EXPECT_EQ(pool.bestWin(), 0u);
 }
 
 }  // namespace
