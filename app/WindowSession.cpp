@@ -110,6 +110,13 @@ int runWindowSession(const WindowSessionOptions& options) {
     std::fprintf(stderr, "ricochet: no video: %s\n", SDL_GetError());
     return 1;
   }
+  // SDL falls back to a driver that shows nothing when the display it was given stops answering between the
+  // program's first look and this one: a window nobody can see is refused, unless that driver was asked for.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); !std::getenv("SDL_VIDEODRIVER") && driver &&
+      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    std::fprintf(stderr, "ricochet: no display to open a window on (SDL fell back to its '%s' driver)\n", driver);
+    return 1;
+  }
   std::unique_ptr<GameWindow> win;  // made below; declared first so that it outlives the engine drawing on it
   std::unique_ptr<Engine> engine;
   try {

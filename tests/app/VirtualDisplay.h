@@ -26,9 +26,13 @@ public:
     using namespace std::chrono_literals;
     std::string xvfb = std::filesystem::exists("/usr/bin/Xvfb") ? "/usr/bin/Xvfb" : "Xvfb";
     server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{xvfb, "-displayfd", "1", "-screen", "0", options.screen, "-nolisten", "tcp"},
+        // -noreset: an X server with no client left resets itself, and refuses connections while it does; the
+        // game's first look at the display (it asks SDL whether a display answers) is such a last client, and
+        // its window, opened a moment later, then met a resetting server and fell back to drawing nowhere.
+        std::vector<std::string>{xvfb, "-displayfd", "1", "-screen", "0", options.screen, "-nolisten", "tcp",
+                                 "-noreset"},
         std::vector<std::string>{}, logFile.string());
-    for (int i = 0; i < 200 && server_->running() && name_.empty(); ++i) {
+    for (int i = 0; i < 1200 && server_->running() && name_.empty(); ++i) {  // 60 s: a last resort
       std::istringstream lines(server_->output());
       for (std::string line; std::getline(lines, line);)
         if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) name_ = ":" + line;
