@@ -8,6 +8,7 @@
 #include "game/core/Jov_DetectButton.h"
 #include "game/core/Jov_GameOver.h"
 #include "game/core/Jov_HUD.h"
+#include "game/core/HintGhost.h"
 #include "game/core/Jov_InGameUI.h"
 #include "game/core/Jov_InputController.h"
 #include "game/core/Jov_Inputsc.h"
@@ -15,6 +16,7 @@
 #include "game/core/EndingSummary.h"
 #include "game/core/Jov_LevelComplete.h"
 #include "game/core/Jov_LevelData.h"
+#include "game/core/LevelHints.h"
 #include "game/core/Jov_ReboundScript.h"
 #include "game/core/PlayerControl.h"
 #include "game/core/ShotTrail.h"
@@ -31,6 +33,7 @@
 
 void registerGameCoreTypes(rc::TypeRegistry& types) {
   types.asset<Jov_LevelData>("Jov_LevelData").field("bulletsc", &Jov_LevelData::bulletsc);
+  types.asset<LevelHints>("LevelHints").field("hints", &LevelHints::hints);
 
   types.component<GameManager>("GameManager")
       .field("SoundTemplate", &GameManager::SoundTemplate)
@@ -71,6 +74,8 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
   types.component<Jov_HUD>("Jov_HUD")
       .field("gameManager", &Jov_HUD::gameManager)
       .order(Jov_HUD::kExecutionOrder);  // after the gun: why in Jov_HUD.h
+
+  types.component<HintGhost>("HintGhost").field("aim", &HintGhost::aim).field("stretch", &HintGhost::stretch);
 
   types.component<AimContact>("AimContact")
       .field("FirePos", &AimContact::FirePos)
@@ -129,6 +134,8 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("EndingUI", &Jov_InGameUI::EndingUI)
       .field("TitleText", &Jov_InGameUI::TitleText)
       .field("IdeaText", &Jov_InGameUI::IdeaText)
+      .field("HintButton", &Jov_InGameUI::HintButton)
+      .field("Hints", &Jov_InGameUI::Hints)
       .message("SoundToggle", &Jov_InGameUI::SoundToggle)
       .message("Shoot", &Jov_InGameUI::Shoot)
       .message("Restart", &Jov_InGameUI::Restart)
@@ -136,7 +143,8 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .message("HomeButton", &Jov_InGameUI::HomeButton)
       .message("Levels", &Jov_InGameUI::Levels)
       .message("SoundOn", &Jov_InGameUI::SoundOn)
-      .message("SoundOff", &Jov_InGameUI::SoundOff);
+      .message("SoundOff", &Jov_InGameUI::SoundOff)
+      .message("BuyHint", &Jov_InGameUI::BuyHint);
   types.component<Jov_GameOver>("Jov_GameOver");
   types.component<Jov_LevelComplete>("Jov_LevelComplete")
       .field("gameManager", &Jov_LevelComplete::gameManager)

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "game/core/GameManager.h"
+#include "game/core/HintGhost.h"
 #include "game/core/Jov_GameEvents.h"
+#include "game/core/LevelHints.h"
 #include "game/core/LevelList.h"
 #include "game/core/OutcomeMoment.h"
 #include "game/core/SoundController.h"
@@ -16,6 +18,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "publisher/ads/QuonADManager.h"
 
 namespace {
 
@@ -33,7 +36,17 @@ constexpr Binding kBindings[] = {
     {"NextLevel", &Jov_InGameUI::NextLevel}, {"HomeButton", &Jov_InGameUI::HomeButton},
     {"Levels", &Jov_InGameUI::Levels},       {"SoundOn", &Jov_InGameUI::SoundOn},
     {"SoundOff", &Jov_InGameUI::SoundOff},   {"SoundToggle", &Jov_InGameUI::SoundToggle},
+    {"HintButton", &Jov_InGameUI::BuyHint},
 };
+
+int stored(rc::Engine& e, std::string_view key) {
+  const rc::SettingsStore* s = e.service<rc::SettingsStore>();
+  return s ? s->getInt(key) : 0;
+}
+
+const LevelHint* hintOf(rc::Engine& e, const rc::Asset<LevelHints>& hints) {
+  return hints ? hints->find(e.activeSceneName()) : nullptr;
+}
 
 }  // namespace
 
@@ -81,6 +94,31 @@ void Jov_InGameUI::start() {
   if (rc::Text* idea = IdeaText.get()) idea->setText(gm ? gm->levelHint : std::string());
   nameTheWayOn();
   applySound();
+  showHintGhost();
+}
+
+void Jov_InGameUI::showHintGhost() {
+  const LevelHint* hint = hintOf(engine(), Hints);
+  if (!hint || stored(engine(), engine().activeSceneName() + ".hint") != 1) return;
+  engine().createObject(HintGhost::kObjectName).addComponent<HintGhost>().aim = hint->aim;
+}
+
+void Jov_InGameUI::countLoss() {
+  const std::string level = engine().activeSceneName();
+  const int losses = stored(engine(), level + ".losses") + 1;
+  store(engine(), level + ".losses", losses);
+  const bool offer = losses >= kLossesBeforeHint && hintOf(engine(), Hints) && stored(engine(), level + ".hint") != 1;
+  show(HintButton, offer);
+}
+
+void Jov_InGameUI::BuyHint() {
+  rc::Ref<Jov_InGameUI> self(this);
+  // The level may be left before the host pays out: the reward then finds nothing to restart.
+  QuonADManager::ShowVideo = [self] {
+    if (!self) return;
+    store(self->engine(), self->engine().activeSceneName() + ".hint", 1);
+    self->Restart();
+  };
 }
 
 void Jov_InGameUI::applySound() {
@@ -187,7 +225,10 @@ void Jov_InGameUI::OnGameComplete(const void*, const void*) {
 
 void Jov_InGameUI::OnGameOver(const void*, const void*) {
   if (outcome_ == Outcome::Won) return;
-  if (outcome_ == Outcome::Open) OutcomeMoment::play(engine(), OutcomeMoment::Kind::Lost, LossVignette.get());
+  if (outcome_ == Outcome::Open) {
+    OutcomeMoment::play(engine(), OutcomeMoment::Kind::Lost, LossVignette.get());
+    countLoss();
+  }
   outcome_ = Outcome::Lost;
   if (rc::Text* reason = LossReasonText.get()) {
     GameManager* gm = gameManager ? gameManager.get() : engine().findObjectOfType<GameManager>();

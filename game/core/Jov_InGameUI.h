@@ -6,8 +6,14 @@
 // vignette, with their sounds); the panels' timing does not depend on it.
 //
 // Buttons: each Button under the UI whose object is named after an operation — "Restart", "NextLevel",
-// "HomeButton", "Levels", "SoundOn", "SoundOff", and "FireButton" for Shoot — is bound to that operation when
-// the UI wakes. The operations may also be called by name (sendMessage).
+// "HomeButton", "Levels", "SoundOn", "SoundOff", "HintButton" for BuyHint, and "FireButton" for Shoot — is
+// bound to that operation when the UI wakes. The operations may also be called by name (sendMessage).
+//
+// Hints: the settings store counts the level's losses under "<level>.losses" (a restart keeps them); from the
+// second loss on, the loss panel shows HintButton when `Hints` holds a hint for the level and none was bought.
+// A bought hint ("<level>.hint" := 1, paid by a rewarded video) restarts the level and, on this and every later
+// start of it, shows the first shot of its win as a HintGhost.
+#include "platform/core/Asset.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -21,6 +27,7 @@ class Image;
 class Text;
 }
 class GameManager;
+class LevelHints;
 
 class Jov_InGameUI : public rc::Component {
 public:
@@ -35,6 +42,10 @@ public:
   rc::Ref<rc::Text> TitleText;          // the HUD's "第N关 名字"
   rc::Ref<rc::Text> IdeaText;           // the HUD's line on the level's new idea (GameManager::levelHint)
   rc::Ref<rc::Image> LossVignette;      // on the loss panel: the loss moment's red edge (OutcomeMoment)
+  rc::Ref<rc::SceneObject> HintButton;  // on the loss panel: "提示", hidden until it is offered
+  rc::Asset<LevelHints> Hints;          // the levels' hints (assets/resources/Hints.json); none: no hints
+
+  static constexpr int kLossesBeforeHint = 2;  // losses of a level before its hint is offered
 
   static constexpr double kCompleteDelay = 1;  // seconds of game time from a win to the panel
   static constexpr const char* kLastLevelCaption = "结局";  // "NextLevel"'s caption on the last level
@@ -52,6 +63,8 @@ public:
   // The completion panel's one sound button: flips "music", mutes or unmutes the level's sound effects
   // (SoundController's sources) and shows the state on SoundIcon. The stored value is applied at start.
   void SoundToggle();
+  // The loss panel's "提示": asks for the rewarded video; its reward buys the hint and restarts the level.
+  void BuyHint();
 
   // --- Jov_GameEvents listeners (repeat-safe; the first outcome raised holds) ---
   void OnGameComplete(const void* sender, const void* args);  // starts one more ShowLevelComplete
@@ -75,5 +88,7 @@ private:
   bool lastLevel();
   void nameTheWayOn();
   void applySound();
+  void countLoss();
+  void showHintGhost();
   std::vector<rc::Ref<rc::Button>> bound_;  // buttons whose clicks we listen to
 };
