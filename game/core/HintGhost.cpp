@@ -36,7 +36,7 @@ void HintGhost::start() {
   const float length = way.length();
   if (length < 1e-3f) return;
   auto& line = object().addComponent<rc::PolylineDrawer>();
-  line.width = 0.08f;
+  line.width = 0.12f;
   line.startColor = ghost;
   line.endColor = rc::Color{ghost.r, ghost.g, ghost.b, 0.1f};
   line.sortingOrder = kSortingOrder;

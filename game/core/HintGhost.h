@@ -9,10 +9,10 @@
 class HintGhost : public rc::Component {
 public:
   rc::Vec3 aim{0, 0, 0};  // world units
-  float stretch = 4;      // world units of the path shown from the pivot
+  float stretch = 5;      // world units of the path shown from the pivot
 
   static constexpr const char* kObjectName = "HintGhost";
-  static constexpr const char* kMarkerSprite = "$HintMarker";
+  static constexpr const char* kMarkerSprite = "HintMarker";
   static constexpr int kSortingOrder = 13;  // under the shot's trail (14) and the shot (15)
 
   void start() override;
