@@ -135,7 +135,6 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("TitleText", &Jov_InGameUI::TitleText)
       .field("IdeaText", &Jov_InGameUI::IdeaText)
       .field("HintButton", &Jov_InGameUI::HintButton)
-      .field("Hints", &Jov_InGameUI::Hints)
       .message("SoundToggle", &Jov_InGameUI::SoundToggle)
       .message("Shoot", &Jov_InGameUI::Shoot)
       .message("Restart", &Jov_InGameUI::Restart)

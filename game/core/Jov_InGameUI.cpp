@@ -44,9 +44,6 @@ int stored(rc::Engine& e, std::string_view key) {
   return s ? s->getInt(key) : 0;
 }
 
-const LevelHint* hintOf(rc::Engine& e, const rc::Asset<LevelHints>& hints) {
-  return hints ? hints->find(e.activeSceneName()) : nullptr;
-}
 
 }  // namespace
 
@@ -97,9 +94,23 @@ void Jov_InGameUI::start() {
   showHintGhost();
 }
 
+// Loaded when first needed (a bought hint, or a second loss): a level played without either never reads it.
+const LevelHint* Jov_InGameUI::hint() {
+  if (!hints_ && !hintsTried_) {
+    hintsTried_ = true;
+    try {
+      hints_ = engine().loadAsset<LevelHints>(kHintsAsset);
+    } catch (const std::exception& e) {
+      rc::Log::error(std::string("Jov_InGameUI: no hints: ") + e.what());
+    }
+  }
+  return hints_ ? hints_->find(engine().activeSceneName()) : nullptr;
+}
+
 void Jov_InGameUI::showHintGhost() {
-  const LevelHint* hint = hintOf(engine(), Hints);
-  if (!hint || stored(engine(), engine().activeSceneName() + ".hint") != 1) return;
+  if (stored(engine(), engine().activeSceneName() + ".hint") != 1) return;
+  const LevelHint* hint = this->hint();
+  if (!hint) return;
   engine().createObject(HintGhost::kObjectName).addComponent<HintGhost>().aim = hint->aim;
 }
 
@@ -107,7 +118,7 @@ void Jov_InGameUI::countLoss() {
   const std::string level = engine().activeSceneName();
   const int losses = stored(engine(), level + ".losses") + 1;
   store(engine(), level + ".losses", losses);
-  const bool offer = losses >= kLossesBeforeHint && hintOf(engine(), Hints) && stored(engine(), level + ".hint") != 1;
+  const bool offer = losses >= kLossesBeforeHint && stored(engine(), level + ".hint") != 1 && hint();
   show(HintButton, offer);
 }
 

@@ -10,15 +10,16 @@
 // bound to that operation when the UI wakes. The operations may also be called by name (sendMessage).
 //
 // Hints: the settings store counts the level's losses under "<level>.losses" (a restart keeps them); from the
-// second loss on, the loss panel shows HintButton when `Hints` holds a hint for the level and none was bought.
+// second loss on, the loss panel shows HintButton when the hints asset (kHintsAsset) holds a hint for the level
+// and none was bought.
 // A bought hint ("<level>.hint" := 1, paid by a rewarded video) restarts the level and, on this and every later
 // start of it, shows the first shot of its win as a HintGhost.
-#include "platform/core/Asset.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
+#include <memory>
 #include <vector>
 
 namespace rc {
@@ -43,9 +44,9 @@ public:
   rc::Ref<rc::Text> IdeaText;           // the HUD's line on the level's new idea (GameManager::levelHint)
   rc::Ref<rc::Image> LossVignette;      // on the loss panel: the loss moment's red edge (OutcomeMoment)
   rc::Ref<rc::SceneObject> HintButton;  // on the loss panel: "提示", hidden until it is offered
-  rc::Asset<LevelHints> Hints;          // the levels' hints (assets/resources/Hints.json); none: no hints
 
   static constexpr int kLossesBeforeHint = 2;  // losses of a level before its hint is offered
+  static constexpr const char* kHintsAsset = "Hints";  // assets/resources/Hints.json; missing or bad: no hints
 
   static constexpr double kCompleteDelay = 1;  // seconds of game time from a win to the panel
   static constexpr const char* kLastLevelCaption = "结局";  // "NextLevel"'s caption on the last level
@@ -90,5 +91,8 @@ private:
   void applySound();
   void countLoss();
   void showHintGhost();
+  const struct LevelHint* hint();  // the active level's, or null
+  std::shared_ptr<const LevelHints> hints_;  // loaded when first needed; null when there are none
+  bool hintsTried_ = false;
   std::vector<rc::Ref<rc::Button>> bound_;  // buttons whose clicks we listen to
 };
