@@ -82,6 +82,23 @@ TEST(LevelRating, ACutIsAMoveButNoShot) {
   EXPECT_NE(ratingLine("Level29", cut).find("par 0 and 1 cut"), std::string::npos) << ratingLine("Level29", cut);
 }
 
+// The timing rule over the committed figures (docs/levels/figures.md): every level in motion gives each shot of
+// its par win a release window a person can hit, and its first shot may still go 2 s in (a moment to look).
+TEST(LevelRating, EveryLevelInMotionMeetsTheTimingRule) {
+  std::ifstream in(source() + "/docs/levels/ratings.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  int inMotion = 0;
+  for (const json& r : json::parse(text.str())) {
+    if (!r.value("inMotion", false)) continue;
+    ++inMotion;
+    SCOPED_TRACE(r["level"].get<std::string>());
+    EXPECT_GE(r["releaseWindow"].get<int>(), 12) << "frames in a row that still win";
+    EXPECT_GE(r["windowLast"].get<int>(), 120) << "the last frame the first shot may go";
+  }
+  EXPECT_GE(inMotion, 5) << "the walkers, fuses, shutters and gates are measured as levels in motion";
+}
+
 // docs/levels.md and the hint asset are generated: each generator's --check fails when the committed file is
 // not what the shipped files give.
 TEST(GeneratedFiles, DocsLevelsAndTheHintsAreUpToDate) {
