@@ -75,7 +75,8 @@ void registerGameCoreTypes(rc::TypeRegistry& types) {
       .field("gameManager", &Jov_HUD::gameManager)
       .order(Jov_HUD::kExecutionOrder);  // after the gun: why in Jov_HUD.h
 
-  types.component<HintGhost>("HintGhost").field("aim", &HintGhost::aim).field("stretch", &HintGhost::stretch);
+  types.component<HintGhost>("HintGhost").field("aim", &HintGhost::aim).field("stretch", &HintGhost::stretch)
+      .field("markerReach", &HintGhost::markerReach);
 
   types.component<AimContact>("AimContact")
       .field("FirePos", &AimContact::FirePos)

@@ -24,17 +24,18 @@ const rc::SceneObject* pivotOf(rc::Engine& e) {
 void HintGhost::start() {
   const rc::Color ghost{0.55f, 0.95f, 1.0f, 0.85f};
   rc::SceneObject& marker = engine().createObject("HintMarker", &object());
-  marker.placement().setPosition(aim);
   auto& sprite = marker.addComponent<rc::SpriteRenderer>();
   sprite.sprite = rc::Sprite(kMarkerSprite);
   sprite.color = ghost;
   sprite.sortingOrder = kSortingOrder;
+  marker.placement().setPosition(aim);
   const rc::SceneObject* pivot = pivotOf(engine());
   if (!pivot) return;
   const rc::Vec3 from = pivot->placement().position();
   const rc::Vec3 way = aim - from;
   const float length = way.length();
   if (length < 1e-3f) return;
+  marker.placement().setPosition(from + way * (std::min(markerReach, length) / length));
   auto& line = object().addComponent<rc::PolylineDrawer>();
   line.width = 0.12f;
   line.startColor = ghost;

@@ -1,7 +1,7 @@
 // The hint a stuck player can buy, played through the scenario runner on the real assets
 // (tests/scenarios/level1-hint-after-two-losses.json): Level1 lost twice (a restart between), the loss panel's
 // "提示" asks for the rewarded video, the simulated host pays out, the level restarts with the ghost of its
-// committed win's first shot, and a press there wins. The offer waits for the second loss, a level without a
+// committed win's first shot, and a press on its marker wins. The offer waits for the second loss, a level without a
 // hint (its win begins with a cut) never offers one, and a video that never pays out changes nothing.
 #include <gtest/gtest.h>
 
@@ -32,8 +32,12 @@ TEST(LevelHint, TwoLossesThenTheRewardedHintShowsTheGhostAimAndAPressThereWins) 
   ASSERT_TRUE(t["errors"].empty()) << t["errors"].dump();
   const json& v = t["watch"];
   EXPECT_EQ(v["#HintGhost.active"], true) << "the ghost aim shows after the rewarded restart";
-  EXPECT_NEAR(v["#HintMarker.position"][0].get<double>(), -0.736, 1e-3) << "at the committed win's first aim";
-  EXPECT_NEAR(v["#HintMarker.position"][1].get<double>(), -4.731, 1e-3);
+  EXPECT_NEAR(v["#HintGhost.HintGhost.aim"][0].get<double>(), -0.736, 1e-3) << "the committed win's first aim";
+  EXPECT_NEAR(v["#HintGhost.HintGhost.aim"][1].get<double>(), -4.731, 1e-3);
+  // The marker: on the line from the gun's pivot (-6.95, -2.5) to that aim, 3 units out, where the scenario
+  // presses.
+  EXPECT_NEAR(v["#HintMarker.position"][0].get<double>(), -4.126, 1e-3);
+  EXPECT_NEAR(v["#HintMarker.position"][1].get<double>(), -3.514, 1e-3);
   EXPECT_EQ(v["#LevelCompletePanel.active"], true) << "the press at the ghost aim wins";
   EXPECT_EQ(v["GameManager.StickManCount"], 0);
   EXPECT_EQ(hostCalls(t, "ShowVideo"), 1) << "the hint is paid by one rewarded video";
