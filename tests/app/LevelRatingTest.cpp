@@ -99,6 +99,23 @@ TEST(LevelRating, EveryLevelInMotionMeetsTheTimingRule) {
   EXPECT_GE(inMotion, 5) << "the walkers, fuses, shutters and gates are measured as levels in motion";
 }
 
+// `ricochet solve LEVEL --rate` as a person runs it: the line on standard output, the figures as JSON in --out.
+TEST(LevelRating, TheCommandPrintsTheLineAndWritesTheFigures) {
+  rc::test::TestWorld w(rc::test::TestWorldOptions::bare());
+  const std::string out = (w.tempDir() / "rate.out").string(), figures = (w.tempDir() / "Level1.json").string();
+  rc::test::ChildProcess p({RICOCHET_PROGRAM, "solve", "Level1", "--rate", "--jobs", "2", "--assets",
+                            source() + "/assets", "--out", figures},
+                           {}, out);
+  ASSERT_TRUE(p.started());
+  const auto st = p.wait(std::chrono::seconds(120));
+  ASSERT_TRUE(rc::test::ChildProcess::exitedWith(st, 0)) << rc::test::ChildProcess::describe(st) << "\n" << p.output();
+  EXPECT_NE(p.output().find("Level1: par 1 of 2 shots, win share "), std::string::npos) << p.output();
+  std::ifstream in(figures);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(json::parse(text.str()), committedRating("Level1"));
+}
+
 // docs/levels.md and the hint asset are generated: each generator's --check fails when the committed file is
 // not what the shipped files give.
 TEST(GeneratedFiles, DocsLevelsAndTheHintsAreUpToDate) {
