@@ -35,7 +35,8 @@ struct SolveOptions {
   std::string level;
   int budget = -1;                // most shots in a sequence (prefix included); -1: the level's own budget
   // Shots played first in every sequence: the search goes on from the state they leave (the rating's
-  // continuations, app/LevelRating.h). Empty: from the level's start.
+  // continuations, app/LevelRating.h). Empty: from the level's start. A prefix that already decides the level
+  // leaves nothing to search: not solved, no plays.
   std::vector<SolverShot> prefix;
   int jobs = 1;                   // worlds played side by side
   float angleStep = 0.5f;         // degrees between two tried directions
