@@ -90,8 +90,11 @@ SolveResult solveLevel(const SolveOptions& o) {
   const float step = o.angleStep > 0.01f ? o.angleStep : 0.5f;
   for (float a = -90 + step / 2; a < 90; a += step) angles.push_back(a);
 
-  // Depth 0: the level left alone until it rests (what a shot that reaches nothing leaves behind).
-  std::vector<Node> level{{{}, main.play({})}};
+  // Depth 0: the level left alone until it rests (what a shot that reaches nothing leaves behind), or what
+  // the prefix leaves.
+  std::vector<Node> level{{o.prefix, main.play(o.prefix)}};
+  const int firstDepth = static_cast<int>(o.prefix.size()) + 1;
+  const PlayResult alone = o.prefix.empty() ? level[0].result : main.play({});
 
   // Swipes: a stroke through each grid point, then up above the view and across to a quiet aim. The quiet aim
   // is the direction nearest straight up whose shot alone neither decides the level nor kills (so the swipe's
@@ -101,7 +104,7 @@ SolveResult solveLevel(const SolveOptions& o) {
   if (main.hasCutter()) {
     for (float a = 89.75f; a > -90; a -= 2.5f) {
       PlayResult r = main.play({{LevelWorld::kFirstShotFrame, main.aimFor(a), {}}});
-      if (r.outcome == PlayOutcome::Open && r.enemiesLeft == level[0].result.enemiesLeft) {
+      if (r.outcome == PlayOutcome::Open && r.enemiesLeft == alone.enemiesLeft) {
         quietAim = main.aimFor(a);
         const float stepSize = o.swipeStep > 0.05f ? o.swipeStep : 0.5f;
         const Vec2 lo = main.viewMin(), hi = main.viewMax();
@@ -141,7 +144,8 @@ SolveResult solveLevel(const SolveOptions& o) {
 
   bool stopped = false;
   int deepest = 0;  // the most shots any played sequence held
-  for (int depth = 1; depth <= out.budget && !level.empty() && !stopped; ++depth) {
+  if (level[0].result.outcome != PlayOutcome::Open) level.clear();  // the prefix decided the level
+  for (int depth = firstDepth; depth <= out.budget && !level.empty() && !stopped; ++depth) {
     deepest = depth;
     std::vector<Candidate> candidates;
     for (size_t p = 0; p < level.size(); ++p) {

@@ -33,7 +33,11 @@ namespace rc::app {
 struct SolveOptions {
   std::string assetDir;
   std::string level;
-  int budget = -1;                // most shots in a sequence; -1: the level's own budget
+  int budget = -1;                // most shots in a sequence (prefix included); -1: the level's own budget
+  // Shots played first in every sequence: the search goes on from the state they leave (the rating's
+  // continuations, app/LevelRating.h). Empty: from the level's start. A prefix that already decides the level
+  // leaves nothing to search: not solved, no plays.
+  std::vector<SolverShot> prefix;
   int jobs = 1;                   // worlds played side by side
   float angleStep = 0.5f;         // degrees between two tried directions
   std::vector<int> waits{0, 45, 120};  // frames waited before a release, when the level is not at rest

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/Arguments.h"
+#include "app/LevelRating.h"
 #include "app/LevelSolver.h"
 #include "app/ProgramSetup.h"
 #include "app/Subcommand.h"
@@ -32,7 +33,35 @@ struct SolveArgs {
   long maxPlays = 200000;
   double maxSeconds = 600;
   bool quiet = false;
+  bool rate = false;
 };
+
+// --rate: the level's figures (app/LevelRating.h) on standard output, and as JSON into --out.
+int runRate(const SolveArgs& a, const std::string& assetDir, int jobs, bool progress) {
+  RateOptions o;
+  o.assetDir = assetDir;
+  o.level = a.level;
+  o.jobs = jobs;
+  if (progress) o.progress = [](const std::string& line) { std::fprintf(stderr, "\r%-70s", line.c_str()); };
+  const LevelRating r = rateLevel(o);
+  if (progress) std::fputc('\n', stderr);
+  if (!r.error.empty()) {
+    std::fprintf(stderr, "ricochet solve: %s: %s\n", a.level.c_str(), r.error.c_str());
+    return kExitFailure;
+  }
+  std::printf("%s\n", ratingLine(a.level, r).c_str());
+  if (std::fflush(stdout) != 0) return kExitFailure;
+  if (!a.out.empty()) {
+    std::ofstream out(a.out, std::ios::binary);
+    out << ratingJson(a.level, r) << '\n';
+    if (!out) {
+      std::fprintf(stderr, "ricochet solve: cannot write '%s'\n", a.out.c_str());
+      return kExitFailure;
+    }
+  }
+  std::fprintf(stderr, "ricochet solve: %s: rated in %.1f s (%ld plays)\n", a.level.c_str(), r.seconds, r.plays);
+  return r.solved ? 0 : 1;
+}
 
 int runSolve(const SolveArgs& a) {
   SolveOptions o;
@@ -52,6 +81,7 @@ int runSolve(const SolveArgs& a) {
   // Every play writes the game's own lines (an ad call per release, the completion of a won level): thousands
   // of them in one search, burying the progress line. The written win replays them with `ricochet run`.
   Log::setStderr(false);
+  if (a.rate) return runRate(a, o.assetDir, o.jobs, progress);
   SolveResult r = solveLevel(o);
   if (progress) std::fputc('\n', stderr);
   if (!r.error.empty()) {
@@ -130,6 +160,9 @@ void addSolveCommand(CLI::App& program, Action& action) {
       ->expected(1);
   addWholeOption(*cmd, "--max-plays", a->maxPlays, 1L, 100000000L, "Stop after this many plays (default 200000)");
   addRealOption(*cmd, "--max-seconds", a->maxSeconds, 0.1, 86400.0, "Stop after this long (default 600)");
+  cmd->add_flag("--rate", a->rate,
+                "Rate the level instead: par, the win share of a grid of first shots, the fewest bounces and "
+                "the release window (docs/levels.md); with --out, the figures as JSON");
   cmd->add_flag("--quiet", a->quiet, "No progress line (there is none either when standard error is not a terminal)");
   cmd->callback([&action, a] { action = [a] { return runSolve(*a); }; });
 }

@@ -4,10 +4,12 @@
 
 void registerGameCoreTypes(rc::TypeRegistry& types) {
   RC_RUN_REGISTRATION(Jov_LevelData);
+  RC_RUN_REGISTRATION(LevelHints);
   RC_RUN_REGISTRATION(GameManager);
   RC_RUN_REGISTRATION(SoundController);
   RC_RUN_REGISTRATION(AimHint);
   RC_RUN_REGISTRATION(Jov_HUD);
+  RC_RUN_REGISTRATION(HintGhost);
   RC_RUN_REGISTRATION(AimContact);
   RC_RUN_REGISTRATION(PlayerControl);
   RC_RUN_REGISTRATION(Jov_DetectButton);

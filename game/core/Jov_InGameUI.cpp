@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "game/core/GameManager.h"
+#include "game/core/HintGhost.h"
 #include "game/core/Jov_GameEvents.h"
 #include "game/core/Jov_GameOver.h"
 #include "game/core/Jov_LevelComplete.h"
+#include "game/core/LevelHints.h"
 #include "game/core/LevelList.h"
 #include "game/core/OutcomeMoment.h"
 #include "game/core/SoundController.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "publisher/panels/Quon_PausePanelManager.h"
+#include "publisher/ads/QuonADManager.h"
 
 namespace {
 
@@ -37,7 +40,14 @@ constexpr Binding kBindings[] = {
     {"NextLevel", &Jov_InGameUI::NextLevel}, {"HomeButton", &Jov_InGameUI::HomeButton},
     {"Levels", &Jov_InGameUI::Levels},       {"SoundOn", &Jov_InGameUI::SoundOn},
     {"SoundOff", &Jov_InGameUI::SoundOff},   {"SoundToggle", &Jov_InGameUI::SoundToggle},
+    {"HintButton", &Jov_InGameUI::BuyHint},
 };
+
+int stored(rc::Engine& e, std::string_view key) {
+  const rc::SettingsStore* s = e.service<rc::SettingsStore>();
+  return s ? s->getInt(key) : 0;
+}
+
 
 }  // namespace
 
@@ -92,6 +102,45 @@ void Jov_InGameUI::start() {
   if (rc::Text* idea = IdeaText.get()) idea->setText(gm ? gm->levelHint : std::string());
   nameTheWayOn();
   applySound();
+  showHintGhost();
+}
+
+// Loaded when first needed (a bought hint, or a second loss): a level played without either never reads it.
+const LevelHint* Jov_InGameUI::hint() {
+  if (!hints_ && !hintsTried_) {
+    hintsTried_ = true;
+    try {
+      hints_ = engine().loadAsset<LevelHints>(kHintsAsset);
+    } catch (const std::exception& e) {
+      rc::Log::error(std::string("Jov_InGameUI: no hints: ") + e.what());
+    }
+  }
+  return hints_ ? hints_->find(engine().activeSceneName()) : nullptr;
+}
+
+void Jov_InGameUI::showHintGhost() {
+  if (stored(engine(), engine().activeSceneName() + ".hint") != 1) return;
+  const LevelHint* hint = this->hint();
+  if (!hint) return;
+  engine().createObject(HintGhost::kObjectName).addComponent<HintGhost>().aim = hint->aim;
+}
+
+void Jov_InGameUI::countLoss() {
+  const std::string level = engine().activeSceneName();
+  const int losses = stored(engine(), level + ".losses") + 1;
+  store(engine(), level + ".losses", losses);
+  const bool offer = losses >= kLossesBeforeHint && stored(engine(), level + ".hint") != 1 && hint();
+  show(HintButton, offer);
+}
+
+void Jov_InGameUI::BuyHint() {
+  rc::Ref<Jov_InGameUI> self(this);
+  // The level may be left before the host pays out: the reward then finds nothing to restart.
+  QuonADManager::ShowVideo = [self] {
+    if (!self) return;
+    store(self->engine(), self->engine().activeSceneName() + ".hint", 1);
+    self->Restart();
+  };
 }
 
 void Jov_InGameUI::applySound() {
@@ -198,7 +247,10 @@ void Jov_InGameUI::OnGameComplete(const void*, const void*) {
 
 void Jov_InGameUI::OnGameOver(const void*, const void*) {
   if (outcome_ == Outcome::Won) return;
-  if (outcome_ == Outcome::Open) OutcomeMoment::play(engine(), OutcomeMoment::Kind::Lost, LossVignette.get());
+  if (outcome_ == Outcome::Open) {
+    OutcomeMoment::play(engine(), OutcomeMoment::Kind::Lost, LossVignette.get());
+    countLoss();
+  }
   outcome_ = Outcome::Lost;
   if (rc::Text* reason = LossReasonText.get()) {
     GameManager* gm = gameManager ? gameManager.get() : engine().findObjectOfType<GameManager>();
@@ -230,6 +282,8 @@ RC_REGISTRATION(Jov_InGameUI) {
       .field("EndingUI", &Jov_InGameUI::EndingUI, "shown by NextLevel after the last level, instead of the grid")
       .field("TitleText", &Jov_InGameUI::TitleText, "the HUD's \"第N关 名字\"")
       .field("IdeaText", &Jov_InGameUI::IdeaText, "the HUD's line on the level's new idea (GameManager::levelHint)")
+      .field("HintButton", &Jov_InGameUI::HintButton,
+             "on the loss panel: \"提示\", offered after two losses of a level that has a hint (bought by a video)")
       .message("SoundToggle", &Jov_InGameUI::SoundToggle)
       .message("Shoot", &Jov_InGameUI::Shoot)
       .message("Restart", &Jov_InGameUI::Restart)
@@ -237,5 +291,6 @@ RC_REGISTRATION(Jov_InGameUI) {
       .message("HomeButton", &Jov_InGameUI::HomeButton)
       .message("Levels", &Jov_InGameUI::Levels)
       .message("SoundOn", &Jov_InGameUI::SoundOn)
-      .message("SoundOff", &Jov_InGameUI::SoundOff);
+      .message("SoundOff", &Jov_InGameUI::SoundOff)
+      .message("BuyHint", &Jov_InGameUI::BuyHint);
 }

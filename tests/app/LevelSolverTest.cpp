@@ -388,6 +388,28 @@ TEST(LevelSolver, APlayCutInTwoIsThePlayWholeAndAWorldHoldsNoOpenSettingsFile) {
   EXPECT_EQ(store->getInt("Level1"), 1) << "the game's own writes are kept, in memory";
 }
 
+// With a prefix the search goes on from the state its shots leave: Level11's committed first shot is followed
+// by a second that wins, and a prefix that already decided the level leaves nothing to search.
+TEST(LevelSolver, APrefixIsPlayedFirstAndTheSearchGoesOnFromWhereItLeft) {
+  const json win = readJson(rc::test::TestWorld::sourceDir() + "/tests/scenarios/level11-win.json");
+  std::vector<SolverShot> all;
+  for (const auto& e : win["input"])
+    if (e["pointer"] == "up") all.push_back({e["frame"].get<int>(), {e["world"][0].get<float>(), e["world"][1].get<float>()}, {}});
+  ASSERT_EQ(all.size(), 2u);
+  SolveOptions o = ciBound(assets(), "Level11");
+  o.prefix = {all[0]};
+  SolveResult r = solveLevel(o);
+  ASSERT_TRUE(r.solved) << r.plays << " plays";
+  ASSERT_EQ(r.shots.size(), 2u);
+  EXPECT_EQ(r.shots[0].frame, all[0].frame);
+  EXPECT_EQ(r.shots[0].aim.x, all[0].aim.x);
+  EXPECT_EQ(replay(scenarioFor("Level11", r), assets())["watch"]["#LevelCompletePanel.active"], true);
+  o.prefix = all;  // the whole win: decided before any search
+  SolveResult decided = solveLevel(o);
+  EXPECT_FALSE(decided.solved);
+  EXPECT_EQ(decided.plays, 0);
+}
+
 TEST(LevelSolver, AnUnknownLevelIsAnErrorNotAVerdict) {
   SolveResult r = solveLevel(ciBound(assets(), "Level999"));
   EXPECT_FALSE(r.solved);

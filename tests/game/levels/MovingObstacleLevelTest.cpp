@@ -65,7 +65,7 @@ TEST(MovingObstacleLevel, TheWinsAimAtTheWrongMomentReachesNobody) {
   EXPECT_EQ(v["GameManager.currentShot"], kBudget - 1) << "the shot is spent";
   EXPECT_EQ(v["#LevelCompletePanel.active"], false);
   EXPECT_EQ(v["#GameOverPanel.active"], false) << "one shot left";
-  EXPECT_NE(v["#PulseGuard.Jov_TrignometricScale.FinalScale"][0].get<double>(), 2.4) << "the block keeps pulsing";
+  EXPECT_NE(v["#PulseGuard.Jov_TrignometricScale.FinalScale"][0].get<double>(), 2.05) << "the block keeps pulsing";
 }
 
 // Straight at the guard at once: the grown block sends the shot back along its line into the gun, a loss with a
