@@ -210,10 +210,9 @@ LevelRating rateLevel(const RateOptions& o) {
 
   // The grid, played by the workers; each win is played again in a fresh world by the judge.
   const std::vector<Sequence> grid = gridOf(w.world(), o, r.inMotion, r);
-  auto judge = [&o](const Sequence& seq) {
+  auto judge = [](const Sequence& seq, const SolverPool::FreshPlay& fresh) {
     Judgement j;
-    LevelWorld fresh(o.assetDir, o.level);
-    j.fresh = fresh.play(seq);
+    j.fresh = fresh(seq);
     // No margin is asked, and a win that "holds" would stop the round: every win is fragile here.
     j.check = j.fresh.outcome == PlayOutcome::Won ? Check::Fragile : Check::NotReplayed;
     return j;
