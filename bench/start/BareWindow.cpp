@@ -1,5 +1,6 @@
 // The floor of a start on this machine: a bare SDL program that opens a window of the game's size, makes SDL's
-// renderer for it as the game asks (the same hints from the environment), clears it and presents once. With
+// renderer for it as the game does (on a Linux desktop without a GPU device node, SDL's software renderer on the
+// window surface unless the environment's SDL hints say otherwise), clears it and presents once. With
 // RICOCHET_START_TIMES=1 it writes "ricochet start: first-present <unix seconds>" to standard error, as the game
 // does, and then waits for SIGTERM (scripts/measure-start runs it beside `ricochet play`).
 //
@@ -10,11 +11,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace {
 
 volatile std::sig_atomic_t stop = 0;
 void onSignal(int) { stop = 1; }
+
+// As the game chooses (app/WindowRendererChoice): no /dev/dri/renderD* or card*, the software renderer.
+void chooseRendererAsTheGame() {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
 
 }  // namespace
 
@@ -23,6 +38,7 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   std::signal(SIGTERM, onSignal);
   std::signal(SIGINT, onSignal);
+  chooseRendererAsTheGame();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "bare window: no video: %s\n", SDL_GetError());
     return 1;

@@ -20,6 +20,16 @@ namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
 SDL_Color toSdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
+// Untextured triangles in opaque colours, drawn unblended: SDL's software renderer blends each triangle through a
+// temporary surface of its own, and an opaque colour blended is the colour itself (the same pixels).
+void fillGeometry(SDL_Renderer* renderer, const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
+  bool opaque = true;
+  for (int i = 0; i < count && opaque; ++i) opaque = vertices[i].color.a == 255;
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(renderer, nullptr, vertices, count, indices, indexCount);
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
 // Caches keep at least this many entries before they drop any, and drop only entries unused for a while.
 constexpr size_t kSpriteSoftLimit = 512;
 constexpr size_t kTextSoftLimit = 1024;
@@ -171,7 +181,7 @@ void SdlRenderer::drawBars(const Rect& area, Vec2 output) {
     SDL_Vertex v[4] = {{{x0, y0}, c[0], {0, 0}}, {{x1, y0}, c[1], {0, 0}}, {{x1, y1}, c[2], {0, 0}},
                        {{x0, y1}, c[3], {0, 0}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    fillGeometry(renderer_, v, 4, idx, 6);
   };
   float right = area.x + area.w, bottom = area.y + area.h;
   band(area.x, 0, 0, output.y, true, false);         // left: inner at the game's edge
@@ -261,7 +271,7 @@ void SdlRenderer::fillRect(const Rect& rect, Color color, float rotation) {
     v[i] = SDL_Vertex{{p.x, flipY(p.y)}, c, {0, 0}};
   }
   const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+  fillGeometry(renderer_, v, 4, idx, 6);
 }
 
 int SdlRenderer::rasterWidth(float pixels) {
@@ -613,8 +623,7 @@ void SdlRenderer::drawPolyline(std::span<const Vec2> points, float width, std::s
       idx.insert(idx.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
     }
   }
-  SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                     static_cast<int>(idx.size()));
+  fillGeometry(renderer_, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 SdlRenderer::Texture* SdlRenderer::textTexture(const std::string& line, int px, bool bold, bool outline) {
