@@ -538,9 +538,13 @@ void SdlRenderer::drawKept(Texture& t, const SDL_FRect& dst, double angle, float
       kept.w = kept.offsetX + static_cast<int>(std::ceil(centerX + radius)) + 2;
       kept.h = kept.offsetY + static_cast<int>(std::ceil(centerY + radius)) + 2;
     }
-    // In the sprite's own pixel format, as SDL's temporary copies are: the copy to the screen is then the same blit.
+    // In the pixel format of SDL's own temporary copy, so that the copy to the screen is the same blit: the
+    // sprite's format, but for a turned copy at another size than its texture's, which SDL scales into ARGB8888
+    // before turning it.
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    SDL_QueryTexture(t.texture, &format, nullptr, nullptr, nullptr);
+    int textureW = 0, textureH = 0;
+    SDL_QueryTexture(t.texture, &format, nullptr, &textureW, &textureH);
+    if (!scaledOnly && (textureW != key.w || textureH != key.h)) format = SDL_PIXELFORMAT_ARGB8888;
     kept.target = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, kept.w, kept.h);
     if (!kept.target || SDL_SetRenderTarget(renderer_, kept.target) != 0) {
       if (kept.target) SDL_DestroyTexture(kept.target);

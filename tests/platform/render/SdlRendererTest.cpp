@@ -199,19 +199,17 @@ TEST_F(SdlRendererTest, SpriteTexturesAreReusedAcrossSmallSizeChanges) {
   renderer_->endFrame();
   EXPECT_EQ(renderer_->spriteTextureCount(), 2u)
       << "the first size is rasterised exactly; the other sizes within one bucket share one rasterisation";
-  renderer_->beginFrame(Color::black());
-  SpriteDraw again;
-  again.sprite = "White";
-  again.dest = {0, 0, 97, 97};
-  renderer_->drawSprite(again);
-  renderer_->endFrame();
+  auto frameOf = [&](Rect dest) {
+    renderer_->beginFrame(Color::black());
+    SpriteDraw d;
+    d.sprite = "White";
+    d.dest = dest;
+    renderer_->drawSprite(d);
+    renderer_->endFrame();
+  };
+  frameOf({0, 0, 97, 97});
   EXPECT_EQ(renderer_->spriteTextureCount(), 2u) << "the exact size is found again";
-  renderer_->beginFrame(Color::black());
-  SpriteDraw big;
-  big.sprite = "White";
-  big.dest = {0, 0, 190, 90};
-  renderer_->drawSprite(big);
-  renderer_->endFrame();
+  frameOf({0, 0, 190, 90});
   EXPECT_EQ(renderer_->spriteTextureCount(), 3u) << "a much larger draw gets a sharper rasterisation";
   EXPECT_GE(SdlRenderer::rasterWidth(190), 190) << "rasterised at least as large as drawn";
 }
@@ -232,6 +230,9 @@ TEST_F(SdlRendererTest, KeptCopiesDrawTheSamePixelsAsTheFirstFrame) {
     d.flipX = true;
     d.tint = {1, 0.5f, 0.5f, 0.6f};
     renderer_->drawSprite(d);  // mirrored, tinted, half transparent
+    d.dest = {40, 55, 47, 23};
+    d.rotation = -20;
+    renderer_->drawSprite(d);  // turned and scaled (another size than the first: the grid's raster)
     SpriteDraw scaled;
     scaled.sprite = "TopGreen";
     scaled.dest = {150, 60, 70, 45};  // stretched, across the right and top edges
