@@ -2,9 +2,10 @@
 // (and settled for half a second, or been played to its win with the ragdolls down), its Box2D world is copied
 // body for body, fixture for fixture and joint for joint into a bare b2World (PhysicsBareBox2D.h), with a plain
 // contact filter that meets the pairs the game's layers and ground-only colliders meet, and with its static
-// and kinematic bodies following the game's (moved by code, as a bare game would move them); then both
-// run the same frames (1/60 s, fixed steps of the project's length through an accumulator), the order of the
-// two alternating frame by frame, each frame timed on its own. Counters: the median and p95 of each per frame
+// and kinematic bodies following the game's (moved by code, as a bare game would move them); then both run 120
+// untimed frames (the copy starts without Box2D's warm-start impulses and builds its own) and then the same
+// frames (1/60 s, fixed steps of the project's length through an accumulator), the order of the two
+// alternating frame by frame, each frame timed on its own. Counters: the median and p95 of each per frame
 // (µs), their ratios (game / bare), the per-step split of the game's frame (medians, µs, measured in a second
 // run with the engine's frame timing on, so that the paired figures carry no clock reads of it) and the worst
 // physics step seen since the level loaded (ms), the win's landings included.
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60;
+constexpr int kWarmFrames = 120;  // untimed paired frames after the copy (as the chain rows)
 using bench::shippedLevels;
 using bench::winScenario;
 
@@ -75,6 +77,13 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state, std::string level, bool a
     const rc::bench::PairRules rules = bench::pairRulesOf(engine);
     const int skippedJoints = bare.scene.copyFrom(physics->box2dWorld(), &rules);
     physics->setStepTiming(false);
+    // Box2D's joints and contacts carry their impulses from step to step (warm starting) and no call sets them,
+    // so the copy starts cold. Both worlds run untimed frames first, so that the copy has built its own.
+    for (int f = 0; f < kWarmFrames; ++f) {
+      engine.frame(kDt);
+      bare.scene.takeMoves(physics->box2dWorld());
+      bare.frame(kDt);
+    }
 
     bench::PairedFrames timed;
     timed.run(

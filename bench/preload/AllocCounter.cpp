@@ -5,8 +5,9 @@
 // them per thread, and counts frames by standing in for SDL_RenderPresent, which the window's loop calls
 // once a frame. After RICOCHET_ALLOC_SKIP frames (default 120: the scene's first draws, its fade and hint)
 // it counts RICOCHET_ALLOC_FRAMES frames (default 300) and writes to standard error the allocations of the
-// thread that presents (the game's) and of all other threads, and the call stacks of the game thread's
-// allocations, most frequent first. Nothing here may allocate on the heap: the counters and the stack table
+// thread that presents (the game's) and of all other threads, the CPU time those frames took (the game
+// thread's and the whole process's: what drawing costs, the waits for the display not counted), and the call
+// stacks of the game thread's allocations, most frequent first. Nothing here may allocate on the heap: the counters and the stack table
 // are fixed arrays, and the report is written with write(2).
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 extern "C" {
 void* __libc_malloc(size_t);
@@ -49,6 +51,7 @@ std::atomic<long> gameAllocations{0};
 std::atomic<long> otherAllocations{0};
 long frames = 0;
 long skip = 120, measure = 300;
+timespec threadCpuStart{}, processCpuStart{};
 thread_local bool inside = false;  // initial-exec TLS in a preloaded library: no allocation to reach it
 
 void say(const char* text) { (void)!write(2, text, std::strlen(text)); }
@@ -83,9 +86,19 @@ void record() {
   inside = false;
 }
 
+double msSince(clockid_t clock, const timespec& start) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec - start.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec - start.tv_nsec) / 1e6;
+}
+
 void report() {
   if (reported.exchange(true)) return;
   char line[256];
+  std::snprintf(line, sizeof line, "ricochet alloc: cpu ms per frame: game-thread %.3f process %.3f\n",
+                msSince(CLOCK_THREAD_CPUTIME_ID, threadCpuStart) / static_cast<double>(measure),
+                msSince(CLOCK_PROCESS_CPUTIME_ID, processCpuStart) / static_cast<double>(measure));
+  say(line);
   std::snprintf(line, sizeof line,
                 "ricochet alloc: frames %ld game-thread %ld (%.2f per frame) other-threads %ld (%.2f per frame)\n",
                 frames - skip, gameAllocations.load(),
@@ -166,7 +179,11 @@ void SDL_RenderPresent(void* renderer) {
   }
   if (real) real(renderer);
   ++frames;
-  if (frames == skip) counting.store(true);
+  if (frames == skip) {
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &threadCpuStart);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &processCpuStart);
+    counting.store(true);
+  }
   if (frames == skip + measure) {
     counting.store(false);
     report();

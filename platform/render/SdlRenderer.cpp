@@ -20,6 +20,16 @@ namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
 SDL_Color toSdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
+// Untextured triangles in opaque colours, drawn unblended: SDL's software renderer blends each triangle through a
+// temporary surface of its own, and an opaque colour blended is the colour itself (the same pixels).
+void fillGeometry(SDL_Renderer* renderer, const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
+  bool opaque = true;
+  for (int i = 0; i < count && opaque; ++i) opaque = vertices[i].color.a == 255;
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(renderer, nullptr, vertices, count, indices, indexCount);
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
 // Caches keep at least this many entries before they drop any, and drop only entries unused for a while.
 constexpr size_t kSpriteSoftLimit = 512;
 constexpr size_t kTextSoftLimit = 1024;
@@ -61,6 +71,8 @@ bool SdlRenderer::attachWindow() {
     return false;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   outputHeight_ = size().y;
   return true;
 }
@@ -82,6 +94,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forSurface(int width, int height, cons
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  r->software_ = true;
   r->outputHeight_ = r->size().y;
   return r;
 }
@@ -93,6 +106,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::clearCaches() {
+  dropTurned();
   for (auto& [k, t] : sprites_) SDL_DestroyTexture(t.texture);
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
   sprites_.clear();
@@ -174,7 +188,7 @@ void SdlRenderer::drawBars(const Rect& area, Vec2 output) {
     SDL_Vertex v[4] = {{{x0, y0}, c[0], {0, 0}}, {{x1, y0}, c[1], {0, 0}}, {{x1, y1}, c[2], {0, 0}},
                        {{x0, y1}, c[3], {0, 0}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    fillGeometry(renderer_, v, 4, idx, 6);
   };
   float right = area.x + area.w, bottom = area.y + area.h;
   band(area.x, 0, 0, output.y, true, false);         // left: inner at the game's edge
@@ -214,14 +228,12 @@ void SdlRenderer::beginFrame(Color background) {
   SDL_Color c = toSdl(background);
   bool boxed = area.w < output.x || area.h < output.y - stripArea().h;
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  // The clear covers the whole output, the game area included; the bars go only outside it.
   SDL_RenderClear(renderer_);
   if (boxed) drawBars(area, Vec2{output.x, output.y - stripArea().h});
-  // Every draw of the frame is relative to the game area; clearing ignores the viewport, so fill it.
+  // Every draw of the frame is relative to the game area.
   SDL_Rect vp{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w), static_cast<int>(area.h)};
   SDL_RenderSetViewport(renderer_, &vp);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-  SDL_FRect all{0, 0, area.w, area.h};
-  SDL_RenderFillRectF(renderer_, &all);
 }
 
 void SdlRenderer::endFrame() {
@@ -266,7 +278,7 @@ void SdlRenderer::fillRect(const Rect& rect, Color color, float rotation) {
     v[i] = SDL_Vertex{{p.x, flipY(p.y)}, c, {0, 0}};
   }
   const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+  fillGeometry(renderer_, v, 4, idx, 6);
 }
 
 int SdlRenderer::rasterWidth(float pixels) {
@@ -280,13 +292,32 @@ int SdlRenderer::rasterWidth(float pixels) {
   return ((p + step - 1) / step) * step;
 }
 
+namespace {
+
+// Whether every pixel of a surface is fully opaque (a surface without alpha is).
+bool opaqueSurface(SDL_Surface* s) {
+  const Uint32 mask = s->format->Amask;
+  if (mask == 0) return true;
+  if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & mask) != mask) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SdlRenderer::upload(SDL_Surface* surface, Texture& out) {
   out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   out.w = surface->w;
   out.h = surface->h;
+  out.opaque = opaqueSurface(surface);
   SDL_FreeSurface(surface);
   if (!out.texture) return false;
   SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+  out.blending = true;
   out.lastUsed = frame_;
   return true;
 }
@@ -298,6 +329,31 @@ bool SdlRenderer::rasterSize(std::string_view name, float pixelWidth, float pixe
   float scale = std::max(pixelWidth / natural.x, pixelHeight / natural.y);
   w = std::min(rasterWidth(natural.x * scale), 4096);
   h = std::max(1, static_cast<int>(std::ceil(w * natural.y / natural.x)));
+  return true;
+}
+
+bool SdlRenderer::hasAnyRaster(std::string_view name) const {
+  auto it = sprites_.lower_bound(std::pair<std::string_view, int>(name, 0));
+  if (it != sprites_.end() && it->first.first == name) return true;
+  for (const Waiting& s : waiting_)
+    if (s.name == name) return true;
+  return false;
+}
+
+bool SdlRenderer::chooseRaster(std::string_view name, float pixelWidth, float pixelHeight, int& w, int& h, bool& exact) {
+  exact = false;
+  if (!rasterSize(name, pixelWidth, pixelHeight, w, h)) return false;
+  // Exactly the draw's size when that keeps the sprite's shape (its height follows from its width as the grid's
+  // rasters do), so that the copy is not scaled at all.
+  const Vec2 natural = spritesLib_.size(name);
+  const int ew = std::max(1, static_cast<int>(std::lround(pixelWidth)));
+  const int eh = std::max(1, static_cast<int>(std::lround(pixelHeight)));
+  if (ew > 4096 || eh != std::max(1, static_cast<int>(std::ceil(ew * natural.y / natural.x)))) return true;
+  if (ew == w || cachedSprite(name, ew) || !hasAnyRaster(name)) {
+    w = ew;
+    h = eh;
+    exact = true;
+  }
   return true;
 }
 
@@ -357,7 +413,9 @@ bool SdlRenderer::startRaster(std::string_view name, int w, int h) {
 
 void SdlRenderer::prefetchSprite(std::string_view sprite, float pixelWidth, float pixelHeight) {
   int w = 0, h = 0;
-  if (!batching_ || pixelWidth <= 0 || pixelHeight <= 0 || !rasterSize(sprite, pixelWidth, pixelHeight, w, h)) return;
+  bool exact = false;
+  if (!batching_ || pixelWidth <= 0 || pixelHeight <= 0 || !chooseRaster(sprite, pixelWidth, pixelHeight, w, h, exact))
+    return;
   startRaster(sprite, w, h);
 }
 
@@ -365,7 +423,8 @@ void SdlRenderer::drawSprite(const SpriteDraw& d) {
   if (d.dest.w == 0 || d.dest.h == 0 || d.tint.a <= 0) return;
   float w = std::fabs(d.dest.w), h = std::fabs(d.dest.h);
   int rw = 0, rh = 0;
-  if (!rasterSize(d.sprite, w, h, rw, rh)) return;
+  bool exact = false;
+  if (!chooseRaster(d.sprite, w, h, rw, rh, exact)) return;
   Texture* t = recording_ ? nullptr : cachedSprite(d.sprite, rw);
   if (!t && batching_ && !replaying_) {
     // Not rasterised yet: from here on the frame is recorded, and this sprite waits with the others for its end.
@@ -382,16 +441,164 @@ void SdlRenderer::drawSprite(const SpriteDraw& d) {
   SDL_Color c = toSdl(d.tint);
   SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t->texture, c.a);
+  // A raster of exactly the draw's size is copied at its own size, so that SDL does not scale it.
+  if (exact) {
+    w = static_cast<float>(t->w);
+    h = static_cast<float>(t->h);
+  }
   SDL_FRect dst{d.dest.x, flipY(d.dest.y + h), w, h};
   SDL_FPoint center{d.pivot.x * w, (1 - d.pivot.y) * h};
   int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
-  if (flip == 0 && std::fabs(std::remainder(d.rotation, 360.0f)) < 1e-3f) {
-    // The plain copy: SDL's software renderer makes a turned copy of the texture for every turned draw.
+  const bool plain = flip == 0 && std::fabs(std::remainder(d.rotation, 360.0f)) < 1e-3f;
+  // An opaque raster under an opaque tint, copied unturned, covers what is behind it: copied, not blended (the
+  // same pixels). Turned, its edges are blended.
+  const bool blending = !(plain && t->opaque && c.a == 255);
+  if (blending != t->blending) {
+    SDL_SetTextureBlendMode(t->texture, blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    t->blending = blending;
+  }
+  if (plain) {
+    // SDL's software renderer scales a blended or tinted copy smoothly into a temporary surface first, and then
+    // copies that; so it does for any copy that crosses the output's edge. A copy cut by the clip rectangle
+    // instead is scaled from the part of the sprite that shows, which a kept copy would not match: drawn as it is.
+    if (software_ && (static_cast<int>(dst.w) != t->w || static_cast<int>(dst.h) != t->h) &&
+        (crossesEdge(dst) || insideClip(dst))) {
+      drawKept(*t, dst, 0, 0, 0, kScaledOnly);
+      return;
+    }
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
     return;
   }
   // SDL turns clockwise in its y-down space, which is counter-clockwise in ours once flipped; hence the sign.
+  if (software_) {
+    drawKept(*t, dst, -d.rotation, center.x, center.y, flip);
+    return;
+  }
   SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, -d.rotation, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlRenderer::insideClip(const SDL_FRect& dst) const {
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+  const int right = x + static_cast<int>(dst.w), bottom = y + static_cast<int>(dst.h);
+  if (x < 0 || y < 0 || right > viewport.w || bottom > viewport.h) return false;
+  if (!SDL_RenderIsClipEnabled(renderer_)) return true;
+  SDL_Rect clip{};
+  SDL_RenderGetClipRect(renderer_, &clip);
+  return x >= clip.x && y >= clip.y && right <= clip.x + clip.w && bottom <= clip.y + clip.h;
+}
+
+bool SdlRenderer::crossesEdge(const SDL_FRect& dst) const {
+  // As SDL's software renderer tests it: the rectangle cut to whole pixels, in the viewport, against the output.
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const int x = static_cast<int>(dst.x) + viewport.x, y = static_cast<int>(dst.y) + viewport.y;
+  return x < 0 || y < 0 || x + static_cast<int>(dst.w) > outW || y + static_cast<int>(dst.h) > outH;
+}
+
+size_t SdlRenderer::TurnedKeyHash::operator()(const TurnedKey& k) const {
+  size_t h = std::hash<const void*>()(k.source);
+  auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix(std::hash<int>()(k.w));
+  mix(std::hash<int>()(k.h));
+  mix(std::hash<double>()(k.angle));
+  mix(std::hash<float>()(k.centerX));
+  mix(std::hash<float>()(k.centerY));
+  mix(std::hash<int>()(k.flip));
+  return h;
+}
+
+void SdlRenderer::drawKept(Texture& t, const SDL_FRect& dst, double angle, float centerX, float centerY, int flip) {
+  // The software renderer places the copy at the draw's rectangle cut to whole pixels; the turned (or scaled)
+  // pixels depend only on its size, the angle, the pivot and the mirroring, so a kept copy is moved by whole
+  // pixels alone.
+  const TurnedKey key{t.texture, static_cast<int>(dst.w), static_cast<int>(dst.h), angle, centerX, centerY, flip};
+  const SDL_FPoint center{centerX, centerY};
+  const bool scaledOnly = flip == kScaledOnly;
+  auto direct = [&] {
+    if (scaledOnly) SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    else SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, angle, &center, static_cast<SDL_RendererFlip>(flip));
+  };
+  auto it = turned_.find(key);
+  if (it == turned_.end()) {
+    const size_t hash = TurnedKeyHash()(key);
+    Seen& seen = seen_[hash % seen_.size()];
+    const bool repeated = seen.hash == hash && seen.frame + 1 == frame_;
+    if (seen.hash != hash || seen.frame != frame_) seen = {hash, frame_};
+    if (!repeated || key.w < 1 || key.h < 1) {
+      direct();
+      return;
+    }
+    Turned kept;
+    if (scaledOnly) {
+      kept.w = key.w;
+      kept.h = key.h;
+    } else {
+      // Room for the copy turned any way about its pivot, and two pixels to spare.
+      const float radius = std::sqrt(std::max(centerX * centerX, (key.w - centerX) * (key.w - centerX)) +
+                                     std::max(centerY * centerY, (key.h - centerY) * (key.h - centerY)));
+      kept.offsetX = static_cast<int>(std::ceil(radius - centerX)) + 2;
+      kept.offsetY = static_cast<int>(std::ceil(radius - centerY)) + 2;
+      kept.w = kept.offsetX + static_cast<int>(std::ceil(centerX + radius)) + 2;
+      kept.h = kept.offsetY + static_cast<int>(std::ceil(centerY + radius)) + 2;
+    }
+    // In the pixel format of SDL's own temporary copy, so that the copy to the screen is the same blit: the
+    // sprite's format, but for a turned copy at another size than its texture's, which SDL scales into ARGB8888
+    // before turning it.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    int textureW = 0, textureH = 0;
+    SDL_QueryTexture(t.texture, &format, nullptr, &textureW, &textureH);
+    if (!scaledOnly && (textureW != key.w || textureH != key.h)) format = SDL_PIXELFORMAT_ARGB8888;
+    kept.target = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, kept.w, kept.h);
+    if (!kept.target || SDL_SetRenderTarget(renderer_, kept.target) != 0) {
+      if (kept.target) SDL_DestroyTexture(kept.target);
+      direct();
+      return;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // Unblended and untinted into a clear target, the target holds exactly SDL's turned (or scaled) pixels;
+    // copied with the draw's tint and blend mode below, they land as SDL's own temporary copy would.
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(t.texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(t.texture, &a);
+    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.texture, 255);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+    const SDL_FRect inside{static_cast<float>(kept.offsetX), static_cast<float>(kept.offsetY), static_cast<float>(key.w),
+                           static_cast<float>(key.h)};
+    if (scaledOnly) SDL_RenderCopyF(renderer_, t.texture, nullptr, &inside);
+    else SDL_RenderCopyExF(renderer_, t.texture, nullptr, &inside, angle, &center, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(t.texture, t.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t.texture, r, g, b);
+    SDL_SetTextureAlphaMod(t.texture, a);
+    it = turned_.emplace(key, kept).first;
+  }
+  Turned& kept = it->second;
+  kept.lastUsed = frame_;
+  // A turned copy blends (its edges); a scaled one as its sprite does now.
+  const bool blending = !scaledOnly || t.blending;
+  if (kept.blending != blending || !kept.modeSet) {
+    SDL_SetTextureBlendMode(kept.target, blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    kept.blending = blending;
+    kept.modeSet = true;
+  }
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(t.texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(t.texture, &a);
+  SDL_SetTextureColorMod(kept.target, r, g, b);
+  SDL_SetTextureAlphaMod(kept.target, a);
+  const SDL_Rect at{static_cast<int>(dst.x) - kept.offsetX, static_cast<int>(dst.y) - kept.offsetY, kept.w, kept.h};
+  SDL_RenderCopy(renderer_, kept.target, nullptr, &at);
+}
+
+void SdlRenderer::dropTurned() {
+  for (auto& [k, kept] : turned_) SDL_DestroyTexture(kept.target);
+  turned_.clear();
 }
 
 void SdlRenderer::drawPolyline(std::span<const Vec2> points, float width, std::span<const Color> colors) {
@@ -427,17 +634,17 @@ void SdlRenderer::drawPolyline(std::span<const Vec2> points, float width, std::s
       idx.insert(idx.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
     }
   }
-  SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                     static_cast<int>(idx.size()));
+  fillGeometry(renderer_, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-SdlRenderer::Texture* SdlRenderer::textTexture(const std::string& line, int px, bool bold) {
+SdlRenderer::Texture* SdlRenderer::textTexture(const std::string& line, int px, bool bold, bool outline) {
   std::string& key = textKey_;  // reused: a cache hit builds no string
   key.clear();
   char size[16];
   auto [end, ec] = std::to_chars(size, size + sizeof size, px);
   key.append(size, end);
   key += bold ? 'b' : 'r';
+  key += outline ? 'o' : 'f';
   key += line;
   auto it = texts_.find(key);
   if (it != texts_.end()) {
@@ -470,11 +677,13 @@ void SdlRenderer::drawText(std::string_view utf8, const Rect& box, const TextSty
   int column = static_cast<int>(style.align) % 3, row = static_cast<int>(style.align) / 3;
   float top = row == 0 ? box.y + box.h : row == 1 ? box.y + (box.h + blockH) / 2 : box.y + blockH;
   int px = FontLibrary::pixelSizeOf(style);
-  auto drawPass = [&](Color color, Vec2 offset) {
+  // The outline's copies have a texture of their own: one texture tinted two ways in turn would have SDL's
+  // software renderer work out its blit again (and allocate) at every change of tint.
+  auto drawPass = [&](Color color, Vec2 offset, bool outline) {
     SDL_Color c = toSdl(color);
     for (size_t i = 0; i < count; ++i) {
       if (lay.lines[i].empty()) continue;
-      Texture* t = textTexture(lay.lines[i], px, style.bold);
+      Texture* t = textTexture(lay.lines[i], px, style.bold, outline);
       if (!t) continue;
       float lw = static_cast<float>(t->w);
       float x = column == 0 ? box.x : column == 1 ? box.x + (box.w - lw) / 2 : box.x + box.w - lw;
@@ -489,9 +698,9 @@ void SdlRenderer::drawText(std::string_view utf8, const Rect& box, const TextSty
   };
   if (style.outline && style.outlineColor.a > 0) {
     Vec2 o = style.outlineOffset;
-    for (Vec2 d : {Vec2{o.x, o.y}, Vec2{o.x, -o.y}, Vec2{-o.x, o.y}, Vec2{-o.x, -o.y}}) drawPass(style.outlineColor, d);
+    for (Vec2 d : {Vec2{o.x, o.y}, Vec2{o.x, -o.y}, Vec2{-o.x, o.y}, Vec2{-o.x, -o.y}}) drawPass(style.outlineColor, d, true);
   }
-  if (style.color.a > 0) drawPass(style.color, {});
+  if (style.color.a > 0) drawPass(style.color, {}, false);
 }
 
 void SdlRenderer::applyClip() {
@@ -586,18 +795,32 @@ bool SdlRenderer::savePng(const std::string& path) {
 
 void SdlRenderer::trimCaches() {
   auto trim = [this](auto& cache, size_t limit) {
-    if (cache.size() <= limit) return;
+    if (cache.size() <= limit) return false;
+    bool dropped = false;
     for (auto it = cache.begin(); it != cache.end();) {
       if (frame_ - it->second.lastUsed > kUnusedFrames) {
         SDL_DestroyTexture(it->second.texture);
         it = cache.erase(it);
+        dropped = true;
       } else {
         ++it;
       }
     }
+    return dropped;
   };
-  trim(sprites_, kSpriteSoftLimit);
+  // A kept turned copy names its sprite's texture, whose address a new texture may take.
+  if (trim(sprites_, kSpriteSoftLimit)) dropTurned();
   trim(texts_, kTextSoftLimit);
+  if (frame_ % kUnusedFrames == 0) {
+    for (auto it = turned_.begin(); it != turned_.end();) {
+      if (frame_ - it->second.lastUsed > kUnusedFrames) {
+        SDL_DestroyTexture(it->second.target);
+        it = turned_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
 }
 
 }  // namespace rc

@@ -3,8 +3,19 @@
 // draws into an owned SDL_Surface (screenshots). Both go through exactly this code. Private to platform/render;
 // made by makeWindowRenderer / makeSurfaceRenderer.
 //
-// Caches: sprite textures by (name, rasterised width) and text-line textures by (text, pixel size, weight).
+// Caches: sprite textures by (name, rasterised width) and text-line textures by (text, pixel size, weight, fill or
+// outline).
 // Entries unused for a while are dropped once a cache grows past its soft limit.
+//
+// Raster sizes: a sprite is rasterised at exactly its size on screen the first time it is drawn (then copied
+// unscaled, as a fixed-size sprite always is); another size of the same sprite is rasterised on a coarser grid
+// (rasterWidth), so that a sprite that grows smoothly reuses a few textures. A sprite whose raster is fully
+// opaque is copied without blending while its tint is opaque.
+//
+// SDL's software renderer makes temporary surfaces for every turned or mirrored copy, and for every scaled copy
+// that blends or is tinted (all of ours). There, such a copy drawn the same way (sprite, size, angle, pivot, mirroring) on two
+// frames in a row is kept as a texture of its own, made once by that same SDL call, and copied as it is from then
+// on: the same pixels, without the temporaries.
 //
 // A frame that draws sprites not rasterised yet (the first frame of a scene) is drawn in two steps: from the
 // first such sprite on, its draws are recorded while each missing sprite is rasterised on a worker thread
@@ -23,6 +34,7 @@
 #include "platform/render/SpriteBatchRaster.h"
 #include "platform/render/SpriteLibrary.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -69,6 +81,7 @@ public:
   // Cache sizes, for benchmarks and tests.
   size_t spriteTextureCount() const { return sprites_.size(); }
   size_t textTextureCount() const { return texts_.size(); }
+  size_t keptCopyCount() const { return turned_.size(); }
   void clearCaches();
   // Whether missing sprites wait for the end of the frame to be rasterised together (the default), or are
   // rasterised at their draw, one after the other. For tests and benchmarks that compare the two.
@@ -89,18 +102,55 @@ private:
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
+    bool opaque = false;   // every pixel of the raster is opaque
+    bool blending = true;  // the texture's blend mode now
   };
+  // A turned, mirrored or edge-crossing scaled copy as SDL's software renderer draws it, kept (see above). `offsetX/Y` is where the
+  // copy's unturned rectangle lies inside `target`.
+  struct TurnedKey {
+    SDL_Texture* source = nullptr;
+    int w = 0, h = 0;
+    double angle = 0;
+    float centerX = 0, centerY = 0;
+    int flip = 0;
+    bool operator==(const TurnedKey&) const = default;
+  };
+  struct TurnedKeyHash {
+    size_t operator()(const TurnedKey& k) const;
+  };
+  struct Turned {
+    SDL_Texture* target = nullptr;
+    int offsetX = 0, offsetY = 0, w = 0, h = 0;
+    uint64_t lastUsed = 0;
+    bool blending = true, modeSet = false;
+  };
+  // The `flip` of a kept copy that is scaled, not turned (one that crosses the output's edge).
+  static constexpr int kScaledOnly = -1;
   // Turns a surface into a blending texture, taking the surface (freed either way). False when SDL refuses.
   bool upload(SDL_Surface* surface, Texture& out);
-  // The raster size of a sprite drawn pixelWidth × pixelHeight; false for a missing or broken sprite.
+  // The raster size of a sprite drawn pixelWidth × pixelHeight on the grid (rasterWidth); false for a missing
+  // or broken sprite.
   bool rasterSize(std::string_view name, float pixelWidth, float pixelHeight, int& w, int& h);
+  // The raster a draw of pixelWidth × pixelHeight uses: one at exactly that size (`exact`, w × h the rounded
+  // draw size) when it is cached, or when the sprite has no raster at all yet and keeps its authored shape;
+  // else the grid's. False for a missing or broken sprite.
+  bool chooseRaster(std::string_view name, float pixelWidth, float pixelHeight, int& w, int& h, bool& exact);
+  bool hasAnyRaster(std::string_view name) const;
+  // Draws a turned or mirrored copy, or with flip kScaledOnly a scaled one (software renderer): from the kept
+  // texture when there is one.
+  void drawKept(Texture& t, const SDL_FRect& dst, double angle, float centerX, float centerY, int flip);
+  // Whether a copy to `dst` reaches past the output's edge (where SDL scales through a temporary surface).
+  bool crossesEdge(const SDL_FRect& dst) const;
+  // Whether a copy to `dst` lies inside the viewport and the clip rectangle (so that SDL does not cut it).
+  bool insideClip(const SDL_FRect& dst) const;
+  void dropTurned();
   Texture* cachedSprite(std::string_view name, int w);
   Texture* spriteTexture(std::string_view name, int w, int h);
   // Rasterises the sprites the recording frame asked for and puts them in the cache.
   void rasteriseWaiting();
   // Starts rasterising a sprite that has no texture and is not waiting yet; false for a broken one.
   bool startRaster(std::string_view name, int w, int h);
-  Texture* textTexture(const std::string& line, int px, bool bold);
+  Texture* textTexture(const std::string& line, int px, bool bold, bool outline);
   void applyClip();
   void trimCaches();
   // The game area inside the output for the current output size (the whole output unless letterboxed).
@@ -128,6 +178,14 @@ private:
   };
   std::map<std::pair<std::string, int>, Texture, SpriteKeyLess> sprites_;
   std::unordered_map<std::string, Texture> texts_;
+  bool software_ = false;  // SDL's software renderer draws (a window without GPU, or a surface)
+  std::unordered_map<TurnedKey, Turned, TurnedKeyHash> turned_;
+  // Which turned copies were drawn on which frame, by the key's hash: a copy is kept once it repeats.
+  struct Seen {
+    size_t hash = 0;
+    uint64_t frame = 0;
+  };
+  std::vector<Seen> seen_ = std::vector<Seen>(1024);
   std::vector<Rect> clips_;
   uint64_t frame_ = 0;
   // Working buffers kept between draws, so that a steady frame allocates nothing for them.

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -196,15 +197,88 @@ TEST_F(SdlRendererTest, SpriteTexturesAreReusedAcrossSmallSizeChanges) {
     renderer_->drawSprite(d);
   }
   renderer_->endFrame();
-  EXPECT_EQ(renderer_->spriteTextureCount(), 1u) << "sizes within one bucket share one rasterisation";
-  renderer_->beginFrame(Color::black());
-  SpriteDraw big;
-  big.sprite = "White";
-  big.dest = {0, 0, 190, 90};
-  renderer_->drawSprite(big);
-  renderer_->endFrame();
-  EXPECT_EQ(renderer_->spriteTextureCount(), 2u) << "a much larger draw gets a sharper rasterisation";
+  EXPECT_EQ(renderer_->spriteTextureCount(), 2u)
+      << "the first size is rasterised exactly; the other sizes within one bucket share one rasterisation";
+  auto frameOf = [&](Rect dest) {
+    renderer_->beginFrame(Color::black());
+    SpriteDraw d;
+    d.sprite = "White";
+    d.dest = dest;
+    renderer_->drawSprite(d);
+    renderer_->endFrame();
+  };
+  frameOf({0, 0, 97, 97});
+  EXPECT_EQ(renderer_->spriteTextureCount(), 2u) << "the exact size is found again";
+  frameOf({0, 0, 190, 90});
+  EXPECT_EQ(renderer_->spriteTextureCount(), 3u) << "a much larger draw gets a sharper rasterisation";
   EXPECT_GE(SdlRenderer::rasterWidth(190), 190) << "rasterised at least as large as drawn";
+}
+
+// The software renderer keeps the turned, mirrored and scaled copies a frame repeats: the picture of a frame
+// drawn from them is the picture SDL drew itself the first time in every way a sprite is drawn (turned, mirrored,
+// scaled inside the output and across its edge, tinted, half transparent, under a clip), pixel for pixel.
+TEST_F(SdlRendererTest, KeptCopiesDrawTheSamePixelsAsTheFirstFrame) {
+  auto frame = [&] {
+    renderer_->beginFrame(Color{0.2f, 0.3f, 0.4f, 1});
+    SpriteDraw d;
+    d.sprite = "Halves";
+    d.dest = {20, 10, 60, 30};
+    d.rotation = 33;
+    renderer_->drawSprite(d);  // turned
+    d.dest = {90, 20, 50, 25};
+    d.rotation = 0;
+    d.flipX = true;
+    d.tint = {1, 0.5f, 0.5f, 0.6f};
+    renderer_->drawSprite(d);  // mirrored, tinted, half transparent
+    d.dest = {40, 55, 47, 23};
+    d.rotation = -20;
+    renderer_->drawSprite(d);  // turned and scaled (another size than the first: the grid's raster)
+    SpriteDraw scaled;
+    scaled.sprite = "TopGreen";
+    scaled.dest = {150, 60, 70, 45};  // stretched, across the right and top edges
+    renderer_->drawSprite(scaled);
+    scaled.dest = {120, 5, 33, 20};  // stretched, inside
+    scaled.tint = {0.5f, 1, 1, 1};
+    renderer_->drawSprite(scaled);
+    renderer_->pushClip({0, 0, 40, 100});
+    scaled.dest = {25, 40, 31, 37};  // cut by the clip
+    renderer_->drawSprite(scaled);
+    renderer_->popClip();
+  };
+  frame();
+  PngPixels first = finish();
+  for (int i = 0; i < 3; ++i) {
+    frame();
+    renderer_->endFrame();
+  }
+  frame();
+  PngPixels later = finish();
+  EXPECT_GT(renderer_->keptCopyCount(), 0u) << "the repeated copies are kept";
+  ASSERT_TRUE(first.ok() && later.ok());
+  int differing = 0;
+  for (int y = 0; y < first.height(); ++y)
+    for (int x = 0; x < first.width(); ++x) {
+      SDL_Color a = first.at(x, y), b = later.at(x, y);
+      if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) ++differing;
+    }
+  EXPECT_EQ(differing, 0) << "kept copies land exactly as SDL's own";
+}
+
+// An opaque sprite is copied without blending: under an opaque tint it covers what is behind it as a blended
+// copy does; under a half transparent tint it still blends.
+TEST_F(SdlRendererTest, OpaqueSpritesCoverAndStillBlendUnderATransparentTint) {
+  renderer_->beginFrame(Color{0, 0, 1, 1});
+  SpriteDraw d;
+  d.sprite = "White";
+  d.dest = {10, 10, 40, 40};
+  d.tint = {1, 0, 0, 1};
+  renderer_->drawSprite(d);
+  d.dest = {100, 10, 40, 40};
+  d.tint = {1, 0, 0, 0.5f};
+  renderer_->drawSprite(d);
+  PngPixels png = finish();
+  EXPECT_TRUE(near(png.at(30, 30), 255, 0, 0, 0)) << describe(png.at(30, 30));
+  EXPECT_TRUE(near(png.at(120, 30), 128, 0, 127, 2)) << describe(png.at(120, 30));
 }
 
 TEST_F(SdlRendererTest, ClipRectanglesNestAndPopBack) {
