@@ -82,6 +82,49 @@ std::map<std::string, std::string> previousList(const fs::path& target) {
   return out;
 }
 
+// Writes `data` to `out` through a file beside it, renamed over it, so that a file is either the old one or the
+// whole new one. "" when done, else why not.
+std::string writeWhole(const fs::path& out, const std::string& data) {
+  std::error_code ec;
+  fs::create_directories(out.parent_path(), ec);
+  fs::path part = out;
+  part += ".part";
+  {
+    std::ofstream file(part, std::ios::binary | std::ios::trunc);
+    file.write(data.data(), static_cast<std::streamsize>(data.size()));
+    if (!file) return "cannot write " + part.string();
+  }
+  fs::rename(part, out, ec);
+  if (ec) return "cannot write " + out.string() + ": " + ec.message();
+  return {};
+}
+
+// Copies every listed file that differs from the list of the last unpack (`before`) or is missing.
+bool copyChanged(const std::string& source, const fs::path& root,
+                 const std::vector<std::pair<std::string, std::string>>& entries,
+                 const std::map<std::string, std::string>& before, UnpackResult& result) {
+  std::error_code ec;
+  std::string data;
+  for (const auto& [path, line] : entries) {
+    fs::path out = root / path;
+    auto old = before.find(path);
+    if (old != before.end() && old->second == line && fs::is_regular_file(out, ec)) {
+      ++result.unchanged;
+      continue;
+    }
+    if (!readPackaged(joinSource(source, path), data)) {
+      result.error = "the package lists " + path + " but it does not open: " + SDL_GetError();
+      return false;
+    }
+    if (std::string e = writeWhole(out, data); !e.empty()) {
+      result.error = e;
+      return false;
+    }
+    ++result.copied;
+  }
+  return true;
+}
+
 }  // namespace
 
 UnpackResult unpackAssets(const std::string& source, const std::string& target) {
@@ -106,37 +149,7 @@ UnpackResult unpackAssets(const std::string& source, const std::string& target) 
   std::map<std::string, std::string> before = previousList(root);
   // Our copy of the list goes first, so that an unpack cut short (the app killed) copies again next time.
   fs::remove(root / kAssetListName, ec);
-  std::string data;
-  for (const auto& [path, line] : entries) {
-    fs::path out = root / path;
-    auto old = before.find(path);
-    if (old != before.end() && old->second == line && fs::is_regular_file(out, ec)) {
-      ++result.unchanged;
-      continue;
-    }
-    if (!readPackaged(joinSource(source, path), data)) {
-      result.error = "the package lists " + path + " but it does not open: " + SDL_GetError();
-      return result;
-    }
-    fs::create_directories(out.parent_path(), ec);
-    // Written beside and renamed, so a file is either the old one or the whole new one.
-    fs::path part = out;
-    part += ".part";
-    {
-      std::ofstream file(part, std::ios::binary | std::ios::trunc);
-      file.write(data.data(), static_cast<std::streamsize>(data.size()));
-      if (!file) {
-        result.error = "cannot write " + part.string();
-        return result;
-      }
-    }
-    fs::rename(part, out, ec);
-    if (ec) {
-      result.error = "cannot write " + out.string() + ": " + ec.message();
-      return result;
-    }
-    ++result.copied;
-  }
+  if (!copyChanged(source, root, entries, before, result)) return result;
   std::ofstream list(root / kAssetListName, std::ios::binary | std::ios::trunc);
   list << listText;
   if (!list) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/ScenarioRunner.h"
+#include "app/TraceParts.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileWrite.h"
 #include "platform/host/HostInbox.h"

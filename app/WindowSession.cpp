@@ -96,232 +96,347 @@ void startStage(const char* stage) {
 
 }  // namespace
 
-int runWindowSession(const WindowSessionOptions& options) {
+namespace {
+
+// One session's life in the steps of a frame loop: init (the window, the engine, the renderer and the first
+// scene, in the order that lets the slow parts overlap), then event and frame while it runs, then cleanup.
+// Each step runs on the main thread; frame() only after init() succeeded.
+class WindowSession {
+ public:
+  explicit WindowSession(const WindowSessionOptions& options)
+      : options_(options), record_(options.record.get()), replay_(options.replay.get()) {}
+
+  // Everything up to the first frame; false (with the reason on stderr) when a part could not be had.
+  bool init();
+  bool running() const { return running_ && !stopRequested.load(); }
+  // Away from the player, the frames only keep the window and the host's inbox alive: the loop waits for the
+  // next event (the return) for up to a quarter of a second instead of drawing at the display's rate. (A
+  // phone's SDL blocks inside the poll itself until the app is back.)
+  void waitWhileAway() {
+    if (!replay_ && engine_->lifecycle().away()) SDL_WaitEventTimeout(nullptr, 250);
+  }
+  // Every event waiting, each to the window, the life cycle, the console strip or the game.
+  void events();
+  // One frame at the display's (or the recording's) pace; a replay's last frame ends the session.
+  void frame();
+  // The session's exit status: the replay's problems printed, the recording written, the engine gone.
+  int cleanup();
+
+ private:
+  bool openEngine();
+  void attachHost();
+  bool openWindow();
+  bool startFirstScene();
+  bool startDrawing();
+  void measurePace();
+
+  void event(const SDL_Event& e);
+  void pointer(const char* kind, int x, int y);
+  bool toStrip(const char* kind, Vec2 out);
+  void keyDown(const SDL_KeyboardEvent& key);
+  void keyUp(const SDL_KeyboardEvent& key);
+
+  bool nextDelta(double spentBefore, float& delta, double& pace);
+  void afterFrame();
+
+  // The strip below the game (the desktop host's console), in window units; a phone has none.
+  int stripHeight() const {
+    return graphics_ && graphics_->strip() && !options_.phone ? static_cast<int>(graphics_->strip()->stripHeight())
+                                                                : 0;
+  }
+
+  const WindowSessionOptions& options_;
+  SessionRecorder* record_;
+  ScenarioPlayback* replay_;
+  // Declared in the order that lets each part outlive what uses it: the window outlives the engine drawing
+  // on it, and a renderer not yet handed to the engine goes first.
+  std::optional<SdlVideo> video_;
+  std::unique_ptr<GameWindow> win_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Renderer> windowRenderer_;
+  Graphics* graphics_ = nullptr;
+  HostService* hosts_ = nullptr;
+
+  double frameSeconds_ = 1.0 / 60;
+  double tick_ = 0;
+  Uint64 last_ = 0;
+  std::vector<std::string> held_, replayErrors_;
+  // The strip below the game (the desktop host's console) takes the presses that start on it, up to their
+  // release; the game never sees them, so a click on the console is not a shot.
+  bool stripPress_ = false;
+  bool running_ = true;
+};
+
+bool WindowSession::init() {
   startStage("session");
-  if (options.stopOnSignals) {
+  if (options_.stopOnSignals) {
     // The program owns SIGINT/SIGTERM: both end the loop and the program exits cleanly with status 0.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
   }
+  if (!openEngine()) return false;
+  startStage("engine");
+  attachHost();
+  if (!openWindow()) return false;
+  if (!startFirstScene()) return false;
+  startStage("scene");
+  if (!startDrawing()) return false;
+  startStage("renderer");
+  measurePace();
+  return true;
+}
 
-  SdlVideo video;
-  if (!video.ok) {
+bool WindowSession::openEngine() {
+  video_.emplace();
+  if (!video_->ok) {
     std::fprintf(stderr, "ricochet: no video: %s\n", SDL_GetError());
-    return 1;
+    return false;
   }
   // SDL falls back to a driver that shows nothing when the display it was given stops answering between the
   // program's first look and this one: a window nobody can see is refused, unless that driver was asked for.
   if (const char* driver = SDL_GetCurrentVideoDriver(); !std::getenv("SDL_VIDEODRIVER") && driver &&
       (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
     std::fprintf(stderr, "ricochet: no display to open a window on (SDL fell back to its '%s' driver)\n", driver);
-    return 1;
+    return false;
   }
-  std::unique_ptr<GameWindow> win;  // made below; declared first so that it outlives the engine drawing on it
-  std::unique_ptr<Engine> engine;
   try {
     PlatformOptions platform;
     platform.window = true;
     platform.audio = true;
-    platform.settingsPath = options.settingsPath;
-    engine = makeEngine(options.assets, false, {1280, 720}, platform);
+    platform.settingsPath = options_.settingsPath;
+    engine_ = makeEngine(options_.assets, false, {1280, 720}, platform);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ricochet: %s\n", e.what());
-    return 1;
+    return false;
   }
-  startStage("engine");
-  Graphics* graphics = engine->service<Graphics>();
-  auto* hosts = engine->service<HostService>();
-  if (!options.replay && hosts && options.makeHost) {
-    if (std::unique_ptr<Host> host = options.makeHost()) hosts->setHost(std::move(host));
-    // The desktop host's console strip is made now rather than at the first frame, so that the window has
-    // room for it from the start and the first frame is drawn at the game's full size (drawn smaller, every
-    // sprite of it was rasterised again at the second frame).
-    if (auto* simulated = dynamic_cast<SimulatedHost*>(&hosts->host())) simulated->openConsole(*engine);
-  }
-  // The strip below the game (the desktop host's console), in window units; a phone has none.
-  auto stripHeight = [&] {
-    return graphics && graphics->strip() && !options.phone ? static_cast<int>(graphics->strip()->stripHeight()) : 0;
-  };
+  graphics_ = engine_->service<Graphics>();
+  hosts_ = engine_->service<HostService>();
+  return true;
+}
 
+void WindowSession::attachHost() {
+  if (options_.replay || !hosts_ || !options_.makeHost) return;
+  if (std::unique_ptr<Host> host = options_.makeHost()) hosts_->setHost(std::move(host));
+  // The desktop host's console strip is made now rather than at the first frame, so that the window has
+  // room for it from the start and the first frame is drawn at the game's full size (drawn smaller, every
+  // sprite of it was rasterised again at the second frame).
+  if (auto* simulated = dynamic_cast<SimulatedHost*>(&hosts_->host())) simulated->openConsole(*engine_);
+}
+
+bool WindowSession::openWindow() {
   // A phone's window is its whole screen (SDL's Android backend sizes it); touches arrive as the left mouse
   // button, which SDL synthesises from the first finger.
   const std::string rendererChoice = chooseWindowRenderer();
   if (!rendererChoice.empty()) Log::info(rendererChoice);
-  win = std::make_unique<GameWindow>(options.phone, options.fullscreen, stripHeight());
-  if (!win->ok()) {
-    std::fprintf(stderr, "ricochet: no window: %s\n", win->error().c_str());
-    return 1;
+  win_ = std::make_unique<GameWindow>(options_.phone, options_.fullscreen, stripHeight());
+  if (!win_->ok()) {
+    std::fprintf(stderr, "ricochet: no window: %s\n", win_->error().c_str());
+    return false;
   }
   startStage("window");
   // The renderer in two steps: its SDL part (a GL context where there is a GL driver: the slowest part of the
   // start on a virtual display) is made while worker threads rasterise the sprites the scene's world shows.
-  std::unique_ptr<Renderer> windowRenderer = prepareWindowRenderer(win->sdl(), renderAssetsFor(*engine));
-  if (!graphics || !windowRenderer) {
+  windowRenderer_ = prepareWindowRenderer(win_->sdl(), renderAssetsFor(*engine_));
+  if (!graphics_ || !windowRenderer_) {
     std::fprintf(stderr, "ricochet: no renderer for the window\n");
-    return 1;
+    return false;
   }
+  return true;
+}
+
+bool WindowSession::startFirstScene() {
   std::string scene;
-  if (options.replay) {
-    options.replay->prepare(*engine);
-    engine->setWaitForLoads(true);  // as the recording did
+  if (replay_) {
+    replay_->prepare(*engine_);
+    engine_->setWaitForLoads(true);  // as the recording did
     std::string why;
-    scene = options.replay->startScene(*engine, why);
+    scene = replay_->startScene(*engine_, why);
     if (scene.empty()) std::fprintf(stderr, "ricochet: %s\n", why.c_str());
   } else {
-    uint64_t seed = options.seed ? *options.seed : std::random_device{}();
-    engine->random().seed(seed);
-    scene = startScene(*engine, options.scene);
-    if (options.record && !scene.empty()) {
-      engine->setWaitForLoads(true);  // the replay is headless, where loads finish at a fixed frame
-      options.record->begin(*engine, scene, seed);
-      if (hosts) hosts->onDeliver = [&](const HostMessage& m) { options.record->message(*engine, m); };
+    uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
+    engine_->random().seed(seed);
+    scene = startScene(*engine_, options_.scene);
+    if (record_ && !scene.empty()) {
+      engine_->setWaitForLoads(true);  // the replay is headless, where loads finish at a fixed frame
+      record_->begin(*engine_, scene, seed);
+      if (hosts_) hosts_->onDeliver = [this](const HostMessage& m) { record_->message(*engine_, m); };
     }
   }
-  if (scene.empty() || !engine->loadSceneNow(scene)) return 1;
-  startStage("scene");
-  graphics->prefetchWorld(*engine, *windowRenderer);
-  if (!startWindowRenderer(*windowRenderer)) {
-    std::fprintf(stderr, "ricochet: no renderer for the window\n");
-    return 1;
-  }
-  graphics->useRenderer(std::move(windowRenderer));
-  engine->setScreenSize(graphics->renderer().size());
-  startStage("renderer");
+  return !scene.empty() && engine_->loadSceneNow(scene);
+}
 
+bool WindowSession::startDrawing() {
+  graphics_->prefetchWorld(*engine_, *windowRenderer_);
+  if (!startWindowRenderer(*windowRenderer_)) {
+    std::fprintf(stderr, "ricochet: no renderer for the window\n");
+    return false;
+  }
+  graphics_->useRenderer(std::move(windowRenderer_));
+  engine_->setScreenSize(graphics_->renderer().size());
+  return true;
+}
+
+void WindowSession::measurePace() {
   // Vsync paces the loop where the renderer has it; otherwise wait out the display's frame ourselves.
   SDL_DisplayMode mode;
-  int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(win->sdl()), &mode) == 0 && mode.refresh_rate > 0
+  int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(win_->sdl()), &mode) == 0 && mode.refresh_rate > 0
                     ? mode.refresh_rate
                     : 60;
-  const double frameSeconds = 1.0 / refresh;
-  const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  Input& input = engine->input();
-  SessionRecorder* record = options.record.get();
-  ScenarioPlayback* replay = options.replay.get();
-  std::vector<std::string> held, replayErrors;
-  // The strip below the game (the desktop host's console) takes the presses that start on it, up to their
-  // release; the game never sees them, so a click on the console is not a shot.
-  bool stripPress = false;
-  auto pointer = [&](const char* kind, int x, int y) {
-    Renderer& renderer = graphics->renderer();
-    Vec2 out = win->toOutput(x, y);
-    ScreenStrip* strip = graphics->strip();
-    Rect area = renderer.stripArea();
-    if (strip && (stripPress || (kind[0] == 'd' && inside(area, out)))) {
-      Vec2 at{out.x - area.x, area.h - (out.y - area.y)}, size{area.w, area.h};
-      if (kind[0] == 'd') {
-        stripPress = true;
-        strip->pointerDown(at, size);
-      } else if (kind[0] == 'u') {
-        stripPress = false;
-        strip->pointerUp(at, size);
-      }
-      return;
-    }
-    Vec2 at = toScreen(renderer, out);
-    if (kind[0] == 'd') input.pointerDown(at);
-    else if (kind[0] == 'u') input.pointerUp(at);
-    else input.pointerMove(at);
-    if (record) record->pointer(*engine, kind, at);
-  };
-  AppLifecycle& lifecycle = engine->lifecycle();
-  bool running = true;
-  while (running && !stopRequested.load()) {
-    // Away from the player, the frames only keep the window and the host's inbox alive: the loop waits for
-    // the next event (the return) for up to a quarter of a second instead of drawing at the display's rate.
-    // (A phone's SDL blocks inside the poll itself until the app is back.)
-    if (!replay && lifecycle.away()) SDL_WaitEventTimeout(nullptr, 250);
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
-        running = false;
-        continue;
-      }
-      // The window's own key, never the game's: F11 switches the desktop's fullscreen.
-      if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F11) {
-        if (e.type == SDL_KEYDOWN && !e.key.repeat) win->toggleFullscreen();
-        continue;
-      }
-      if (replay) continue;  // a replay's input and timing are the recording's; the window only watches
-      feedLifecycle(e, lifecycle);
-      switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT)
-            pointer("down", e.button.x, e.button.y);
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT)
-            pointer("up", e.button.x, e.button.y);
-          break;
-        case SDL_MOUSEMOTION:
-          pointer("move", e.motion.x, e.motion.y);
-          break;
-        case SDL_KEYDOWN:
-          if (!e.key.repeat) {
-            std::string key = SDL_GetKeyName(e.key.keysym.sym);
-            input.keyDown(key);
-            if (std::find(held.begin(), held.end(), key) == held.end()) held.push_back(key);
-            // Each change is recorded as it comes: a tap that goes down and up between two frames is a press
-            // the game sees, and a per-frame look at the held keys would miss it.
-            if (record) record->keys(*engine, held);
-          }
-          break;
-        case SDL_KEYUP: {
-          std::string key = SDL_GetKeyName(e.key.keysym.sym);
-          input.keyUp(key);
-          held.erase(std::remove(held.begin(), held.end(), key), held.end());
-          if (record) record->keys(*engine, held);
-          break;
-        }
-        default:
-          break;
-      }
-    }
-    if (!running) break;
-    if (options.watch && options.watch->poll(*engine)) SceneWatcher::reload(*engine);
-    Uint64 now = SDL_GetPerformanceCounter();
-    double spentBefore = static_cast<double>(now - last) * tick;
-    last = now;
-    float delta;
-    double pace = frameSeconds;
-    if (replay) {
-      int next = static_cast<int>(engine->frameCount()) + 1;
-      if (next > replay->frames()) break;
-      replay->beforeFrame(*engine, next, replayErrors);
-      delta = replay->frameTime(next);
-      pace = delta;  // the recorded pace
-    } else {
-      // A long stall (a dragged window, a debugger) counts as Clock::kMaxDeltaTime, as the engine would clamp it;
-      // clamping here too keeps the stall out of a recording.
-      delta = static_cast<float>(std::min(spentBefore, static_cast<double>(Clock::kMaxDeltaTime)));
-      // What the frame will count: nothing while the app is away or on its first frame back.
-      if (record) record->frame(lifecycle.holdsTime() ? 0.0f : delta);
-    }
-    engine->frame(delta);
-    if (options.state) options.state->afterFrame(*engine);
-    if (engine->frameCount() == 1) startStage("first-present");  // the frame's draw ends with the present
-    // The game's confirmed exit asks the host to close the app; the simulated one closes the window.
-    if (auto* simulated = hosts ? dynamic_cast<SimulatedHost*>(&hosts->host()) : nullptr;
-        simulated && simulated->closeRequested())
-      running = false;
-    // A strip made at the first frame, or the window manager's frame once it is known, refits the window.
-    win->keepFitted(stripHeight());
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
-    if (spent < pace) SDL_Delay(static_cast<Uint32>((pace - spent) * 1000));
+  frameSeconds_ = 1.0 / refresh;
+  tick_ = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  last_ = SDL_GetPerformanceCounter();
+}
+
+void WindowSession::events() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) event(e);
+}
+
+void WindowSession::event(const SDL_Event& e) {
+  if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    running_ = false;
+    return;
   }
-  for (const auto& problem : replayErrors) std::fprintf(stderr, "ricochet replay: %s\n", problem.c_str());
-  if (record) {
-    if (hosts) hosts->onDeliver = nullptr;
+  // The window's own key, never the game's: F11 switches the desktop's fullscreen.
+  if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F11) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) win_->toggleFullscreen();
+    return;
+  }
+  if (replay_) return;  // a replay's input and timing are the recording's; the window only watches
+  feedLifecycle(e, engine_->lifecycle());
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) pointer("down", e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) pointer("up", e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEMOTION: pointer("move", e.motion.x, e.motion.y); break;
+    case SDL_KEYDOWN: keyDown(e.key); break;
+    case SDL_KEYUP: keyUp(e.key); break;
+    default: break;
+  }
+}
+
+void WindowSession::pointer(const char* kind, int x, int y) {
+  Renderer& renderer = graphics_->renderer();
+  Vec2 out = win_->toOutput(x, y);
+  if (toStrip(kind, out)) return;
+  Vec2 at = toScreen(renderer, out);
+  Input& input = engine_->input();
+  if (kind[0] == 'd') input.pointerDown(at);
+  else if (kind[0] == 'u') input.pointerUp(at);
+  else input.pointerMove(at);
+  if (record_) record_->pointer(*engine_, kind, at);
+}
+
+// True when the console strip takes the pointer: a press that starts on it, and what follows up to its release.
+bool WindowSession::toStrip(const char* kind, Vec2 out) {
+  ScreenStrip* strip = graphics_->strip();
+  Rect area = graphics_->renderer().stripArea();
+  if (!strip || !(stripPress_ || (kind[0] == 'd' && inside(area, out)))) return false;
+  Vec2 at{out.x - area.x, area.h - (out.y - area.y)}, size{area.w, area.h};
+  if (kind[0] == 'd') {
+    stripPress_ = true;
+    strip->pointerDown(at, size);
+  } else if (kind[0] == 'u') {
+    stripPress_ = false;
+    strip->pointerUp(at, size);
+  }
+  return true;
+}
+
+void WindowSession::keyDown(const SDL_KeyboardEvent& e) {
+  if (e.repeat) return;
+  std::string key = SDL_GetKeyName(e.keysym.sym);
+  engine_->input().keyDown(key);
+  if (std::find(held_.begin(), held_.end(), key) == held_.end()) held_.push_back(key);
+  // Each change is recorded as it comes: a tap that goes down and up between two frames is a press the game
+  // sees, and a per-frame look at the held keys would miss it.
+  if (record_) record_->keys(*engine_, held_);
+}
+
+void WindowSession::keyUp(const SDL_KeyboardEvent& e) {
+  std::string key = SDL_GetKeyName(e.keysym.sym);
+  engine_->input().keyUp(key);
+  held_.erase(std::remove(held_.begin(), held_.end(), key), held_.end());
+  if (record_) record_->keys(*engine_, held_);
+}
+
+void WindowSession::frame() {
+  if (options_.watch && options_.watch->poll(*engine_)) SceneWatcher::reload(*engine_);
+  Uint64 now = SDL_GetPerformanceCounter();
+  double spentBefore = static_cast<double>(now - last_) * tick_;
+  last_ = now;
+  float delta;
+  double pace = frameSeconds_;
+  if (!nextDelta(spentBefore, delta, pace)) {
+    running_ = false;
+    return;
+  }
+  engine_->frame(delta);
+  afterFrame();
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick_;
+  if (spent < pace) SDL_Delay(static_cast<Uint32>((pace - spent) * 1000));
+}
+
+// The time the next frame counts and the pace it is drawn at, given the seconds spent since the last one; false
+// when a replay has played its last frame.
+bool WindowSession::nextDelta(double spentBefore, float& delta, double& pace) {
+  if (replay_) {
+    int next = static_cast<int>(engine_->frameCount()) + 1;
+    if (next > replay_->frames()) return false;
+    replay_->beforeFrame(*engine_, next, replayErrors_);
+    delta = replay_->frameTime(next);
+    pace = delta;  // the recorded pace
+    return true;
+  }
+  // A long stall (a dragged window, a debugger) counts as Clock::kMaxDeltaTime, as the engine would clamp it;
+  // clamping here too keeps the stall out of a recording.
+  delta = static_cast<float>(std::min(spentBefore, static_cast<double>(Clock::kMaxDeltaTime)));
+  // What the frame will count: nothing while the app is away or on its first frame back.
+  if (record_) record_->frame(engine_->lifecycle().holdsTime() ? 0.0f : delta);
+  return true;
+}
+
+void WindowSession::afterFrame() {
+  if (options_.state) options_.state->afterFrame(*engine_);
+  if (engine_->frameCount() == 1) startStage("first-present");  // the frame's draw ends with the present
+  // The game's confirmed exit asks the host to close the app; the simulated one closes the window.
+  if (auto* simulated = hosts_ ? dynamic_cast<SimulatedHost*>(&hosts_->host()) : nullptr;
+      simulated && simulated->closeRequested())
+    running_ = false;
+  // A strip made at the first frame, or the window manager's frame once it is known, refits the window.
+  win_->keepFitted(stripHeight());
+}
+
+int WindowSession::cleanup() {
+  for (const auto& problem : replayErrors_) std::fprintf(stderr, "ricochet replay: %s\n", problem.c_str());
+  if (record_) {
+    if (hosts_) hosts_->onDeliver = nullptr;
     std::string error;
-    if (!record->finish(*engine, error)) {
+    if (!record_->finish(*engine_, error)) {
       std::fprintf(stderr, "ricochet: %s\n", error.c_str());
       return 1;
     }
   }
-  engine.reset();
+  engine_.reset();
   return 0;
+}
+
+}  // namespace
+
+int runWindowSession(const WindowSessionOptions& options) {
+  WindowSession session(options);
+  if (!session.init()) return 1;
+  while (session.running()) {
+    session.waitWhileAway();
+    session.events();
+    if (!session.running()) break;
+    session.frame();
+  }
+  return session.cleanup();
 }
 
 }  // namespace rc::app

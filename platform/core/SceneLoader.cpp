@@ -60,6 +60,13 @@ public:
 private:
   void placement(SceneObject& o, const Value& v, const std::string& path);
   void components(SceneObject& o, const Value& list, const std::string& path);
+  // The object an entry makes (a template's copy or a new one), before its own keys are read; sets `path`.
+  std::unique_ptr<SceneObject> made(const Value& v, const std::string& parentPath, std::string& path);
+  void attributes(SceneObject& o, const Value& v, const std::string& path);
+  void layer(SceneObject& o, const Value& layer, const std::string& path);
+  void children(SceneObject& o, const Value& kids, const std::string& path, int depth);
+  // One "fields" override of a template's copy, kept for applyFields.
+  void fieldOverride(SceneObject& o, const std::string& key, const Value& value, const std::string& path);
   Component* addComponent(SceneObject& o, const Value& c, const std::string& path, size_t index);
 
   void count(size_t objects, const std::string& path) {
@@ -146,97 +153,115 @@ void SceneLoader::Build::components(SceneObject& o, const Value& list, const std
 std::unique_ptr<SceneObject> SceneLoader::Build::object(const Value& v, const std::string& parentPath, int depth) {
   if (depth > kMaxTreeDepth) fail(parentPath, "objects nested deeper than " + std::to_string(kMaxTreeDepth));
   if (!v.isObject()) fail(parentPath, "an object entry must be a JSON object");
+  std::string path;
+  std::unique_ptr<SceneObject> o = made(v, parentPath, path);
+  for (const auto& [key, value] : v.asObject())
+    if (!kObjectKeys.count(key)) fail(path, "unknown key '" + key + "'");
+  attributes(*o, v, path);
+  placement(*o, v, path);
+  if (const Value* comps = v.find("components")) components(*o, *comps, path);
+  if (const Value* kids = v.find("children")) children(*o, *kids, path, depth);
+  if (const Value* fields = v.find("fields")) {
+    if (!v.find("template")) fail(path, "\"fields\" overrides belong to template copies");
+    if (!fields->isObject()) fail(path, "fields: expected an object of \"Type.field\" keys");
+    for (const auto& [key, value] : fields->asObject()) fieldOverride(*o, key, value, path);
+  }
+  return o;
+}
+
+std::unique_ptr<SceneObject> SceneLoader::Build::made(const Value& v, const std::string& parentPath,
+                                                      std::string& path) {
   const Value* nameV = v.find("name");
   if (nameV && !nameV->isString()) fail(parentPath, "name: expected a string");
   std::string name = nameV ? nameV->asString() : std::string();
   const Value* templ = v.find("template");
-
-  std::unique_ptr<SceneObject> o;
-  std::string path;
-  if (templ) {
-    if (!templ->isString() || templ->asString().empty()) fail(parentPath, "template: expected a template name");
-    path = parentPath.empty() ? (name.empty() ? templ->asString() : name) : parentPath + "/" + (name.empty() ? templ->asString() : name);
-    SceneObject* t = engine_.findTemplate(templ->asString());
-    if (!t) fail(path, "no template named '" + templ->asString() + "'");
-    count(treeSize(*t), path);
-    o = EngineAccess::cloneDetached(engine_, *t);
-    if (!name.empty()) o->setName(name);
-  } else {
+  if (!templ) {
     if (name.empty()) fail(parentPath, "an object needs a \"name\"");
     path = parentPath.empty() ? name : parentPath + "/" + name;
     count(1, path);
-    o = std::make_unique<SceneObject>(engine_, name);
+    return std::make_unique<SceneObject>(engine_, name);
   }
+  if (!templ->isString() || templ->asString().empty()) fail(parentPath, "template: expected a template name");
+  const std::string& own = name.empty() ? templ->asString() : name;
+  path = parentPath.empty() ? own : parentPath + "/" + own;
+  SceneObject* t = engine_.findTemplate(templ->asString());
+  if (!t) fail(path, "no template named '" + templ->asString() + "'");
+  count(treeSize(*t), path);
+  std::unique_ptr<SceneObject> o = EngineAccess::cloneDetached(engine_, *t);
+  if (!name.empty()) o->setName(name);
+  return o;
+}
 
-  for (const auto& [key, value] : v.asObject())
-    if (!kObjectKeys.count(key)) fail(path, "unknown key '" + key + "'");
-
+// "id", "tag", "layer" and "active".
+void SceneLoader::Build::attributes(SceneObject& o, const Value& v, const std::string& path) {
   if (const Value* id = v.find("id")) {
     if (!id->isString() || id->asString().empty() || id->asString().find('/') != std::string::npos)
       fail(path, "id: expected a plain string");
-    if (!ids_.emplace(id->asString(), o.get()).second) fail(path, "duplicate id '" + id->asString() + "'");
-    o->fileId_ = id->asString();
+    if (!ids_.emplace(id->asString(), &o).second) fail(path, "duplicate id '" + id->asString() + "'");
+    o.fileId_ = id->asString();
   }
   if (const Value* tag = v.find("tag")) {
     if (!tag->isString()) fail(path, "tag: expected a string");
-    o->setTag(tag->asString());
+    o.setTag(tag->asString());
   }
-  if (const Value* layer = v.find("layer")) {
-    if (layer->isString()) {
-      int l = engine_.project().layerIndex(layer->asString());
-      if (l < 0) fail(path, "unknown layer '" + layer->asString() + "'");
-      o->setLayer(l);
-    } else {
-      int l = 0;
-      try {
-        l = readInt(*layer);
-      } catch (const LoadError& e) {
-        fail(path, std::string("layer: ") + e.what());
-      }
-      if (l < 0 || l > 31) fail(path, "layer must lie in 0..31");
-      o->setLayer(l);
-    }
-  }
+  if (const Value* l = v.find("layer")) layer(o, *l, path);
   if (const Value* active = v.find("active")) {
     if (!active->isBool()) fail(path, "active: expected boolean");
-    o->active_ = active->asBool();
+    o.active_ = active->asBool();
   }
-  placement(*o, v, path);
-  if (const Value* comps = v.find("components")) components(*o, *comps, path);
-  if (const Value* kids = v.find("children")) {
-    if (!kids->isArray()) fail(path, "children: expected an array");
-    for (const auto& k : kids->asArray()) {
-      auto child = object(k, path, depth + 1);
-      child->parent_ = o.get();
-      o->children_.push_back(std::move(child));
+}
+
+// A layer by the project's name for it or by its index.
+void SceneLoader::Build::layer(SceneObject& o, const Value& layer, const std::string& path) {
+  if (layer.isString()) {
+    int l = engine_.project().layerIndex(layer.asString());
+    if (l < 0) fail(path, "unknown layer '" + layer.asString() + "'");
+    o.setLayer(l);
+    return;
+  }
+  int l = 0;
+  try {
+    l = readInt(layer);
+  } catch (const LoadError& e) {
+    fail(path, std::string("layer: ") + e.what());
+  }
+  if (l < 0 || l > 31) fail(path, "layer must lie in 0..31");
+  o.setLayer(l);
+}
+
+void SceneLoader::Build::children(SceneObject& o, const Value& kids, const std::string& path, int depth) {
+  if (!kids.isArray()) fail(path, "children: expected an array");
+  for (const auto& k : kids.asArray()) {
+    auto child = object(k, path, depth + 1);
+    child->parent_ = &o;
+    o.children_.push_back(std::move(child));
+  }
+}
+
+void SceneLoader::Build::fieldOverride(SceneObject& o, const std::string& key, const Value& value,
+                                       const std::string& path) {
+  // "Type.field" on the copy's root, or "Child/Path:Type.field" below it.
+  std::string target = key;
+  SceneObject* on = &o;
+  std::string onPath = path;
+  if (auto colon = key.find(':'); colon != std::string::npos) {
+    on = o.findChild(key.substr(0, colon));
+    if (!on) fail(path, "fields: no child '" + key.substr(0, colon) + "'");
+    onPath = path + "/" + key.substr(0, colon);
+    target = key.substr(colon + 1);
+  }
+  auto dot = target.find('.');
+  if (dot == std::string::npos) fail(path, "fields: key '" + key + "' must read \"Type.field\"");
+  const TypeInfo* t = engine_.types().find(target.substr(0, dot));
+  if (!t) fail(path, "fields: unknown component type '" + target.substr(0, dot) + "'");
+  Component* comp = nullptr;
+  for (auto& c : on->components_)
+    if (engine_.types().typeOf(*c) == t) {
+      comp = c.get();
+      break;
     }
-  }
-  if (const Value* fields = v.find("fields")) {
-    if (!templ) fail(path, "\"fields\" overrides belong to template copies");
-    if (!fields->isObject()) fail(path, "fields: expected an object of \"Type.field\" keys");
-    for (const auto& [key, value] : fields->asObject()) {
-      // "Type.field" on the copy's root, or "Child/Path:Type.field" below it.
-      std::string target = key;
-      SceneObject* on = o.get();
-      std::string onPath = path;
-      if (auto colon = key.find(':'); colon != std::string::npos) {
-        on = o->findChild(key.substr(0, colon));
-        if (!on) fail(path, "fields: no child '" + key.substr(0, colon) + "'");
-        onPath = path + "/" + key.substr(0, colon);
-        target = key.substr(colon + 1);
-      }
-      auto dot = target.find('.');
-      if (dot == std::string::npos) fail(path, "fields: key '" + key + "' must read \"Type.field\"");
-      const TypeInfo* t = engine_.types().find(target.substr(0, dot));
-      if (!t) fail(path, "fields: unknown component type '" + target.substr(0, dot) + "'");
-      Component* comp = nullptr;
-      for (auto& c : on->components_)
-        if (engine_.types().typeOf(*c) == t) { comp = c.get(); break; }
-      if (!comp) fail(onPath, "fields: the copy has no " + t->name);
-      pending_.push_back({comp, t, &value, onPath, target.substr(dot + 1)});
-    }
-  }
-  return o;
+  if (!comp) fail(onPath, "fields: the copy has no " + t->name);
+  pending_.push_back({comp, t, &value, onPath, target.substr(dot + 1)});
 }
 
 void SceneLoader::Build::applyFields() {

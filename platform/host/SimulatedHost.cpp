@@ -68,6 +68,84 @@ std::string text(const json& j, std::string_view source, const std::string& wher
   return j.get<std::string>();
 }
 
+// "methods": "contract", "all" or the list of names the host implements.
+void readMethods(const json& value, std::string_view source, SimulatedHostConfig& config) {
+  const std::string set = value.is_string() ? value.get<std::string>() : std::string();
+  if (set == "contract" || set == "all") {
+    config.methodSet = set == "all" ? HostMethodSet::Any : HostMethodSet::Contract;
+  } else if (value.is_array()) {
+    config.methodSet = HostMethodSet::Listed;
+    for (size_t i = 0; i < value.size(); ++i)
+      config.methods.push_back(text(value[i], source, "\"methods\"[" + std::to_string(i) + "]"));
+  } else {
+    fail(source, "\"methods\"", "expected \"contract\", \"all\" or a list of names");
+  }
+}
+
+SimulatedReply readReply(const json& r, std::string_view source, const std::string& where) {
+  if (!r.is_object()) fail(source, where, "expected an object");
+  SimulatedReply reply;
+  for (auto& [rk, rv] : r.items()) {
+    std::string at = where + "." + rk;
+    if (rk == "on") reply.on = text(rv, source, at);
+    else if (rk == "object") reply.object = text(rv, source, at);
+    else if (rk == "method") reply.method = text(rv, source, at);
+    else if (rk == "value") reply.value = text(rv, source, at);
+    else if (rk == "after") {
+      if (!rv.is_number() || rv.get<double>() < 0) fail(source, at, "expected seconds (a number >= 0)");
+      reply.after = rv.get<double>();
+    } else {
+      fail(source, at, "unknown key");
+    }
+  }
+  return reply;
+}
+
+// "services": method → answer; a null answer takes back the default one.
+void readServices(const json& value, std::string_view source, SimulatedHostConfig& config) {
+  if (!value.is_object()) fail(source, "\"services\"", "expected an object of method: answer");
+  for (auto& [method, answer] : value.items()) {
+    std::string at = "\"services\"." + method;
+    auto& list = config.services;
+    // A named copy for the lambda: clang 14 cannot capture a structured binding.
+    const std::string& name = method;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.first == name; }), list.end());
+    if (answer.is_null()) continue;
+    list.emplace_back(method, text(answer, source, at));
+  }
+}
+
+void readConsent(const json& value, std::string_view source, SimulatedHostConfig& config) {
+  const std::string answer = value.is_string() ? value.get<std::string>() : std::string();
+  if (answer == "ask") config.consent = ConsentAnswer::Ask;
+  else if (answer == "accepted") config.consent = ConsentAnswer::Accepted;
+  else if (answer == "refused") config.consent = ConsentAnswer::Refused;
+  else fail(source, "\"consent\"", "expected \"accepted\", \"refused\" or \"ask\"");
+}
+
+// One top-level entry of the config.
+void readEntry(const std::string& key, const json& value, std::string_view source, SimulatedHostConfig& config) {
+  if (key == "methods") {
+    readMethods(value, source, config);
+  } else if (key == "replies") {
+    if (!value.is_array()) fail(source, "\"replies\"", "expected a list");
+    for (size_t i = 0; i < value.size(); ++i)
+      config.replies.push_back(readReply(value[i], source, "\"replies\"[" + std::to_string(i) + "]"));
+  } else if (key == "services") {
+    readServices(value, source, config);
+  } else if (key == "consent") {
+    readConsent(value, source, config);
+  } else if (key == "clearData") {
+    if (!value.is_boolean()) fail(source, "\"clearData\"", "expected true or false");
+    config.clearData = value.get<bool>();
+  } else if (key == "console" || key == "videoPrompt") {
+    if (!value.is_boolean()) fail(source, "\"" + key + "\"", "expected true or false");
+    (key == "console" ? config.console : config.videoPrompt) = value.get<bool>();
+  } else {
+    fail(source, "\"" + key + "\"", "unknown key");
+  }
+}
+
 }  // namespace
 
 SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::string_view source) {
@@ -81,71 +159,9 @@ SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::s
     fail(source, "a number", e.what());
   }
   if (!root.is_object()) fail(source, "top level", "expected an object");
-
   SimulatedHostConfig config;
   config.replies.clear();
-  for (auto& [key, value] : root.items()) {
-    if (key == "methods") {
-      const std::string set = value.is_string() ? value.get<std::string>() : std::string();
-      if (set == "contract" || set == "all") {
-        config.methodSet = set == "all" ? HostMethodSet::Any : HostMethodSet::Contract;
-      } else if (value.is_array()) {
-        config.methodSet = HostMethodSet::Listed;
-        for (size_t i = 0; i < value.size(); ++i)
-          config.methods.push_back(text(value[i], source, "\"methods\"[" + std::to_string(i) + "]"));
-      } else {
-        fail(source, "\"methods\"", "expected \"contract\", \"all\" or a list of names");
-      }
-    } else if (key == "replies") {
-      if (!value.is_array()) fail(source, "\"replies\"", "expected a list");
-      for (size_t i = 0; i < value.size(); ++i) {
-        std::string where = "\"replies\"[" + std::to_string(i) + "]";
-        const json& r = value[i];
-        if (!r.is_object()) fail(source, where, "expected an object");
-        SimulatedReply reply;
-        for (auto& [rk, rv] : r.items()) {
-          std::string at = where + "." + rk;
-          if (rk == "on") reply.on = text(rv, source, at);
-          else if (rk == "object") reply.object = text(rv, source, at);
-          else if (rk == "method") reply.method = text(rv, source, at);
-          else if (rk == "value") reply.value = text(rv, source, at);
-          else if (rk == "after") {
-            if (!rv.is_number() || rv.get<double>() < 0) fail(source, at, "expected seconds (a number >= 0)");
-            reply.after = rv.get<double>();
-          } else {
-            fail(source, at, "unknown key");
-          }
-        }
-        config.replies.push_back(std::move(reply));
-      }
-    } else if (key == "services") {
-      if (!value.is_object()) fail(source, "\"services\"", "expected an object of method: answer");
-      for (auto& [method, answer] : value.items()) {
-        std::string at = "\"services\"." + method;
-        auto& list = config.services;
-        // A named copy for the lambda: clang 14 cannot capture a structured binding.
-        const std::string& name = method;
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.first == name; }),
-                   list.end());
-        if (answer.is_null()) continue;
-        list.emplace_back(method, text(answer, source, at));
-      }
-    } else if (key == "consent") {
-      const std::string answer = value.is_string() ? value.get<std::string>() : std::string();
-      if (answer == "ask") config.consent = ConsentAnswer::Ask;
-      else if (answer == "accepted") config.consent = ConsentAnswer::Accepted;
-      else if (answer == "refused") config.consent = ConsentAnswer::Refused;
-      else fail(source, "\"consent\"", "expected \"accepted\", \"refused\" or \"ask\"");
-    } else if (key == "clearData") {
-      if (!value.is_boolean()) fail(source, "\"clearData\"", "expected true or false");
-      config.clearData = value.get<bool>();
-    } else if (key == "console" || key == "videoPrompt") {
-      if (!value.is_boolean()) fail(source, "\"" + key + "\"", "expected true or false");
-      (key == "console" ? config.console : config.videoPrompt) = value.get<bool>();
-    } else {
-      fail(source, "\"" + key + "\"", "unknown key");
-    }
-  }
+  for (auto& [key, value] : root.items()) readEntry(key, value, source, config);
   return config;
 }
 

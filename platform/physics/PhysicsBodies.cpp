@@ -103,38 +103,51 @@ bool PhysicsWorld::Impl::unmovedOnItsBody(const Collider& c) const {
 void PhysicsWorld::Impl::push() {
   uint64_t now = EngineAccess::currentStamp(engine);
   if (now == syncedStamp && !orderDirty) return;
-  for (Body* b : bodies) {
-    int depth = 0;
-    uint64_t s = chainStamp(b->object(), depth);
-    b->chainStamp_ = s;
-    if (depth != b->depth_) { b->depth_ = depth; orderDirty = true; }
-    if (s <= syncedStamp) continue;
-    const Placement& pl = b->placement();
-    Vec3 pos = pl.position();
-    if (!sane(pos)) {
-      if (!warnedBadPose) Log::warning("physics: '" + b->object().name() + "' has a non-finite position; not moved");
-      warnedBadPose = true;
-      continue;
-    }
-    b2Transform xf = planeTransform(pl);
-    const float angle = xf.q.GetAngle();
-    // A lift's or a spinner's part set by code to where it already is: putting it there again would only
-    // make Box2D look for new contacts and keep it awake. (A dynamic body is still woken: code that moves
-    // one expects it to wake.)
-    const bool unmoved = b->type_ != BodyType::Dynamic && xf.p.x == b->body_->GetPosition().x &&
-                         xf.p.y == b->body_->GetPosition().y && angle == b->body_->GetAngle();
-    if (!unmoved) {
-      b->body_->SetTransform(xf.p, angle);
-      if (b->type_ != BodyType::Static) b->body_->SetAwake(true);
-    }
-    Vec3 scale = pl.lossyScale();
-    if (!(scale == b->syncScale_)) {
-      b->syncScale_ = scale;
-      // A copy: each rebuild takes its collider off the body's list and puts it back.
-      rebuilding.assign(b->colliders_.begin(), b->colliders_.end());
-      for (Collider* c : rebuilding) rebuildCollider(*c, b, &xf);  // the body's frame is `xf`, just made
-    }
+  for (Body* b : bodies) pushBody(*b);
+  pushDetached();
+  syncedStamp = EngineAccess::currentStamp(engine);
+  if (orderDirty) {
+    std::stable_sort(bodies.begin(), bodies.end(), [](const Body* x, const Body* y) { return x->depth_ < y->depth_; });
+    for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->index_ = static_cast<int>(i);
+    orderDirty = false;
   }
+  flush();
+}
+
+void PhysicsWorld::Impl::pushBody(Body& b) {
+  int depth = 0;
+  uint64_t s = chainStamp(b.object(), depth);
+  b.chainStamp_ = s;
+  if (depth != b.depth_) { b.depth_ = depth; orderDirty = true; }
+  if (s <= syncedStamp) return;
+  const Placement& pl = b.placement();
+  Vec3 pos = pl.position();
+  if (!sane(pos)) {
+    if (!warnedBadPose) Log::warning("physics: '" + b.object().name() + "' has a non-finite position; not moved");
+    warnedBadPose = true;
+    return;
+  }
+  b2Transform xf = planeTransform(pl);
+  const float angle = xf.q.GetAngle();
+  // A lift's or a spinner's part set by code to where it already is: putting it there again would only
+  // make Box2D look for new contacts and keep it awake. (A dynamic body is still woken: code that moves
+  // one expects it to wake.)
+  const bool unmoved = b.type_ != BodyType::Dynamic && xf.p.x == b.body_->GetPosition().x &&
+                       xf.p.y == b.body_->GetPosition().y && angle == b.body_->GetAngle();
+  if (!unmoved) {
+    b.body_->SetTransform(xf.p, angle);
+    if (b.type_ != BodyType::Static) b.body_->SetAwake(true);
+  }
+  Vec3 scale = pl.lossyScale();
+  if (!(scale == b.syncScale_)) {
+    b.syncScale_ = scale;
+    // A copy: each rebuild takes its collider off the body's list and puts it back.
+    rebuilding.assign(b.colliders_.begin(), b.colliders_.end());
+    for (Collider* c : rebuilding) rebuildCollider(*c, &b, &xf);  // the body's frame is `xf`, just made
+  }
+}
+
+void PhysicsWorld::Impl::pushDetached() {
   for (size_t i = 0; i < detached.size(); ++i) {
     Collider* c = detached[i];
     // A collider on a part of a moving body (a spinner's arm): when nothing between it and its body moved,
@@ -160,13 +173,6 @@ void PhysicsWorld::Impl::push() {
       c->staticBody_->SetTransform(xf.p, xf.q.GetAngle());
     }
   }
-  syncedStamp = EngineAccess::currentStamp(engine);
-  if (orderDirty) {
-    std::stable_sort(bodies.begin(), bodies.end(), [](const Body* x, const Body* y) { return x->depth_ < y->depth_; });
-    for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->index_ = static_cast<int>(i);
-    orderDirty = false;
-  }
-  flush();
 }
 
 namespace {

@@ -114,6 +114,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
   Body* nearestBody(const Collider& collider) const;
   void push();
+  // push's steps: each body whose chain moved, then each collider on a part below a body.
+  void pushBody(Body& b);
+  void pushDetached();
   void writeBack();
 
   PhysicsWorld& owner;

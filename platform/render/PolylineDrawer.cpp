@@ -38,22 +38,34 @@ Color PolylineDrawer::colorAt(float t) const {
 
 void PolylineDrawer::draw(Renderer& renderer, const Camera& camera) const {
   if (positions.size() < 2 || width <= 0) return;
-  Scratch& sc = scratch_;
-  std::vector<Vec3>& world = sc.world;
+  measure();
+  sample(camera);
+  float pixels = camera.worldToPixels(width);
+  bool fixed = gradient.empty() ? gradientMode == GradientMode::Fixed : gradient.mode == GradientMode::Fixed;
+  if (fixed) drawFixed(renderer, pixels);
+  else drawBlended(renderer, pixels);
+}
+
+void PolylineDrawer::measure() const {
+  std::vector<Vec3>& world = scratch_.world;
   world.clear();
   for (const Vec3& p : positions) world.push_back(useWorldSpace ? p : placement().transformPoint(p));
   if (loop) world.push_back(world.front());
-
-  std::vector<float>& along = sc.along;
+  std::vector<float>& along = scratch_.along;
   along.assign(world.size(), 0.0f);
   for (size_t i = 1; i < world.size(); ++i) along[i] = along[i - 1] + Vec2::distance(world[i].xy(), world[i - 1].xy());
+}
+
+void PolylineDrawer::sample(const Camera& camera) const {
+  Scratch& sc = scratch_;
+  const std::vector<Vec3>& world = sc.world;
+  const std::vector<float>& along = sc.along;
   float total = along.back();
   auto fraction = [&](float d) { return total > 1e-6f ? d / total : 0.0f; };
 
   // Sample points: every vertex plus a point at each colour key, so keys sit where they belong.
   std::vector<float>& keyTimes = sc.keyTimes;
   keyTimes.clear();
-  bool fixed = gradient.empty() ? gradientMode == GradientMode::Fixed : gradient.mode == GradientMode::Fixed;
   if (!gradient.empty()) for (const auto& k : gradient.keys) keyTimes.push_back(k.time);
   else keyTimes.insert(keyTimes.end(), {0.0f, 1.0f});
   std::sort(keyTimes.begin(), keyTimes.end());
@@ -78,28 +90,30 @@ void PolylineDrawer::draw(Renderer& renderer, const Camera& camera) const {
     }
     samples.push_back({camera.worldToScreen(world[i]).xy(), ti});
   }
+}
 
-  float pixels = camera.worldToPixels(width);
-  if (!fixed) {
-    std::vector<Vec2>& pts = sc.points;
-    std::vector<Color>& cols = sc.colors;
-    pts.clear();
-    cols.clear();
-    for (const auto& s : samples) {
-      pts.push_back(s.screen);
-      cols.push_back(colorAt(s.t));
-    }
-    renderer.drawPolyline(pts, pixels, cols);
-    return;
+void PolylineDrawer::drawBlended(Renderer& renderer, float pixels) const {
+  std::vector<Vec2>& pts = scratch_.points;
+  std::vector<Color>& cols = scratch_.colors;
+  pts.clear();
+  cols.clear();
+  for (const auto& s : scratch_.samples) {
+    pts.push_back(s.screen);
+    cols.push_back(colorAt(s.t));
   }
-  // Fixed mode: one solid run per key interval, each in the colour that holds over it.
+  renderer.drawPolyline(pts, pixels, cols);
+}
+
+// One solid run per key interval, each in the colour that holds over it.
+void PolylineDrawer::drawFixed(Renderer& renderer, float pixels) const {
+  const std::vector<Sample>& samples = scratch_.samples;
   size_t start = 0;
   while (start + 1 < samples.size()) {
     size_t end = start + 1;
     float mid = (samples[start].t + samples[end].t) / 2;
     Color c = colorAt(mid);
     while (end + 1 < samples.size() && colorAt((samples[end].t + samples[end + 1].t) / 2) == c) ++end;
-    std::vector<Vec2>& pts = sc.points;
+    std::vector<Vec2>& pts = scratch_.points;
     pts.clear();
     for (size_t i = start; i <= end; ++i) pts.push_back(samples[i].screen);
     renderer.drawPolyline(pts, pixels, std::span<const Color>(&c, 1));

@@ -55,6 +55,12 @@ private:
     std::vector<Color> colors;
   };
   mutable Scratch scratch_;
+
+  // The steps of draw, each filling the scratch lists the next one reads.
+  void measure() const;                       // world points and the distance along the line to each
+  void sample(const Camera& camera) const;    // screen samples: every vertex and every colour key
+  void drawBlended(Renderer& renderer, float pixels) const;
+  void drawFixed(Renderer& renderer, float pixels) const;
 };
 
 }  // namespace rc
