@@ -12,9 +12,14 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "app/WatchedValue.h"
 #include "app/WebHost.h"
 #include "app/WindowSession.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/LayoutRect.h"
 
 // Writes the persisted folder back to IndexedDB (one write at a time; a change made meanwhile is written by the
 // next call). The page's pre.js defines it.
@@ -47,7 +52,22 @@ struct WebGame {
   std::unique_ptr<rc::app::WindowSession> session;
   std::string persisted;  // settingsStamp() when the folder was last written back
   bool started = false;
+  std::string answer;     // the last probe's answer, which the page reads before its next call
 };
+
+// The page's one game: main makes it, the page's loop and its probes use it, it lives as long as the page.
+WebGame& webGame() {
+  static WebGame game;
+  return game;
+}
+
+// A probe's answer as JSON text, kept until the next probe. null when the game is not running.
+const char* answer(const nlohmann::ordered_json& value) {
+  webGame().answer = value.dump();
+  return webGame().answer.c_str();
+}
+
+rc::Engine* runningEngine() { return webGame().session ? webGame().session->engine() : nullptr; }
 
 void frame(void* arg) {
   auto* game = static_cast<WebGame*>(arg);
@@ -71,6 +91,49 @@ void frame(void* arg) {
 
 }  // namespace
 
+// The page's probes of the running game, as the scenario runner reads it: what a browser test (or a person at the
+// page's console) needs to find a button, aim at a world point and see what happened. Points are the engine's
+// screen points (pixels of the game area, origin bottom-left).
+extern "C" {
+
+// {"scene": name, "frame": n, "screen": [w, h]}
+EMSCRIPTEN_KEEPALIVE const char* ricochet_web_state() {
+  rc::Engine* engine = runningEngine();
+  if (!engine) return answer(nullptr);
+  rc::Vec2 screen = engine->screenSize();
+  return answer({{"scene", engine->activeSceneName()}, {"frame", engine->frameCount()}, {"screen", {screen.x, screen.y}}});
+}
+
+// A watched value ("#Name.active", "Type.field": app/WatchedValue.h): {"value": v} or {"errors": [...]}.
+EMSCRIPTEN_KEEPALIVE const char* ricochet_web_watch(const char* key) {
+  rc::Engine* engine = runningEngine();
+  if (!engine) return answer(nullptr);
+  std::vector<std::string> errors;
+  nlohmann::ordered_json value = rc::app::readWatch(*engine, key ? key : "", errors);
+  if (!errors.empty()) return answer({{"errors", errors}});
+  return answer({{"value", value}});
+}
+
+// The centre of the named active object's screen rectangle (what a click on it presses), or null.
+EMSCRIPTEN_KEEPALIVE const char* ricochet_web_object_point(const char* name) {
+  rc::Engine* engine = runningEngine();
+  rc::SceneObject* object = engine && name ? engine->find(name) : nullptr;
+  if (!object) return answer(nullptr);
+  rc::Rect r = rc::LayoutRect::screenRectOf(*object);
+  return answer({r.x + r.w / 2, r.y + r.h / 2});
+}
+
+// The screen point the main camera shows world point (x, y) at, or null without a camera.
+EMSCRIPTEN_KEEPALIVE const char* ricochet_web_world_point(float x, float y) {
+  rc::Engine* engine = runningEngine();
+  rc::Camera* camera = engine ? rc::Camera::main(*engine) : nullptr;
+  if (!camera) return answer(nullptr);
+  rc::Vec2 p = camera->worldToScreen(rc::Vec3{x, y, 0}).xy();
+  return answer({p.x, p.y});
+}
+
+}  // extern "C"
+
 int main(int /*argc*/, char* /*argv*/[]) {
   ricochet_web_keep_sdl_helpers();
   rc::app::WindowSessionOptions options;
@@ -79,8 +142,7 @@ int main(int /*argc*/, char* /*argv*/[]) {
   options.stopOnSignals = false;  // a page has no signals
   options.makeHost = [] { return std::make_unique<rc::app::WebHost>(); };
   // Lives for the page's life: main returns to the browser while the page's loop goes on calling frame().
-  static WebGame web;
-  WebGame* game = &web;
+  WebGame* game = &webGame();
   game->session = std::make_unique<rc::app::WindowSession>(std::move(options));
   if (!game->session->start()) {
     std::fprintf(stderr, "ricochet: the game could not start\n");

@@ -16,6 +16,7 @@ Module['preRun'].push(function () {
 (function () {
   var writing = false, again = false;
   Module['ricochetPersisted'] = 0;  // writes finished, for tests and the page
+  Module['ricochetPersistBusy'] = function () { return writing || again; };
   Module['ricochetPersist'] = function () {
     if (writing) { again = true; return; }
     writing = true;
