@@ -44,5 +44,5 @@ target_link_options(ricochet PRIVATE
   "SHELL:--js-library ${_web}/library.js"
   "SHELL:--shell-file ${_web}/shell.html"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${RICOCHET_WEB_FONT}@/fonts/game.ttc")
+  "SHELL:--preload-file ${RICOCHET_WEB_FONT}@/fonts/game.ttf")
 set_property(TARGET ricochet APPEND PROPERTY LINK_DEPENDS ${_web}/pre.js ${_web}/library.js ${_web}/shell.html)

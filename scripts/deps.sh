@@ -22,7 +22,7 @@ RICOCHET_DEVELOPER_PACKAGES=(
   clang libclang-rt-dev
   sox
   dpkg-dev file lintian appstream desktop-file-utils librsvg2-bin debootstrap
-  emscripten chromium  # the browser build and its test (scripts/web; dpkg-dev unpacks the source packages)
+  emscripten chromium python3-fonttools  # the browser build, its font and its test (scripts/web)
 )
 RICOCHET_PACKAGES=("${RICOCHET_PLAYER_PACKAGES[@]}" "${RICOCHET_DEVELOPER_PACKAGES[@]}")
 

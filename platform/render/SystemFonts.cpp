@@ -98,7 +98,7 @@ FontFace SystemFonts::chineseFont() {
 #ifdef __ANDROID__
   static const FontFace cached = fromFontLists("/system/etc", "/system/fonts");
 #elif defined(__EMSCRIPTEN__)
-  static const FontFace cached{"/fonts/game.ttc", 0};
+  static const FontFace cached{"/fonts/game.ttf", 0};
 #else
   static const FontFace cached = fontconfigMatch(kChinesePattern);
 #endif

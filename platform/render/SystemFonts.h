@@ -7,8 +7,8 @@
 //   - Android (no fontconfig): the system font lists (/system/etc/font_fallback.xml, fonts.xml) name the
 //     `lang="zh-Hans"` file and face; without a usable list, the files Chinese fonts had on older releases,
 //     with the face chosen by its name (FontFile::simplifiedChineseFace).
-//   - the browser (no fontconfig, no system fonts): the font packed with the web assets, /fonts/game.ttc
-//     (cmake/Web.cmake packs WenQuanYi Micro Hei there), face 0.
+//   - the browser (no fontconfig, no system fonts): the font packed with the web assets, /fonts/game.ttf
+//     (scripts/web cuts the characters the game shows out of WenQuanYi Micro Hei), face 0.
 // SDL_ttf must be started (TTF_Init) before chineseFont() or fromFontLists() is called. Any thread.
 #include <string>
 
