@@ -4,8 +4,8 @@
     tests/web/test_web.py [--web build/web] [--ricochet build/default/ricochet] [--out DIR]
 
 1. The page loads and draws the launch scene like `ricochet shot --scene Launch` (compared loosely).
-2. A press on 开始游戏, the menu's panel closed, the play button and Level1's button enter Level1 (Level2 is
-   locked on the grid), and a press and release at Level1's committed win aim wins it.
+2. A press on 开始游戏, the menu's panel closed, the play button (whose ad call reaches the page's host object
+   and its console) and Level1's button enter Level1 (Level2 is locked on the grid), and a press and release at Level1's committed win aim wins it.
 3. After a reload of the page (the settings on IndexedDB), Level2 is unlocked on the grid.
 Every wait is for a state of the game, which the page's probes report (app/WebMain.cpp). Exit status 0 when all
 passed; the first failure ends the run with its reason. --out keeps the screenshots (launch, menu, won Level1).
@@ -160,6 +160,11 @@ def main():
             game.to_level_grid()
             save(args.out, "menu-grid.png", page.screenshot_of("#canvas"))
             check(game.watch("#Lock02.active") is True, "a new player's grid has Level2 locked")
+            calls = page.evaluate("Module.ricochetHostCalls.map(c => c.method)")
+            check("ShowADOnStart" in calls, "the play button's ad call reached the page's host object by name "
+                  "(calls so far: %s)" % ", ".join(sorted(set(calls))))
+            check("ShowADOnStart" in page.evaluate("document.getElementById('host').textContent"),
+                  "the page's console shows the host calls")
             game.click("Level1")
             game.wait("Level1", lambda: game.state()["scene"] == "Level1")
             game.frames_pass(20)
