@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -53,7 +54,10 @@ struct WebGame {
   std::string persisted;  // settingsStamp() when the folder was last written back
   bool started = false;
   std::string answer;     // the last probe's answer, which the page reads before its next call
+  std::vector<double> frameMs;  // each frame's time in the session since the page last took them (bounded)
 };
+
+constexpr size_t kMaxFrameTimes = 36000;  // ten minutes at 60 frames a second
 
 // The page's one game: main makes it, the page's loop and its probes use it, it lives as long as the page.
 WebGame& webGame() {
@@ -71,7 +75,10 @@ rc::Engine* runningEngine() { return webGame().session ? webGame().session->engi
 
 void frame(void* arg) {
   auto* game = static_cast<WebGame*>(arg);
-  if (!game->session->frame()) {
+  const double start = emscripten_get_now();
+  const bool going = game->session->frame();
+  if (game->frameMs.size() < kMaxFrameTimes) game->frameMs.push_back(emscripten_get_now() - start);
+  if (!going) {
     int status = game->session->finish();
     emscripten_cancel_main_loop();
     ricochet_web_ended(status);
@@ -102,6 +109,14 @@ EMSCRIPTEN_KEEPALIVE const char* ricochet_web_state() {
   if (!engine) return answer(nullptr);
   rc::Vec2 screen = engine->screenSize();
   return answer({{"scene", engine->activeSceneName()}, {"frame", engine->frameCount()}, {"screen", {screen.x, screen.y}}});
+}
+
+// The time each frame took in the session (its events, the engine's frame and the draw), in milliseconds, since
+// the last call; they are given once.
+EMSCRIPTEN_KEEPALIVE const char* ricochet_web_frame_times() {
+  nlohmann::ordered_json times = webGame().frameMs;
+  webGame().frameMs.clear();
+  return answer(times);
 }
 
 // A watched value ("#Name.active", "Type.field": app/WatchedValue.h): {"value": v} or {"errors": [...]}.

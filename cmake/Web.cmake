@@ -37,7 +37,7 @@ target_link_options(ricochet PRIVATE
   -sEXIT_RUNTIME=0
   # The page as written (Debian's emscripten would minify it with htmlmin, which it does not depend on).
   -sMINIFY_HTML=0
-  -sEXPORTED_FUNCTIONS=_main,_ricochet_host_reply,_ricochet_web_state,_ricochet_web_watch,_ricochet_web_object_point,_ricochet_web_world_point,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_ricochet_host_reply,_ricochet_web_state,_ricochet_web_watch,_ricochet_web_object_point,_ricochet_web_world_point,_ricochet_web_frame_times,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString
   -lidbfs.js
   "SHELL:--pre-js ${_web}/pre.js"

@@ -127,6 +127,24 @@ def launch_matches(game, ricochet, out):
           % (figures["mean"], 100 * figures["far"], figures["cells"]))
 
 
+def percentile(values, share):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(share * len(ordered)))]
+
+
+def report_frame_times(browser_frames, ricochet):
+    """Prints Level1's frame times, from the shot to its win, in the browser (the whole frame, drawing included)
+    and in the desktop's headless scenario runner (no drawing). Figures, not a check: speed goals live in bench/."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    scenario = os.path.join(os.path.dirname(here), "scenarios", "level1-win.json")
+    run = subprocess.run([ricochet, "run", "--timing", "--scenario", scenario], check=True, capture_output=True)
+    desktop = json.loads(run.stdout)["timing"]
+    print("Level1 frame time, browser (headless chromium, SwiftShader WebGL, whole frame): p50 %.2f ms, p95 %.2f ms "
+          "over %d frames" % (percentile(browser_frames, 0.5), percentile(browser_frames, 0.95), len(browser_frames)))
+    print("Level1 frame time, desktop headless (ricochet run --timing): p50 %.3f ms, p95 %.3f ms over %d frames"
+          % (desktop["p50Ms"], desktop["p95Ms"], len(desktop["frameMs"])))
+
+
 def save(out, name, png):
     if out:
         with open(os.path.join(out, name), "wb") as f:
@@ -168,11 +186,13 @@ def main():
             game.click("Level1")
             game.wait("Level1", lambda: game.state()["scene"] == "Level1")
             game.frames_pass(20)
+            game.probe("'ricochet_web_frame_times', 'string', [], []")  # Level1's frames from here on
             aim = game.probe("'ricochet_web_world_point', 'string', ['number', 'number'], [%f, %f]" % LEVEL1_WIN_AIM)
             game.press(aim, 2)
             game.wait("Level1's complete panel", lambda: game.watch("#LevelCompletePanel.active"))
             check(True, "a press and release at Level1's winning aim wins it")
             game.frames_pass(10)
+            browser_frames = game.probe("'ricochet_web_frame_times', 'string', [], []")
             save(args.out, "level1-won.png", page.screenshot_of("#canvas"))
             # The win is committed within those frames, and the page writes it back to IndexedDB.
             game.wait("the settings written back", lambda: not page.evaluate("Module.ricochetPersistBusy()"))
@@ -188,6 +208,7 @@ def main():
         print("FAIL:", e)
         return 1
     print("test_web: passed in %.1f s" % (time.monotonic() - started))
+    report_frame_times(browser_frames, args.ricochet)
     return 0
 
 
