@@ -101,9 +101,10 @@ namespace {
 // One session's life in the steps of a frame loop: init (the window, the engine, the renderer and the first
 // scene, in the order that lets the slow parts overlap), then event and frame while it runs, then cleanup.
 // Each step runs on the main thread; frame() only after init() succeeded.
-class WindowSession {
+// The session's parts and steps; WindowSession (the header's) is its face.
+class SessionParts {
  public:
-  explicit WindowSession(const WindowSessionOptions& options)
+  explicit SessionParts(const WindowSessionOptions& options)
       : options_(options), record_(options.record.get()), replay_(options.replay.get()) {}
 
   // Everything up to the first frame; false (with the reason on stderr) when a part could not be had.
@@ -117,8 +118,12 @@ class WindowSession {
   }
   // Every event waiting, each to the window, the life cycle, the console strip or the game.
   void events();
-  // One frame at the display's (or the recording's) pace; a replay's last frame ends the session.
+  // One frame; a replay's last frame ends the session.
   void frame();
+  // The rest of the frame's time at the display's (or the recording's) pace, then, while the app is away, the
+  // wait for the next event.
+  void pace();
+  Engine* engine() { return engine_.get(); }
   // The session's exit status: the replay's problems printed, the recording written, the engine gone.
   int cleanup();
 
@@ -165,9 +170,11 @@ class WindowSession {
   // release; the game never sees them, so a click on the console is not a shot.
   bool stripPress_ = false;
   bool running_ = true;
+  Uint64 frameStart_ = 0;  // the counter when the last frame began
+  double framePace_ = 0;   // the seconds that frame may take
 };
 
-bool WindowSession::init() {
+bool SessionParts::init() {
   startStage("session");
   if (options_.stopOnSignals) {
     // The program owns SIGINT/SIGTERM: both end the loop and the program exits cleanly with status 0.
@@ -187,7 +194,7 @@ bool WindowSession::init() {
   return true;
 }
 
-bool WindowSession::openEngine() {
+bool SessionParts::openEngine() {
   video_.emplace();
   if (!video_->ok) {
     std::fprintf(stderr, "ricochet: no video: %s\n", SDL_GetError());
@@ -215,7 +222,7 @@ bool WindowSession::openEngine() {
   return true;
 }
 
-void WindowSession::attachHost() {
+void SessionParts::attachHost() {
   if (options_.replay || !hosts_ || !options_.makeHost) return;
   if (std::unique_ptr<Host> host = options_.makeHost()) hosts_->setHost(std::move(host));
   // The desktop host's console strip is made now rather than at the first frame, so that the window has
@@ -224,7 +231,7 @@ void WindowSession::attachHost() {
   if (auto* simulated = dynamic_cast<SimulatedHost*>(&hosts_->host())) simulated->openConsole(*engine_);
 }
 
-bool WindowSession::openWindow() {
+bool SessionParts::openWindow() {
   // A phone's window is its whole screen (SDL's Android backend sizes it); touches arrive as the left mouse
   // button, which SDL synthesises from the first finger.
   const std::string rendererChoice = chooseWindowRenderer();
@@ -245,7 +252,7 @@ bool WindowSession::openWindow() {
   return true;
 }
 
-bool WindowSession::startFirstScene() {
+bool SessionParts::startFirstScene() {
   std::string scene;
   if (replay_) {
     replay_->prepare(*engine_);
@@ -266,7 +273,7 @@ bool WindowSession::startFirstScene() {
   return !scene.empty() && engine_->loadSceneNow(scene);
 }
 
-bool WindowSession::startDrawing() {
+bool SessionParts::startDrawing() {
   graphics_->prefetchWorld(*engine_, *windowRenderer_);
   if (!startWindowRenderer(*windowRenderer_)) {
     std::fprintf(stderr, "ricochet: no renderer for the window\n");
@@ -277,7 +284,7 @@ bool WindowSession::startDrawing() {
   return true;
 }
 
-void WindowSession::measurePace() {
+void SessionParts::measurePace() {
   // Vsync paces the loop where the renderer has it; otherwise wait out the display's frame ourselves.
   SDL_DisplayMode mode;
   int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(win_->sdl()), &mode) == 0 && mode.refresh_rate > 0
@@ -288,12 +295,12 @@ void WindowSession::measurePace() {
   last_ = SDL_GetPerformanceCounter();
 }
 
-void WindowSession::events() {
+void SessionParts::events() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) event(e);
 }
 
-void WindowSession::event(const SDL_Event& e) {
+void SessionParts::event(const SDL_Event& e) {
   if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
     running_ = false;
     return;
@@ -319,7 +326,7 @@ void WindowSession::event(const SDL_Event& e) {
   }
 }
 
-void WindowSession::pointer(const char* kind, int x, int y) {
+void SessionParts::pointer(const char* kind, int x, int y) {
   Renderer& renderer = graphics_->renderer();
   Vec2 out = win_->toOutput(x, y);
   if (toStrip(kind, out)) return;
@@ -332,7 +339,7 @@ void WindowSession::pointer(const char* kind, int x, int y) {
 }
 
 // True when the console strip takes the pointer: a press that starts on it, and what follows up to its release.
-bool WindowSession::toStrip(const char* kind, Vec2 out) {
+bool SessionParts::toStrip(const char* kind, Vec2 out) {
   ScreenStrip* strip = graphics_->strip();
   Rect area = graphics_->renderer().stripArea();
   if (!strip || !(stripPress_ || (kind[0] == 'd' && inside(area, out)))) return false;
@@ -347,7 +354,7 @@ bool WindowSession::toStrip(const char* kind, Vec2 out) {
   return true;
 }
 
-void WindowSession::keyDown(const SDL_KeyboardEvent& e) {
+void SessionParts::keyDown(const SDL_KeyboardEvent& e) {
   if (e.repeat) return;
   std::string key = SDL_GetKeyName(e.keysym.sym);
   engine_->input().keyDown(key);
@@ -357,14 +364,14 @@ void WindowSession::keyDown(const SDL_KeyboardEvent& e) {
   if (record_) record_->keys(*engine_, held_);
 }
 
-void WindowSession::keyUp(const SDL_KeyboardEvent& e) {
+void SessionParts::keyUp(const SDL_KeyboardEvent& e) {
   std::string key = SDL_GetKeyName(e.keysym.sym);
   engine_->input().keyUp(key);
   held_.erase(std::remove(held_.begin(), held_.end(), key), held_.end());
   if (record_) record_->keys(*engine_, held_);
 }
 
-void WindowSession::frame() {
+void SessionParts::frame() {
   if (options_.watch && options_.watch->poll(*engine_)) SceneWatcher::reload(*engine_);
   Uint64 now = SDL_GetPerformanceCounter();
   double spentBefore = static_cast<double>(now - last_) * tick_;
@@ -377,13 +384,19 @@ void WindowSession::frame() {
   }
   engine_->frame(delta);
   afterFrame();
-  double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick_;
-  if (spent < pace) SDL_Delay(static_cast<Uint32>((pace - spent) * 1000));
+  frameStart_ = now;
+  framePace_ = pace;
+}
+
+void SessionParts::pace() {
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) * tick_;
+  if (spent < framePace_) SDL_Delay(static_cast<Uint32>((framePace_ - spent) * 1000));
+  if (running()) waitWhileAway();
 }
 
 // The time the next frame counts and the pace it is drawn at, given the seconds spent since the last one; false
 // when a replay has played its last frame.
-bool WindowSession::nextDelta(double spentBefore, float& delta, double& pace) {
+bool SessionParts::nextDelta(double spentBefore, float& delta, double& pace) {
   if (replay_) {
     int next = static_cast<int>(engine_->frameCount()) + 1;
     if (next > replay_->frames()) return false;
@@ -400,7 +413,7 @@ bool WindowSession::nextDelta(double spentBefore, float& delta, double& pace) {
   return true;
 }
 
-void WindowSession::afterFrame() {
+void SessionParts::afterFrame() {
   if (options_.state) options_.state->afterFrame(*engine_);
   if (engine_->frameCount() == 1) startStage("first-present");  // the frame's draw ends with the present
   // The game's confirmed exit asks the host to close the app; the simulated one closes the window.
@@ -411,7 +424,7 @@ void WindowSession::afterFrame() {
   win_->keepFitted(stripHeight());
 }
 
-int WindowSession::cleanup() {
+int SessionParts::cleanup() {
   for (const auto& problem : replayErrors_) std::fprintf(stderr, "ricochet replay: %s\n", problem.c_str());
   if (record_) {
     if (hosts_) hosts_->onDeliver = nullptr;
@@ -427,16 +440,38 @@ int WindowSession::cleanup() {
 
 }  // namespace
 
+struct WindowSession::State {
+  explicit State(WindowSessionOptions o) : options(std::move(o)), parts(options) {}
+  WindowSessionOptions options;  // before the parts, which keep a reference to it
+  SessionParts parts;
+  bool started = false;
+};
+
+WindowSession::WindowSession(WindowSessionOptions options) : s_(std::make_unique<State>(std::move(options))) {}
+WindowSession::~WindowSession() = default;
+
+bool WindowSession::start() { return s_->started = s_->parts.init(); }
+
+bool WindowSession::frame() {
+  SessionParts& p = s_->parts;
+  if (!s_->started || !p.running()) return false;
+  p.events();
+  if (!p.running()) return false;
+  p.frame();
+  return p.running();
+}
+
+void WindowSession::pace() { s_->parts.pace(); }
+
+int WindowSession::finish() { return s_->parts.cleanup(); }
+
+Engine* WindowSession::engine() { return s_->started ? s_->parts.engine() : nullptr; }
+
 int runWindowSession(const WindowSessionOptions& options) {
   WindowSession session(options);
-  if (!session.init()) return 1;
-  while (session.running()) {
-    session.waitWhileAway();
-    session.events();
-    if (!session.running()) break;
-    session.frame();
-  }
-  return session.cleanup();
+  if (!session.start()) return 1;
+  while (session.frame()) session.pace();
+  return session.finish();
 }
 
 }  // namespace rc::app

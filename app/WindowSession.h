@@ -11,6 +11,7 @@
 #include <string>
 
 namespace rc {
+class Engine;
 class Host;
 }
 
@@ -48,5 +49,34 @@ struct WindowSessionOptions {
 // Runs the session. Returns the program's exit status: 0 when the player (or a signal) ended it, 1 when the
 // window, the renderer or the first scene could not be had (with the reason on stderr and in the log).
 int runWindowSession(const WindowSessionOptions& options);
+
+// The same session one frame at a time, for a caller that owns the loop (the browser's, which calls back once
+// per display frame and must never block). runWindowSession is start(), then frame() and pace() until
+// frame() says the session is over, then finish().
+class WindowSession {
+public:
+  explicit WindowSession(WindowSessionOptions options);
+  ~WindowSession();
+  WindowSession(const WindowSession&) = delete;
+  WindowSession& operator=(const WindowSession&) = delete;
+
+  // Opens the window, the engine and the first scene. False (with the reason on stderr) when one could not be
+  // had; the session is then over.
+  bool start();
+  // Takes the events that arrived and runs one engine frame. False once the session is over (the player
+  // closed it, a signal, the host's close, the end of a replay).
+  bool frame();
+  // Waits out the rest of the frame's time (or, while the app is away, for the next event, up to a quarter of
+  // a second). The desktop's loop only; the browser paces its frames itself.
+  void pace();
+  // Ends the session: writes the recording, shuts the engine down. The exit status.
+  int finish();
+  // The engine, from a successful start() to finish(); null otherwise.
+  Engine* engine();
+
+private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
 
 }  // namespace rc::app

@@ -3,7 +3,8 @@
 # scripts/make-sounds, sox to listen to and inspect the sounds: `sox FILE -n stats`; Openbox, a window manager
 # for the window tests' virtual display, and x11-utils' xwininfo and xprop to see where it put the window;
 # dpkg-dev and file for cpack's dependency lookup, lintian, appstream and desktop-file-utils to check the package;
-# librsvg2-bin for scripts/make-icons, debootstrap for scripts/check-fresh-root). Sourced, not run.
+# librsvg2-bin for scripts/make-icons, debootstrap for scripts/check-fresh-root; emscripten and chromium for
+# scripts/web). Sourced, not run.
 # What building and playing need (scripts/play installs only these; the play preset builds with no more).
 RICOCHET_PLAYER_PACKAGES=(
   cmake g++ make pkg-config
@@ -22,6 +23,7 @@ RICOCHET_DEVELOPER_PACKAGES=(
   sox libebur128-1
   time  # GNU time: the peak memory of scripts/hostile-sounds
   dpkg-dev file lintian appstream desktop-file-utils librsvg2-bin debootstrap
+  emscripten chromium python3-fonttools  # the browser build, its font and its test (scripts/web)
 )
 RICOCHET_PACKAGES=("${RICOCHET_PLAYER_PACKAGES[@]}" "${RICOCHET_DEVELOPER_PACKAGES[@]}")
 

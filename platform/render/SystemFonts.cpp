@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#ifndef __ANDROID__
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#define RC_FONTCONFIG 1
 #include <fontconfig/fontconfig.h>
 #endif
 #include <unistd.h>
@@ -36,7 +37,7 @@ bool coversChinese(const std::string& path, long index) {
   return covers;
 }
 
-#ifndef __ANDROID__
+#ifdef RC_FONTCONFIG
 FontFace fontconfigAnswer(FcConfig* config, const std::string& pattern) {
   FontFace found;
   FcPattern* asked = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
@@ -83,7 +84,7 @@ FontFace SystemFonts::fromFontLists(const std::string& etcDir, const std::string
   return {};
 }
 
-#ifndef __ANDROID__
+#ifdef RC_FONTCONFIG
 FontFace SystemFonts::fontconfigMatch(const std::string& pattern) {
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return {};
@@ -96,6 +97,8 @@ FontFace SystemFonts::fontconfigMatch(const std::string& pattern) {
 FontFace SystemFonts::chineseFont() {
 #ifdef __ANDROID__
   static const FontFace cached = fromFontLists("/system/etc", "/system/fonts");
+#elif defined(__EMSCRIPTEN__)
+  static const FontFace cached{"/fonts/game.ttf", 0};
 #else
   static const FontFace cached = fontconfigMatch(kChinesePattern);
 #endif

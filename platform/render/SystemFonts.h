@@ -7,6 +7,8 @@
 //   - Android (no fontconfig): the system font lists (/system/etc/font_fallback.xml, fonts.xml) name the
 //     `lang="zh-Hans"` file and face; without a usable list, the files Chinese fonts had on older releases,
 //     with the face chosen by its name (FontFile::simplifiedChineseFace).
+//   - the browser (no fontconfig, no system fonts): the font packed with the web assets, /fonts/game.ttf
+//     (scripts/web cuts the characters the game shows out of WenQuanYi Micro Hei), face 0.
 // SDL_ttf must be started (TTF_Init) before chineseFont() or fromFontLists() is called. Any thread.
 #include <string>
 
@@ -26,7 +28,7 @@ public:
   // known file names in `fontDir`. {"" , -1} when nothing there covers Chinese.
   static FontFace fromFontLists(const std::string& etcDir, const std::string& fontDir);
 
-#ifndef __ANDROID__
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
   static constexpr const char* kChinesePattern = "WenQuanYi Micro Hei,sans-serif:lang=zh-cn";
   // fontconfig's best match for a pattern (FcNameParse syntax) that covers 中 and 文, with its face index.
   static FontFace fontconfigMatch(const std::string& pattern);
