@@ -6,6 +6,16 @@ add_library(main SHARED
   ${CMAKE_SOURCE_DIR}/app/AssetUnpacker.cpp
   ${CMAKE_SOURCE_DIR}/app/GameWindow.cpp
   ${CMAKE_SOURCE_DIR}/app/ProgramSetup.cpp
+  # What the window session reaches: recordings and replays, the state report and the scene watcher.
+  ${CMAKE_SOURCE_DIR}/app/Scenario.cpp
+  ${CMAKE_SOURCE_DIR}/app/ScenarioPlayback.cpp
+  ${CMAKE_SOURCE_DIR}/app/ScenarioRunner.cpp
+  ${CMAKE_SOURCE_DIR}/app/SceneWatcher.cpp
+  ${CMAKE_SOURCE_DIR}/app/ScratchFolder.cpp
+  ${CMAKE_SOURCE_DIR}/app/SessionRecorder.cpp
+  ${CMAKE_SOURCE_DIR}/app/StateReport.cpp
+  ${CMAKE_SOURCE_DIR}/app/TraceParts.cpp
+  ${CMAKE_SOURCE_DIR}/app/WatchedValue.cpp
   ${CMAKE_SOURCE_DIR}/app/WindowRendererChoice.cpp
   ${CMAKE_SOURCE_DIR}/app/WindowSession.cpp)
 target_include_directories(main PRIVATE ${CMAKE_SOURCE_DIR})

@@ -13,9 +13,14 @@ add_executable(ricochet
   ${CMAKE_SOURCE_DIR}/app/WebHost.cpp
   ${CMAKE_SOURCE_DIR}/app/GameWindow.cpp
   ${CMAKE_SOURCE_DIR}/app/ProgramSetup.cpp
+  ${CMAKE_SOURCE_DIR}/app/Scenario.cpp
+  ${CMAKE_SOURCE_DIR}/app/ScenarioPlayback.cpp
   ${CMAKE_SOURCE_DIR}/app/ScenarioRunner.cpp
+  ${CMAKE_SOURCE_DIR}/app/SceneWatcher.cpp
+  ${CMAKE_SOURCE_DIR}/app/ScratchFolder.cpp
   ${CMAKE_SOURCE_DIR}/app/SessionRecorder.cpp
   ${CMAKE_SOURCE_DIR}/app/StateReport.cpp
+  ${CMAKE_SOURCE_DIR}/app/TraceParts.cpp
   ${CMAKE_SOURCE_DIR}/app/WatchedValue.cpp
   ${CMAKE_SOURCE_DIR}/app/WindowRendererChoice.cpp
   ${CMAKE_SOURCE_DIR}/app/WindowSession.cpp)
