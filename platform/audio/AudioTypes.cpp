@@ -2,6 +2,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/DeferredDevice.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace rc {
