@@ -4,12 +4,12 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "app/ComponentCatalogue.h"
 #include "app/ProgramSetup.h"
 #include "app/Subcommand.h"
+#include "platform/core/FileRead.h"
+#include "platform/core/FileWrite.h"
 
 namespace rc::app {
 
@@ -18,26 +18,28 @@ namespace {
 int runComponents(const std::string& out, const std::string& check) {
   const std::string catalogue = componentCatalogue();
   if (!check.empty()) {
-    std::ifstream in(check, std::ios::binary);
-    std::ostringstream held;
-    held << in.rdbuf();
-    if (in && held.str() == catalogue) return 0;
+    std::string held;
+    try {
+      held = readRegularFile(check, 16u << 20);
+    } catch (const LoadError&) {
+      // Missing or unreadable counts as not the catalogue: the message below says how to make it.
+    }
+    if (held == catalogue) return 0;
     std::fprintf(stderr, "ricochet components: %s is not the catalogue of the registered types; write it again with "
                          "`ricochet components --out %s`\n", check.c_str(), check.c_str());
     return kExitFailure;
   }
-  if (!out.empty()) {
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file << catalogue;
-    file.close();
-    if (file) return 0;
-    std::fprintf(stderr, "ricochet components: cannot write %s\n", out.c_str());
+  // The program's one writer: a file is replaced whole or left as it was; standard output is checked too.
+  try {
+    if (out.empty())
+      writeStandardOutput(catalogue);
+    else
+      writeFileReplacing(out, catalogue);
+  } catch (const FileWriteError& e) {
+    std::fprintf(stderr, "ricochet components: %s\n", e.what());
     return kExitFailure;
   }
-  std::fputs(catalogue.c_str(), stdout);
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fprintf(stderr, "ricochet components: cannot write the catalogue to standard output\n");
-  return kExitFailure;
+  return 0;
 }
 
 }  // namespace

@@ -8,22 +8,11 @@ if(NOT EXISTS "${RICOCHET_WEB_FONT}")
   message(FATAL_ERROR "RICOCHET_WEB_FONT: ${RICOCHET_WEB_FONT} does not exist (Debian's fonts-wqy-microhei)")
 endif()
 
+include(${CMAKE_SOURCE_DIR}/cmake/WindowAppSources.cmake)
 add_executable(ricochet
   ${CMAKE_SOURCE_DIR}/app/WebMain.cpp
   ${CMAKE_SOURCE_DIR}/app/WebHost.cpp
-  ${CMAKE_SOURCE_DIR}/app/GameWindow.cpp
-  ${CMAKE_SOURCE_DIR}/app/ProgramSetup.cpp
-  ${CMAKE_SOURCE_DIR}/app/Scenario.cpp
-  ${CMAKE_SOURCE_DIR}/app/ScenarioPlayback.cpp
-  ${CMAKE_SOURCE_DIR}/app/ScenarioRunner.cpp
-  ${CMAKE_SOURCE_DIR}/app/SceneWatcher.cpp
-  ${CMAKE_SOURCE_DIR}/app/ScratchFolder.cpp
-  ${CMAKE_SOURCE_DIR}/app/SessionRecorder.cpp
-  ${CMAKE_SOURCE_DIR}/app/StateReport.cpp
-  ${CMAKE_SOURCE_DIR}/app/TraceParts.cpp
-  ${CMAKE_SOURCE_DIR}/app/WatchedValue.cpp
-  ${CMAKE_SOURCE_DIR}/app/WindowRendererChoice.cpp
-  ${CMAKE_SOURCE_DIR}/app/WindowSession.cpp)
+  ${RICOCHET_WINDOW_APP_SOURCES})
 target_include_directories(ricochet PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(ricochet PRIVATE game ricochet_deps)
 ricochet_warnings(ricochet)
