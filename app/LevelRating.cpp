@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -165,6 +166,83 @@ Sequence continuation(const RateOptions& o, const Sequence& prefix, int moves, s
 
 }  // namespace
 
+namespace {
+
+// The release windows of the par win, shot by shot; a level whose windows all run to the scan is at rest.
+void measureWindows(CountingWorld& w, const SolveResult& best, const RateOptions& o, LevelRating& r) {
+  int narrowest = std::numeric_limits<int>::max();
+  for (size_t i = 0; i < best.shots.size(); ++i) {
+    const Window win = windowOf(w, best.shots, i, o.windowScan);
+    if (i == 0) r.windowFirst = win.first, r.windowLast = win.last;
+    if (win.bounded) narrowest = std::min(narrowest, win.width());
+  }
+  r.inMotion = narrowest != std::numeric_limits<int>::max();
+  if (r.inMotion) r.releaseWindow = narrowest;
+}
+
+// What the grid's first shots did: which won at once (each win kept whole, for the bounces), and the open ones
+// grouped by the state they leave, by first appearance.
+struct GridOutcome {
+  std::vector<char> wins;
+  std::vector<Sequence> winsPlayed;
+  std::vector<std::vector<size_t>> groups;
+  long plays = 0;
+};
+
+// The grid, played by the workers; each win is played again in a fresh world by the judge. False with r.error set
+// when the workers fail.
+bool playGrid(const RateOptions& o, const std::vector<Sequence>& grid, int moves, Clock::time_point started,
+              GridOutcome& out, LevelRating& r) {
+  auto judge = [](const Sequence& seq, const SolverPool::FreshPlay& fresh) {
+    Judgement j;
+    j.fresh = fresh(seq);
+    // No margin is asked, and a win that "holds" would stop the round: every win is fragile here.
+    j.check = j.fresh.outcome == PlayOutcome::Won ? Check::Fragile : Check::NotReplayed;
+    return j;
+  };
+  out.wins.assign(grid.size(), 0);
+  SolverPool pool(std::max(1, o.jobs), o.assetDir, o.level, judge);
+  pool.run(grid, SolverLimits{std::numeric_limits<long>::max(), started, 1e12});
+  if (!pool.error().empty()) {
+    r.error = pool.error();
+    return false;
+  }
+  out.plays = pool.plays();
+  // The level left alone, in a world as plain as the workers' (the probe would change the signature).
+  const PlayResult alone = LevelWorld(o.assetDir, o.level).play({});
+  std::unordered_map<uint64_t, size_t> groupOf;
+  for (size_t i = 0; i < grid.size(); ++i) {
+    if (pool.judged(i).check == Check::Fragile) {
+      out.wins[i] = 1;
+      out.winsPlayed.push_back(grid[i]);
+      continue;
+    }
+    const PlayResult& p = pool.result(i);
+    if (moves < 2 || p.outcome != PlayOutcome::Open || p.signature == alone.signature) continue;
+    auto [it, fresh] = groupOf.try_emplace(p.signature, out.groups.size());
+    if (fresh) out.groups.push_back({});
+    out.groups[it->second].push_back(i);
+  }
+  return true;
+}
+
+// Each state the grid's first shots leave open, searched on once from its first shot: a state that can still be
+// won makes every first shot that leaves it a winning start. False with r.error set when a search fails.
+bool searchOpenStates(const RateOptions& o, const std::vector<Sequence>& grid, GridOutcome& g, LevelRating& r,
+                      const std::function<void(const std::string&)>& say) {
+  for (size_t k = 0; k < g.groups.size(); ++k) {
+    say("rate " + o.level + ": state " + std::to_string(k + 1) + " of " + std::to_string(g.groups.size()));
+    const Sequence rest = continuation(o, grid[g.groups[k].front()], r.moves, r.error);
+    if (!r.error.empty()) return false;
+    if (rest.empty()) continue;
+    for (size_t i : g.groups[k]) g.wins[i] = 1;
+    g.winsPlayed.push_back(rest);
+  }
+  return true;
+}
+
+}  // namespace
+
 LevelRating rateLevel(const RateOptions& o) {
   LevelRating r;
   const auto started = Clock::now();
@@ -186,7 +264,6 @@ LevelRating rateLevel(const RateOptions& o) {
   }
   r.moves = static_cast<int>(best.shots.size());
   r.par = tapsOf(best.shots);
-  long plays = best.plays;
 
   std::unique_ptr<CountingWorld> counting;
   try {
@@ -196,73 +273,21 @@ LevelRating rateLevel(const RateOptions& o) {
     return r;
   }
   CountingWorld& w = *counting;
-
-  // The release windows of the par win, shot by shot; a level whose windows all run to the scan is at rest.
   say("rate " + o.level + ": release windows");
-  int narrowest = std::numeric_limits<int>::max();
-  for (size_t i = 0; i < best.shots.size(); ++i) {
-    const Window win = windowOf(w, best.shots, i, o.windowScan);
-    if (i == 0) r.windowFirst = win.first, r.windowLast = win.last;
-    if (win.bounded) narrowest = std::min(narrowest, win.width());
-  }
-  r.inMotion = narrowest != std::numeric_limits<int>::max();
-  if (r.inMotion) r.releaseWindow = narrowest;
+  measureWindows(w, best, o, r);
 
-  // The grid, played by the workers; each win is played again in a fresh world by the judge.
   const std::vector<Sequence> grid = gridOf(w.world(), o, r.inMotion, r);
-  auto judge = [](const Sequence& seq, const SolverPool::FreshPlay& fresh) {
-    Judgement j;
-    j.fresh = fresh(seq);
-    // No margin is asked, and a win that "holds" would stop the round: every win is fragile here.
-    j.check = j.fresh.outcome == PlayOutcome::Won ? Check::Fragile : Check::NotReplayed;
-    return j;
-  };
   say("rate " + o.level + ": " + std::to_string(grid.size()) + " first shots");
-  std::vector<char> wins(grid.size(), 0);
-  std::vector<Sequence> winsPlayed;  // for the bounces: each win as a whole
-  std::vector<std::vector<size_t>> groups;  // open first shots by the state they leave, by first appearance
-  std::vector<uint64_t> groupSignature;
-  {
-    SolverPool pool(std::max(1, o.jobs), o.assetDir, o.level, judge);
-    pool.run(grid, SolverLimits{std::numeric_limits<long>::max(), started, 1e12});
-    if (!pool.error().empty()) {
-      r.error = pool.error();
-      return r;
-    }
-    plays += pool.plays();
-    // The level left alone, in a world as plain as the workers' (the probe would change the signature).
-    const PlayResult alone = LevelWorld(o.assetDir, o.level).play({});
-    std::unordered_map<uint64_t, size_t> groupOf;
-    for (size_t i = 0; i < grid.size(); ++i) {
-      if (pool.judged(i).check == Check::Fragile) {
-        wins[i] = 1;
-        winsPlayed.push_back(grid[i]);
-        continue;
-      }
-      const PlayResult& p = pool.result(i);
-      if (r.moves < 2 || p.outcome != PlayOutcome::Open || p.signature == alone.signature) continue;
-      auto [it, fresh] = groupOf.try_emplace(p.signature, groups.size());
-      if (fresh) groups.push_back({});
-      groups[it->second].push_back(i);
-    }
-  }
-  // Each state the grid's first shots leave open, searched on once from its first shot.
-  for (size_t g = 0; g < groups.size(); ++g) {
-    say("rate " + o.level + ": state " + std::to_string(g + 1) + " of " + std::to_string(groups.size()));
-    const Sequence rest = continuation(o, grid[groups[g].front()], r.moves, r.error);
-    if (!r.error.empty()) return r;
-    if (rest.empty()) continue;
-    for (size_t i : groups[g]) wins[i] = 1;
-    winsPlayed.push_back(rest);
-  }
-  r.winningStarts = static_cast<int>(std::count(wins.begin(), wins.end(), 1));
+  GridOutcome g;
+  if (!playGrid(o, grid, r.moves, started, g, r) || !searchOpenStates(o, grid, g, r, say)) return r;
+  r.winningStarts = static_cast<int>(std::count(g.wins.begin(), g.wins.end(), 1));
 
-  winsPlayed.push_back(best.shots);
-  for (const Sequence& seq : winsPlayed) {
+  g.winsPlayed.push_back(best.shots);
+  for (const Sequence& seq : g.winsPlayed) {
     if (w.play(seq).outcome != PlayOutcome::Won) continue;
     if (r.fewestBounces < 0 || w.bounces() < r.fewestBounces) r.fewestBounces = w.bounces();
   }
-  r.plays = plays;
+  r.plays = best.plays + g.plays;
   r.seconds = std::chrono::duration<double>(Clock::now() - started).count();
   return r;
 }
