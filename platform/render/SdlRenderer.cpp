@@ -511,6 +511,59 @@ size_t SdlRenderer::TurnedKeyHash::operator()(const TurnedKey& k) const {
   return h;
 }
 
+// A texture holding the copy SDL would make of `t` for `key`: its turned (or scaled) pixels, untinted and
+// unblended, with room for any angle about the pivot. False when the renderer cannot make one.
+bool SdlRenderer::makeKept(Texture& t, const TurnedKey& key, Turned& kept) {
+  const bool scaledOnly = key.flip == kScaledOnly;
+  const SDL_FPoint center{key.centerX, key.centerY};
+  if (scaledOnly) {
+    kept.w = key.w;
+    kept.h = key.h;
+  } else {
+    // Room for the copy turned any way about its pivot, and two pixels to spare.
+    const float cx = key.centerX, cy = key.centerY;
+    const float radius = std::sqrt(std::max(cx * cx, (key.w - cx) * (key.w - cx)) +
+                                   std::max(cy * cy, (key.h - cy) * (key.h - cy)));
+    kept.offsetX = static_cast<int>(std::ceil(radius - cx)) + 2;
+    kept.offsetY = static_cast<int>(std::ceil(radius - cy)) + 2;
+    kept.w = kept.offsetX + static_cast<int>(std::ceil(cx + radius)) + 2;
+    kept.h = kept.offsetY + static_cast<int>(std::ceil(cy + radius)) + 2;
+  }
+  // In the pixel format of SDL's own temporary copy, so that the copy to the screen is the same blit: the
+  // sprite's format, but for a turned copy at another size than its texture's, which SDL scales into ARGB8888
+  // before turning it.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  int textureW = 0, textureH = 0;
+  SDL_QueryTexture(t.texture, &format, nullptr, &textureW, &textureH);
+  if (!scaledOnly && (textureW != key.w || textureH != key.h)) format = SDL_PIXELFORMAT_ARGB8888;
+  kept.target = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, kept.w, kept.h);
+  if (!kept.target || SDL_SetRenderTarget(renderer_, kept.target) != 0) {
+    if (kept.target) SDL_DestroyTexture(kept.target);
+    return false;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  // Unblended and untinted into a clear target, the target holds exactly SDL's turned (or scaled) pixels;
+  // copied with the draw's tint and blend mode below, they land as SDL's own temporary copy would.
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(t.texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(t.texture, &a);
+  SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.texture, 255);
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+  const SDL_FRect inside{static_cast<float>(kept.offsetX), static_cast<float>(kept.offsetY), static_cast<float>(key.w),
+                         static_cast<float>(key.h)};
+  if (scaledOnly) SDL_RenderCopyF(renderer_, t.texture, nullptr, &inside);
+  else
+    SDL_RenderCopyExF(renderer_, t.texture, nullptr, &inside, key.angle, &center,
+                      static_cast<SDL_RendererFlip>(key.flip));
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureBlendMode(t.texture, t.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(t.texture, r, g, b);
+  SDL_SetTextureAlphaMod(t.texture, a);
+  return true;
+}
+
 void SdlRenderer::drawKept(Texture& t, const SDL_FRect& dst, double angle, float centerX, float centerY, int flip) {
   // The software renderer places the copy at the draw's rectangle cut to whole pixels; the turned (or scaled)
   // pixels depend only on its size, the angle, the pivot and the mirroring, so a kept copy is moved by whole
@@ -533,49 +586,10 @@ void SdlRenderer::drawKept(Texture& t, const SDL_FRect& dst, double angle, float
       return;
     }
     Turned kept;
-    if (scaledOnly) {
-      kept.w = key.w;
-      kept.h = key.h;
-    } else {
-      // Room for the copy turned any way about its pivot, and two pixels to spare.
-      const float radius = std::sqrt(std::max(centerX * centerX, (key.w - centerX) * (key.w - centerX)) +
-                                     std::max(centerY * centerY, (key.h - centerY) * (key.h - centerY)));
-      kept.offsetX = static_cast<int>(std::ceil(radius - centerX)) + 2;
-      kept.offsetY = static_cast<int>(std::ceil(radius - centerY)) + 2;
-      kept.w = kept.offsetX + static_cast<int>(std::ceil(centerX + radius)) + 2;
-      kept.h = kept.offsetY + static_cast<int>(std::ceil(centerY + radius)) + 2;
-    }
-    // In the pixel format of SDL's own temporary copy, so that the copy to the screen is the same blit: the
-    // sprite's format, but for a turned copy at another size than its texture's, which SDL scales into ARGB8888
-    // before turning it.
-    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    int textureW = 0, textureH = 0;
-    SDL_QueryTexture(t.texture, &format, nullptr, &textureW, &textureH);
-    if (!scaledOnly && (textureW != key.w || textureH != key.h)) format = SDL_PIXELFORMAT_ARGB8888;
-    kept.target = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, kept.w, kept.h);
-    if (!kept.target || SDL_SetRenderTarget(renderer_, kept.target) != 0) {
-      if (kept.target) SDL_DestroyTexture(kept.target);
+    if (!makeKept(t, key, kept)) {
       direct();
       return;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    // Unblended and untinted into a clear target, the target holds exactly SDL's turned (or scaled) pixels;
-    // copied with the draw's tint and blend mode below, they land as SDL's own temporary copy would.
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_GetTextureColorMod(t.texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(t.texture, &a);
-    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t.texture, 255);
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
-    const SDL_FRect inside{static_cast<float>(kept.offsetX), static_cast<float>(kept.offsetY), static_cast<float>(key.w),
-                           static_cast<float>(key.h)};
-    if (scaledOnly) SDL_RenderCopyF(renderer_, t.texture, nullptr, &inside);
-    else SDL_RenderCopyExF(renderer_, t.texture, nullptr, &inside, angle, &center, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetTextureBlendMode(t.texture, t.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(t.texture, r, g, b);
-    SDL_SetTextureAlphaMod(t.texture, a);
     it = turned_.emplace(key, kept).first;
   }
   Turned& kept = it->second;

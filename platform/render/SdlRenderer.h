@@ -139,6 +139,7 @@ private:
   // Draws a turned or mirrored copy, or with flip kScaledOnly a scaled one (software renderer): from the kept
   // texture when there is one.
   void drawKept(Texture& t, const SDL_FRect& dst, double angle, float centerX, float centerY, int flip);
+  bool makeKept(Texture& t, const TurnedKey& key, Turned& kept);
   // Whether a copy to `dst` reaches past the output's edge (where SDL scales through a temporary surface).
   bool crossesEdge(const SDL_FRect& dst) const;
   // Whether a copy to `dst` lies inside the viewport and the clip rectangle (so that SDL does not cut it).
