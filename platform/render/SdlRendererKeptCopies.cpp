@@ -1,0 +1,130 @@
+// The software renderer's kept copies: a turned, mirrored or scaled copy of a sprite that a frame draws again as
+// the frame before did is made once, by SDL's own call, into a texture, and copied as it is from then on (SDL would
+// make a temporary surface for it on every draw). Part of SdlRenderer (SdlRenderer.h).
+#include "platform/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace rc {
+
+size_t SdlRenderer::TurnedKeyHash::operator()(const TurnedKey& k) const {
+  size_t h = std::hash<const void*>()(k.source);
+  auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix(std::hash<int>()(k.w));
+  mix(std::hash<int>()(k.h));
+  mix(std::hash<double>()(k.angle));
+  mix(std::hash<float>()(k.centerX));
+  mix(std::hash<float>()(k.centerY));
+  mix(std::hash<int>()(k.flip));
+  return h;
+}
+
+// A texture holding the copy SDL would make of `t` for `key`: its turned (or scaled) pixels, untinted and
+// unblended, with room for any angle about the pivot. False when the renderer cannot make one.
+bool SdlRenderer::makeKept(Texture& t, const TurnedKey& key, Turned& kept) {
+  const bool scaledOnly = key.flip == kScaledOnly;
+  const SDL_FPoint center{key.centerX, key.centerY};
+  if (scaledOnly) {
+    kept.w = key.w;
+    kept.h = key.h;
+  } else {
+    // Room for the copy turned any way about its pivot, and two pixels to spare.
+    const float cx = key.centerX, cy = key.centerY;
+    const float radius = std::sqrt(std::max(cx * cx, (key.w - cx) * (key.w - cx)) +
+                                   std::max(cy * cy, (key.h - cy) * (key.h - cy)));
+    kept.offsetX = static_cast<int>(std::ceil(radius - cx)) + 2;
+    kept.offsetY = static_cast<int>(std::ceil(radius - cy)) + 2;
+    kept.w = kept.offsetX + static_cast<int>(std::ceil(cx + radius)) + 2;
+    kept.h = kept.offsetY + static_cast<int>(std::ceil(cy + radius)) + 2;
+  }
+  // In the pixel format of SDL's own temporary copy, so that the copy to the screen is the same blit: the
+  // sprite's format, but for a turned copy at another size than its texture's, which SDL scales into ARGB8888
+  // before turning it.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  int textureW = 0, textureH = 0;
+  SDL_QueryTexture(t.texture, &format, nullptr, &textureW, &textureH);
+  if (!scaledOnly && (textureW != key.w || textureH != key.h)) format = SDL_PIXELFORMAT_ARGB8888;
+  kept.target = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, kept.w, kept.h);
+  if (!kept.target || SDL_SetRenderTarget(renderer_, kept.target) != 0) {
+    if (kept.target) SDL_DestroyTexture(kept.target);
+    return false;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  // Unblended and untinted into a clear target, the target holds exactly SDL's turned (or scaled) pixels;
+  // copied with the draw's tint and blend mode below, they land as SDL's own temporary copy would.
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(t.texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(t.texture, &a);
+  SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.texture, 255);
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+  const SDL_FRect inside{static_cast<float>(kept.offsetX), static_cast<float>(kept.offsetY), static_cast<float>(key.w),
+                         static_cast<float>(key.h)};
+  if (scaledOnly) SDL_RenderCopyF(renderer_, t.texture, nullptr, &inside);
+  else
+    SDL_RenderCopyExF(renderer_, t.texture, nullptr, &inside, key.angle, &center,
+                      static_cast<SDL_RendererFlip>(key.flip));
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureBlendMode(t.texture, t.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(t.texture, r, g, b);
+  SDL_SetTextureAlphaMod(t.texture, a);
+  return true;
+}
+
+void SdlRenderer::drawKept(Texture& t, const SDL_FRect& dst, double angle, float centerX, float centerY, int flip) {
+  // The software renderer places the copy at the draw's rectangle cut to whole pixels; the turned (or scaled)
+  // pixels depend only on its size, the angle, the pivot and the mirroring, so a kept copy is moved by whole
+  // pixels alone.
+  const TurnedKey key{t.texture, static_cast<int>(dst.w), static_cast<int>(dst.h), angle, centerX, centerY, flip};
+  const SDL_FPoint center{centerX, centerY};
+  const bool scaledOnly = flip == kScaledOnly;
+  auto direct = [&] {
+    if (scaledOnly) SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    else SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, angle, &center, static_cast<SDL_RendererFlip>(flip));
+  };
+  auto it = turned_.find(key);
+  if (it == turned_.end()) {
+    const size_t hash = TurnedKeyHash()(key);
+    Seen& seen = seen_[hash % seen_.size()];
+    const bool repeated = seen.hash == hash && seen.frame + 1 == frame_;
+    if (seen.hash != hash || seen.frame != frame_) seen = {hash, frame_};
+    if (!repeated || key.w < 1 || key.h < 1) {
+      direct();
+      return;
+    }
+    Turned kept;
+    if (!makeKept(t, key, kept)) {
+      direct();
+      return;
+    }
+    it = turned_.emplace(key, kept).first;
+  }
+  Turned& kept = it->second;
+  kept.lastUsed = frame_;
+  // A turned copy blends (its edges); a scaled one as its sprite does now.
+  const bool blending = !scaledOnly || t.blending;
+  if (kept.blending != blending || !kept.modeSet) {
+    SDL_SetTextureBlendMode(kept.target, blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    kept.blending = blending;
+    kept.modeSet = true;
+  }
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(t.texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(t.texture, &a);
+  SDL_SetTextureColorMod(kept.target, r, g, b);
+  SDL_SetTextureAlphaMod(kept.target, a);
+  const SDL_Rect at{static_cast<int>(dst.x) - kept.offsetX, static_cast<int>(dst.y) - kept.offsetY, kept.w, kept.h};
+  SDL_RenderCopy(renderer_, kept.target, nullptr, &at);
+}
+
+void SdlRenderer::dropTurned() {
+  for (auto& [k, kept] : turned_) SDL_DestroyTexture(kept.target);
+  turned_.clear();
+}
+
+}  // namespace rc
