@@ -50,6 +50,7 @@ int playInWindow(const std::string& assetsOption, const std::string& sceneOption
   }
   SessionLogFile logFile;
   WindowSessionOptions session;
+  session.command = "ricochet play";
   session.assets = assets;
   session.scene = sceneOption;
   session.fullscreen = extras.fullscreen;

@@ -144,14 +144,9 @@ std::string noDisplayReason() {
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
     return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 #endif
-  // SDL falls back to drivers that show nothing (offscreen) when no display answers: ask it which one it
-  // would take, and refuse those.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display to open a window on: ") + SDL_GetError();
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool shows = driver && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (shows) return {};
-  return "no display to open a window on (the display named by DISPLAY or WAYLAND_DISPLAY does not answer)";
+  // A display that is named but does not answer is found where the window opens (the session refuses SDL's
+  // fallback to a driver that shows nothing): asking SDL here too would open the display twice at start-up.
+  return {};
 }
 
 }  // namespace rc::app

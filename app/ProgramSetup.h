@@ -50,9 +50,9 @@ std::unique_ptr<Engine> makeEngine(const std::string& assetDir, bool headless, V
 // project lists no scene or the name is not in the list.
 std::string startScene(Engine& engine, const std::string& name);
 
-// Whether a window can be shown: "" when so, else why not (no X or Wayland display answers). SDL would
-// otherwise fall back to its invisible offscreen driver. SDL_VIDEODRIVER, when set, is taken as the user's
-// choice and not second-guessed. Initialises SDL's video for the look and quits it again.
+// Whether a window could be shown, from the environment alone: "" when a display is named (or SDL_VIDEODRIVER,
+// taken as the user's choice, is set), else why not. A named display that does not answer is refused where the
+// window opens (WindowSession), so the display is opened once.
 std::string noDisplayReason();
 
 }  // namespace rc::app

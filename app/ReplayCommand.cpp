@@ -49,6 +49,7 @@ int runReplay(const std::string& file, const std::string& assetsOption) {
     return kExitFailure;
   }
   WindowSessionOptions session;
+  session.command = "ricochet replay";
   session.assets = assets;
   session.settingsPath = folder->file("settings.db");
   session.replay = playback;

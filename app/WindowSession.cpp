@@ -197,14 +197,15 @@ bool SessionParts::init() {
 bool SessionParts::openEngine() {
   video_.emplace();
   if (!video_->ok) {
-    std::fprintf(stderr, "ricochet: no video: %s\n", SDL_GetError());
+    std::fprintf(stderr, "%s: no display to open a window on: %s\n", options_.command.c_str(), SDL_GetError());
     return false;
   }
-  // SDL falls back to a driver that shows nothing when the display it was given stops answering between the
-  // program's first look and this one: a window nobody can see is refused, unless that driver was asked for.
+  // SDL falls back to a driver that shows nothing when the display it was given does not answer: a window nobody
+  // can see is refused, unless that driver was asked for.
   if (const char* driver = SDL_GetCurrentVideoDriver(); !std::getenv("SDL_VIDEODRIVER") && driver &&
       (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-    std::fprintf(stderr, "ricochet: no display to open a window on (SDL fell back to its '%s' driver)\n", driver);
+    std::fprintf(stderr, "%s: no display to open a window on (the display named by DISPLAY or WAYLAND_DISPLAY does "
+                 "not answer; SDL fell back to its '%s' driver)\n", options_.command.c_str(), driver);
     return false;
   }
   try {

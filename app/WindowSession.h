@@ -32,6 +32,7 @@ struct WindowSessionOptions {
   bool phone = false;        // the whole screen at its own size, always, and no console strip (the phone's entry)
   bool fullscreen = false;   // desktop: start in desktop fullscreen (F11 toggles); otherwise a window fitted
                              // to the display (GameWindow.h)
+  std::string command = "ricochet";  // the command's name, before its messages ("ricochet play")
   bool stopOnSignals = true; // SIGINT and SIGTERM end the loop (exit status 0); off where the OS owns signals
   // The engine's random seed; unset: a new one each session.
   std::optional<uint64_t> seed;

@@ -26,9 +26,9 @@ public:
     using namespace std::chrono_literals;
     std::string xvfb = std::filesystem::exists("/usr/bin/Xvfb") ? "/usr/bin/Xvfb" : "Xvfb";
     server_ = std::make_unique<ChildProcess>(
-        // -noreset: an X server with no client left resets itself, and refuses connections while it does; the
-        // game's first look at the display (it asks SDL whether a display answers) is such a last client, and
-        // its window, opened a moment later, then met a resetting server and fell back to drawing nowhere.
+        // -noreset: an X server with no client left resets itself, and refuses connections while it does; any
+        // short-lived client before the game (a probe of the display, an xdotool search) would be such a last
+        // client, and the game's window, opened a moment later, would meet a resetting server.
         std::vector<std::string>{xvfb, "-displayfd", "1", "-screen", "0", options.screen, "-nolisten", "tcp",
                                  "-noreset"},
         std::vector<std::string>{}, logFile.string());
