@@ -3,8 +3,8 @@
 # scripts/make-sounds, sox to listen to and inspect the sounds: `sox FILE -n stats`; Openbox, a window manager
 # for the window tests' virtual display, and x11-utils' xwininfo and xprop to see where it put the window;
 # dpkg-dev and file for cpack's dependency lookup, lintian, appstream and desktop-file-utils to check the package;
-# librsvg2-bin for scripts/make-icons, debootstrap for scripts/check-fresh-root; emscripten and chromium for
-# scripts/web). Sourced, not run.
+# librsvg2-bin for scripts/make-icons, debootstrap for scripts/check-fresh-root; the browser build's own list
+# below). Sourced, not run.
 # What building and playing need (scripts/play installs only these; the play preset builds with no more).
 RICOCHET_PLAYER_PACKAGES=(
   cmake g++ make pkg-config
@@ -23,9 +23,13 @@ RICOCHET_DEVELOPER_PACKAGES=(
   sox libebur128-1
   time  # GNU time: the peak memory of scripts/hostile-sounds
   dpkg-dev file lintian appstream desktop-file-utils librsvg2-bin debootstrap
-  emscripten chromium python3-fonttools  # the browser build, its font and its test (scripts/web)
 )
-RICOCHET_PACKAGES=("${RICOCHET_PLAYER_PACKAGES[@]}" "${RICOCHET_DEVELOPER_PACKAGES[@]}")
+# What the browser build and its test add (scripts/web; scripts/test installs it too): emscripten, dpkg-dev's
+# dpkg-source for Debian's source packages, tcl for SQLite's amalgamation, curl and patch for a source the mirror
+# lacks, python3-fonttools for the font's subset, chromium for the browser test. The libraries' sources also
+# need apt's deb-src entry (ricochet_web_sources).
+RICOCHET_WEB_PACKAGES=(emscripten dpkg-dev tcl curl patch python3-fonttools chromium)
+RICOCHET_PACKAGES=("${RICOCHET_PLAYER_PACKAGES[@]}" "${RICOCHET_DEVELOPER_PACKAGES[@]}" "${RICOCHET_WEB_PACKAGES[@]}")
 
 # ricochet_missing_packages PACKAGE...: those of PACKAGE... not installed.
 ricochet_missing_packages() {
@@ -36,10 +40,12 @@ ricochet_missing_packages() {
   echo "${missing[@]}"
 }
 
-# ricochet_install_packages [player]: installs what is missing of both lists, or of the player's alone.
+# ricochet_install_packages [player|web]: installs what is missing of every list, or of the player's or the
+# browser build's alone.
 ricochet_install_packages() {
   local wanted=("${RICOCHET_PACKAGES[@]}") missing
   if [ "${1:-}" = player ]; then wanted=("${RICOCHET_PLAYER_PACKAGES[@]}"); fi
+  if [ "${1:-}" = web ]; then wanted=("${RICOCHET_WEB_PACKAGES[@]}"); fi
   missing=$(ricochet_missing_packages "${wanted[@]}")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
@@ -52,4 +58,22 @@ ricochet_install_packages() {
   apt-get update -qq
   # shellcheck disable=SC2086
   apt-get install -y -qq --no-install-recommends $missing
+}
+
+# ricochet_web_sources: apt's deb-src entry for bookworm, added when apt knows no source package (the browser
+# build's libraries are built from Debian's own sources with `apt-get source`).
+ricochet_web_sources() {
+  apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:' && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "The browser build needs apt's deb-src entry; as root, run: source scripts/deps.sh; ricochet_web_sources" >&2
+    exit 1
+  fi
+  cat >/etc/apt/sources.list.d/ricochet-web-src.sources <<'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  apt-get update -qq
 }
