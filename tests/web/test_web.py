@@ -8,7 +8,8 @@
    and its console) and Level1's button enter Level1 (Level2 is locked on the grid), and a press and release at Level1's committed win aim wins it.
 3. After a reload of the page (the settings on IndexedDB), Level2 is unlocked on the grid.
 Every wait is for a state of the game, which the page's probes report (app/WebMain.cpp). Exit status 0 when all
-passed; the first failure ends the run with its reason. --out keeps the screenshots (launch, menu, won Level1).
+passed; the first failure ends the run with its reason. --out keeps the screenshots (launch, main menu, level
+grid, won Level1).
 """
 import argparse
 import json
@@ -96,9 +97,14 @@ class Game:
         self.wait("the first frame", lambda: self.page.evaluate(
             "typeof Module !== 'undefined' && Module.ricochetFirstFrame !== undefined"))
 
-    def to_level_grid(self):
+    def to_level_grid(self, out=None):
+        """From the launch scene to the level grid; with out, keeps the main menu's picture there as menu.png."""
         self.click("StartButton")
         self.click("closeallPanel")
+        if out:
+            self.wait("the main menu", lambda: self.state()["scene"] == "MainMenu" and self.object_point("PlayButton"))
+            self.frames_pass(30)  # the menu's buttons have come in
+            save(out, "menu.png", self.page.screenshot_of("#canvas"))
         self.click("PlayButton")
         self.wait("the level grid", lambda: self.watch("#LevelSelectionUI.active"))
 
@@ -175,8 +181,8 @@ def main():
             print("first frame drawn %.0f ms after the page started loading" % load_ms, flush=True)
             launch_matches(game, args.ricochet, args.out)
 
-            game.to_level_grid()
-            save(args.out, "menu-grid.png", page.screenshot_of("#canvas"))
+            game.to_level_grid(args.out)
+            save(args.out, "level-grid.png", page.screenshot_of("#canvas"))
             check(game.watch("#Lock02.active") is True, "a new player's grid has Level2 locked")
             calls = page.evaluate("Module.ricochetHostCalls.map(c => c.method)")
             check("ShowADOnStart" in calls, "the play button's ad call reached the page's host object by name "
