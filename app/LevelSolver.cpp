@@ -180,6 +180,8 @@ private:
                               size_t from, size_t count) const;
   // After a slice: the depth's first fragile win, if it is in this slice; `end` is pulled in to the bound.
   void noteFragile(const std::vector<Sequence>& sequences, size_t from, size_t& end);
+  // After a slice: the frames its plays ran, and those they ran before their last shot.
+  void countFrames(const std::vector<Sequence>& sequences);
   // After a slice: the open plays of new states, for the next depth.
   void collectOpen(const std::vector<Sequence>& sequences, ReachedStates& reached);
   // The depth ended with a fragile win and none that holds: the fewest shots still come first.
@@ -217,10 +219,12 @@ SolveResult Search::run() {
   seen_.insert(level[0].result.signature);
   int deepest = 0;  // the most shots any played sequence held
   if (level[0].result.outcome != PlayOutcome::Open) level.clear();  // the prefix decided the level
+  out_.wholeDepth = firstDepth - 1;
   for (int depth = firstDepth; depth <= out_.budget && !level.empty() && !stopped_; ++depth) {
     deepest = depth;
     level = playDepth(depth, level);
     if (failed_) return out_;
+    if (!stopped_) out_.wholeDepth = depth;
   }
   // Not stopped by a win or a limit: every sequence within the budget was played (or pruned).
   out_.exhausted = !stopped_;
@@ -250,6 +254,7 @@ std::vector<Node> Search::playDepth(int depth, const std::vector<Node>& level) {
       failed_ = stopped_ = true;
       return {};
     }
+    countFrames(sequences);
     noteFragile(sequences, from, end);
     // What a slice played past the bound does not count, whatever the slice's size.
     searchedTo = std::min(from + sequences.size(), end);
@@ -293,6 +298,14 @@ void Search::noteFragile(const std::vector<Sequence>& sequences, size_t from, si
       if (o_.marginPlays >= 0) end = std::min(end, fragileAt_ + 1 + static_cast<size_t>(o_.marginPlays));
       return;
     }
+}
+
+void Search::countFrames(const std::vector<Sequence>& sequences) {
+  for (size_t i = 0; i < sequences.size(); ++i) {
+    if (!pool_.played(i)) continue;
+    out_.framesPlayed += pool_.result(i).endFrame;
+    out_.framesShared += LevelWorld::firstInputFrame(sequences[i].back()) - 1;
+  }
 }
 
 void Search::collectOpen(const std::vector<Sequence>& sequences, ReachedStates& reached) {
