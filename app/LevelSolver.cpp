@@ -348,20 +348,15 @@ void Search::report(int depth, bool force) {
 
 SolveResult solveLevel(const SolveOptions& o) {
   const auto started = Clock::now();
-  SolveResult failed;
-  // The workers first, while this process has no thread but this one (SolverPool.h).
   std::unique_ptr<SolverPool> pool;
-  try {
-    pool = std::make_unique<SolverPool>(std::max(1, o.jobs), o.assetDir, o.level, judgeFor(o.aimMargin));
-  } catch (const std::exception& e) {
-    failed.error = e.what();
-    return failed;
-  }
-  // This process's own world answers the level's budget and geometry and plays the level left alone.
   std::unique_ptr<LevelWorld> world;
   try {
+    // The workers first, while this process has no thread but this one (SolverPool.h).
+    pool = std::make_unique<SolverPool>(std::max(1, o.jobs), o.assetDir, o.level, judgeFor(o.aimMargin));
+    // This process's own world answers the level's budget and geometry and plays the level left alone.
     world = std::make_unique<LevelWorld>(o.assetDir, o.level);
   } catch (const std::exception& e) {
+    SolveResult failed;
     failed.error = e.what();
     return failed;
   }

@@ -3,6 +3,7 @@
 // hardest shipped level on 2 worlds.
 // Targets: a speed-up of at least 0.7 x the cores; the hardest level within 30 s on 2 cores.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,18 @@ void BM_SolverPlayParts(benchmark::State& state) {
   const int beforeSecond = rc::app::LevelWorld::firstInputFrame(win[1]) - 1;
   rc::app::LevelWorld world(assets(), "Level15");
   if (state.range(0) == 3) world.playUntil({win[0]}, beforeSecond);
+  // The children's CPU time (user and system) beside the forking side's, so that a loaded machine shows it too.
+  auto childCpu = [] {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+  };
+  auto childFaults = [] {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_minflt);
+  };
+  const double childrenBefore = childCpu(), faultsBefore = childFaults();
   for (auto _ : state) {
     if (state.range(0) == 0) {
       benchmark::DoNotOptimize(world.play(win).signature);
@@ -84,6 +97,8 @@ void BM_SolverPlayParts(benchmark::State& state) {
       if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the copy did not win");
     }
   }
+  state.counters["child ms"] = (childCpu() - childrenBefore) * 1e3 / static_cast<double>(state.iterations());
+  state.counters["child faults"] = (childFaults() - faultsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SolverPlayParts)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
