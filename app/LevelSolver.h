@@ -64,6 +64,11 @@ struct SolveResult {
   int levelBudget = 0;            // the level's own
   long plays = 0;                 // sequences played
   long shotsSimulated = 0;        // shots fired over all plays
+  // Frames the plays of the search ran (the judge's fresh plays not counted), and of them the frames each play
+  // ran before its last shot's finger went down: the part it shares with its parent's play, which a copy of
+  // the parent's settled world would not run again (docs/performance.md, "Solver").
+  long framesPlayed = 0;
+  long framesShared = 0;
   double seconds = 0;
   bool holdsMargin = false;       // the win also wins with its aims moved by SolveOptions::aimMargin
   // A fragile win only: how many sequences after it were searched for one that holds, and whether that
@@ -72,6 +77,9 @@ struct SolveResult {
   bool marginSearchCut = false;
   long winsChecked = 0;           // wins of the workers' worlds played again in fresh worlds
   bool exhausted = false;         // every sequence within the budget was tried (else a limit stopped it)
+  // Every sequence of up to this many shots (the prefix's included) was played or pruned, and none won: what
+  // a search stopped by a limit still shows of the fewest shots (more than this many).
+  int wholeDepth = 0;
   int fewestEnemiesLeft = -1;     // the closest any play came
 };
 

@@ -3,6 +3,7 @@
 // hardest shipped level on 2 worlds.
 // Targets: a speed-up of at least 0.7 x the cores; the hardest level within 30 s on 2 cores.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,24 +60,69 @@ BENCHMARK(BM_SolverFreshPlay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Us
 // What reusing a settled prefix could save on a two-shot level, and what a fork costs: Level15's win played
 // whole (0); its prefix alone, the start, the first shot and the 360 frames of settling before the second
 // (1); a fork of a process holding an untouched world that ends at once (2), the least a copy-on-write
-// snapshot costs a play. docs/performance.md compares them.
+// snapshot costs a play; the second shot played on in a child forked from a world that has played the prefix
+// (3), what a play from such a snapshot costs in all (the child's copy-on-write faults and its exit included).
+// docs/performance.md compares them.
 void BM_SolverPlayParts(benchmark::State& state) {
   const std::vector<rc::app::SolverShot> win{{22, {3.257f, 4.581f}, {}}, {384, {-4.494f, -4.731f}, {}}};
+  const int beforeSecond = rc::app::LevelWorld::firstInputFrame(win[1]) - 1;
   rc::app::LevelWorld world(assets(), "Level15");
+  if (state.range(0) == 3) world.playUntil({win[0]}, beforeSecond);
+  // The children's CPU time (user and system) beside the forking side's, so that a loaded machine shows it too.
+  auto childCpu = [] {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+  };
+  auto childFaults = [] {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_minflt);
+  };
+  const double childrenBefore = childCpu(), faultsBefore = childFaults();
   for (auto _ : state) {
     if (state.range(0) == 0) {
       benchmark::DoNotOptimize(world.play(win).signature);
     } else if (state.range(0) == 1) {
-      world.playUntil({win[0]}, rc::app::LevelWorld::firstInputFrame(win[1]) - 1);
+      world.playUntil({win[0]}, beforeSecond);
     } else {
       const pid_t pid = fork();
-      if (pid == 0) _exit(0);
+      if (pid == 0) {
+        // The child's verdict is its exit status: the win must still win from the copy.
+        if (state.range(0) == 3) _exit(world.playOn(win).outcome == rc::app::PlayOutcome::Won ? 0 : 1);
+        _exit(0);
+      }
       int status = 0;
       waitpid(pid, &status, 0);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the copy did not win");
     }
   }
+  state.counters["child ms"] = (childCpu() - childrenBefore) * 1e3 / static_cast<double>(state.iterations());
+  state.counters["child faults"] = (childFaults() - faultsBefore) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SolverPlayParts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SolverPlayParts)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The search of a two-shot level as `ricochet solve LEVEL --jobs 2` runs it: its plays per second, and the share
+// of the frames it ran that each play shares with its parent's (the frames before its last shot's finger goes
+// down). `bound`: the most a snapshot of the parent's settled world could multiply the plays per second by,
+// were the snapshot free: the frames played over those not shared.
+void BM_SolverTwoShotSearch(benchmark::State& state) {
+  rc::app::SolveOptions o;
+  o.assetDir = assets();
+  o.level = "Level" + std::to_string(state.range(0));
+  o.jobs = 2;
+  o.aimMargin = 0.25f;
+  rc::app::SolveResult r;
+  for (auto _ : state) {
+    r = rc::app::solveLevel(o);
+    if (!r.solved || r.shots.size() != 2) state.SkipWithError("not a two-shot win");
+  }
+  state.counters["plays"] = static_cast<double>(r.plays);
+  state.counters["plays/s"] = static_cast<double>(r.plays) / r.seconds;
+  state.counters["shared"] = static_cast<double>(r.framesShared) / static_cast<double>(r.framesPlayed);
+  state.counters["bound"] = static_cast<double>(r.framesPlayed) / static_cast<double>(r.framesPlayed - r.framesShared);
+}
+BENCHMARK(BM_SolverTwoShotSearch)->Arg(11)->Arg(13)->Arg(14)->Arg(18)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // The whole search of Level15, the hardest shipped level (2 shots, a walker; its first win comes some 17,000
 // sequences in, and none of its two-shot wins holds the aim margin, so the search for one that does runs to

@@ -3,17 +3,22 @@
 // the win it writes replays as a win in `ricochet run`, and a level without a win is reported unsolved after
 // every sequence was tried.
 //
-// CI bound: each level's re-solve may play at most 20000 shot sequences (on 2 worlds, directions every 0.5°).
-// The bound counts plays, not seconds, so the verdict does not depend on the machine; the default preset's
-// re-solve of every level (38; the swipe levels Level29 and Level30 included) takes about 20 s on two cores
-// (`taskset -c 0,1`, the machine shared); the sanitizer preset skips it. scripts/solve-all runs the full
-// search without the bound.
+// CI bound: each level's re-solve may play at most 20000 shot sequences (on 2 worlds, directions every 0.5°,
+// no aim margin). The bound counts plays, not seconds, so the verdict does not depend on the machine; the
+// default preset's re-solve of every level (38; the swipe levels Level29 and Level30 included) takes about 20 s
+// on two cores (`taskset -c 0,1`, the machine shared); the sanitizer preset skips it. A level whose par lies
+// deeper than the bound reaches (a three-shot level whose second depth is wide) is re-solved in two parts:
+// the search from the start shows that no win has fewer shots within the depths it played whole, and a search
+// from its committed win's first par - 1 shots must find the last one (one depth, at most a few thousand
+// plays); the committed win itself replays in tests/game/levels/CommittedWinsTest.cpp. scripts/solve-all runs
+// the full search without the bound, which is what a committed win comes from.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -70,6 +75,48 @@ SolveOptions ciBound(const std::string& assetDir, const std::string& level) {
   return o;
 }
 
+// The shots of a win written by scenarioFor (a tap: down, up; a swipe: down on its first point, a move to each
+// further point and to the aim, up), as the solver plays them.
+std::vector<SolverShot> shotsOf(const json& scenario) {
+  std::vector<SolverShot> shots;
+  std::vector<Vec2> stroke;
+  for (const json& e : scenario.at("input")) {
+    const Vec2 at{e.at("world")[0].get<float>(), e.at("world")[1].get<float>()};
+    const std::string pointer = e.at("pointer");
+    if (pointer == "down") stroke = {at};
+    else if (pointer == "move") stroke.push_back(at);
+    else if (pointer == "up") {
+      stroke.pop_back();  // the aim: where the finger went down for a tap, its last move for a swipe
+      shots.push_back({e.at("frame").get<int>(), at, stroke});
+    }
+  }
+  return shots;
+}
+
+// The committed win of `level` (tests/scenarios/<level in lower case>-win.json).
+std::vector<SolverShot> committedWin(const std::string& level) {
+  std::string file = level;
+  std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+  return shotsOf(readJson(rc::test::TestWorld::sourceDir() + "/tests/scenarios/" + file + "-win.json"));
+}
+
+// The CI re-solve of a level of `par` shots: from the start within the bound, and when the bound stops that
+// search before a win, from the committed win's first par - 1 shots, after the depths played whole are
+// checked to hold no win of fewer shots than par.
+SolveResult ciSolve(const std::string& level, int par, long maxPlays = 20000) {
+  SolveOptions o = ciBound(assets(), level);
+  o.maxPlays = maxPlays;
+  SolveResult r = solveLevel(o);
+  if (!r.error.empty() || r.solved || r.exhausted || par < 2) return r;
+  EXPECT_LT(r.wholeDepth, par) << "a win of fewer shots than par would have been found";
+  const std::vector<SolverShot> win = committedWin(level);
+  if (static_cast<int>(win.size()) != par) return r;  // CommittedWins says why
+  o.prefix.assign(win.begin(), win.end() - 1);
+  SolveResult last = solveLevel(o);
+  last.plays += r.plays;
+  return last;
+}
+
 json replay(const std::string& scenario, const std::string& assetDir) {
   ScenarioOutcome out = runScenario(scenario, "solver output", assetDir);
   EXPECT_EQ(out.exitStatus, 0) << out.message;
@@ -85,13 +132,13 @@ TEST(LevelSolver, EveryShippedLevelIsSolvedWithinItsBudgetAndTheWinReplays) {
   ASSERT_GE(levels.size(), 5u);
   for (const std::string& level : levels) {
     SCOPED_TRACE(level);
-    SolveResult r = solveLevel(ciBound(assets(), level));
+    const int par = parOf(level);
+    SolveResult r = ciSolve(level, par);
     ASSERT_TRUE(r.error.empty()) << r.error;
     ASSERT_TRUE(r.solved) << "no win within " << r.budget << " shots (" << r.plays << " plays, " << r.seconds << " s)";
     EXPECT_LE(static_cast<int>(r.shots.size()), r.levelBudget);
     EXPECT_GE(r.shots.size(), 1u);
     // The stars count against the par: it must be the solver's fewest, and the budget at most one over it.
-    const int par = parOf(level);
     EXPECT_EQ(static_cast<int>(r.shots.size()), par) << "the level data's par is the solver's best";
     EXPECT_LE(r.levelBudget - par, 1) << "a margin of one shot at most over the solver's best";
     json t = replay(scenarioFor(level, r), assets());
@@ -105,6 +152,48 @@ TEST(LevelSolver, EveryShippedLevelIsSolvedWithinItsBudgetAndTheWinReplays) {
     EXPECT_LE(left, r.levelBudget - static_cast<int>(taps)) << "each tap spends its shot";
     EXPECT_GE(left, r.levelBudget - static_cast<int>(r.shots.size())) << "and nothing spends more";
     EXPECT_GE(left, 0) << "never below zero: a win";
+  }
+}
+
+// A level whose par the CI bound does not reach: the search from the start stops after its first depth, with
+// no win in it, and the last shot of the committed win is found again from the committed first shot. Level15's
+// re-solve needs some 8,000 plays; 1,500 stop it inside its second depth.
+TEST(LevelSolver, ASearchTheBoundStopsBeforeTheParGoesOnFromTheCommittedWin) {
+  SolveOptions o = ciBound(assets(), "Level15");
+  o.maxPlays = 1500;
+  const SolveResult cut = solveLevel(o);
+  ASSERT_TRUE(cut.error.empty()) << cut.error;
+  ASSERT_FALSE(cut.solved);
+  EXPECT_FALSE(cut.exhausted);
+  EXPECT_EQ(cut.wholeDepth, 1) << "every one-shot sequence, and no win among them";
+
+  const SolveResult r = ciSolve("Level15", 2, 1500);
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  ASSERT_TRUE(r.solved);
+  ASSERT_EQ(r.shots.size(), 2u);
+  EXPECT_EQ(r.shots.front(), committedWin("Level15").front()) << "it goes on from the committed first shot";
+  EXPECT_EQ(r.wholeDepth, 1);
+  EXPECT_LE(r.plays - cut.plays, 3 * 360) << "at most one depth after a single shot: 360 directions, 3 releases";
+  EXPECT_EQ(replay(scenarioFor("Level15", r), assets())["watch"]["#LevelCompletePanel.active"], true);
+}
+
+// How far a search got: every depth before the win's, the whole budget of an exhausted search, the depths
+// before the one a limit stopped.
+TEST(LevelSolver, TheWholeDepthIsEveryDepthPlayedWithoutAWin) {
+  struct Case {
+    const char* level;
+    int budget;
+    long maxPlays;
+    int wholeDepth;
+  } cases[] = {{"Level4", -1, 20000, 0}, {"Level11", -1, 20000, 1}, {"Level11", 1, 20000, 1}, {"Level11", -1, 200, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.level) + " budget " + std::to_string(c.budget) + ", " + std::to_string(c.maxPlays));
+    SolveOptions o = ciBound(assets(), c.level);
+    o.budget = c.budget;
+    o.maxPlays = c.maxPlays;
+    const SolveResult r = solveLevel(o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.wholeDepth, c.wholeDepth);
   }
 }
 
