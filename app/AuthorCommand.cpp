@@ -1,4 +1,5 @@
 // `ricochet author`: editor set-up operations on scene files (see AuthorCommand.h).
+#include "app/ErrorOutput.h"
 #include "app/AuthorCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -288,7 +289,7 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
   AuthorOutcome out;
   std::string assetDir = findAssetDir(assets);
   if (assetDir.empty()) return {kExitFailure, noAssetsMessage(assets), false};
-  if (std::string unknown, bad; !checkLevel(assetDir, {}, unknown, bad)) return {kExitFailure, bad, false};
+  if (Result<std::string> checked = checkLevel(assetDir, {}); !checked) return {kExitFailure, checked.error().text(), false};
   try {
     std::unique_ptr<Engine> editing = editingEngine(assetDir);
     Engine& engine = *editing;
@@ -347,8 +348,8 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
 namespace {
 
 int reportAuthor(const AuthorOutcome& r) {
-  std::fprintf(r.exitStatus == 0 ? stdout : stderr, "%s%s\n", r.exitStatus == 0 ? "" : "ricochet author: ",
-               r.message.c_str());
+  if (r.exitStatus == 0) std::printf("%s\n", r.message.c_str());
+  else printError("ricochet author", Error(r.message));
   return r.exitStatus;
 }
 
