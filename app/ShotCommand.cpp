@@ -131,6 +131,17 @@ void playFrames(Engine& engine, const ShotOptions& o) {
   }
 }
 
+// Prints what went wrong while the frames ran; false when that leaves no picture to write (a sprite problem
+// under --strict).
+bool reportProblems(const ShotProblems& problems, bool strict) {
+  for (const std::string& e : problems.others) printError(kWho, Error(e), LogLevel::Warning);
+  for (const std::string& e : problems.sprites) printError(kWho, Error(e), strict ? LogLevel::Error : LogLevel::Warning);
+  if (!strict || problems.sprites.empty()) return true;
+  printError(kWho, Error("no picture written: " + std::to_string(problems.sprites.size()) + " sprite problem" +
+                         (problems.sprites.size() == 1 ? "" : "s") + " (--strict)"));
+  return false;
+}
+
 int runShot(const ShotOptions& o) {
   std::string assets;
   if (int status = prepareAssets("shot", o.assets, o.scene, assets)) return status;
@@ -176,14 +187,7 @@ int runShot(const ShotOptions& o) {
     return kExitFailure;
   }
   playFrames(*engine, o);
-  const ShotProblems problems = problemsIn(*log);
-  for (const std::string& e : problems.others) printError(kWho, Error(e), LogLevel::Warning);
-  for (const std::string& e : problems.sprites) printError(kWho, Error(e), o.strict ? LogLevel::Error : LogLevel::Warning);
-  if (o.strict && !problems.sprites.empty()) {
-    printError(kWho, Error("no picture written: " + std::to_string(problems.sprites.size()) + " sprite problem" +
-                           (problems.sprites.size() == 1 ? "" : "s") + " (--strict)"));
-    return kExitFailure;
-  }
+  if (!reportProblems(problemsIn(*log), o.strict)) return kExitFailure;
   log->clear();
   if (!graphics->renderer().savePng(o.out)) {
     // The renderer says why (the path and the failed step) in the log, which is quiet without -v.
