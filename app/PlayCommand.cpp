@@ -36,12 +36,12 @@ int playInWindow(const std::string& assetsOption, const std::string& sceneOption
   // On the desktop a simulated host activity stands in for the phone's (its console shows what the game asks).
   SimulatedHostConfig hostSetup = SimulatedHostConfig::defaults();
   if (!hostConfig.empty()) {
-    try {
-      hostSetup = SimulatedHostConfig::load(hostConfig);
-    } catch (const HostConfigError& e) {
-      printError("ricochet play", Error(e.what()));
+    Result<SimulatedHostConfig> loaded = SimulatedHostConfig::load(hostConfig);
+    if (!loaded) {
+      printError("ricochet play", loaded.error());
       return kExitFailure;
     }
+    hostSetup = std::move(*loaded);
   }
   // As the phone asks on its first launch, unless the set-up answers for the player.
   if (!hostSetup.consent) hostSetup.consent = ConsentAnswer::Ask;
