@@ -16,6 +16,12 @@
 
 namespace rc {
 
+// What error() gives on a successful result.
+inline const Error& noError() {
+  static const Error none;
+  return none;
+}
+
 // A value of T, or the Error that kept it from being made.
 template <class T>
 class [[nodiscard]] Result {
@@ -52,9 +58,9 @@ public:
   const T* operator->() const { return &value(); }
   T valueOr(T fallback) && { return ok() ? std::get<0>(std::move(state_)) : std::move(fallback); }
 
-  // The error; only on a failed result.
-  const Error& error() const& { return std::get<1>(state_); }
-  Error&& error() && { return std::get<1>(std::move(state_)); }
+  // The error; an empty one (no text) on a successful result, so that a message built from it never throws.
+  const Error& error() const& { return ok() ? noError() : std::get<1>(state_); }
+  Error error() && { return ok() ? Error() : std::get<1>(std::move(state_)); }
 
 private:
   void check() const {
@@ -76,8 +82,9 @@ public:
   void value() const {
     if (error_) throw LoadError(*error_);
   }
-  const Error& error() const& { return *error_; }
-  Error&& error() && { return std::move(*error_); }
+  // As Result<T>::error().
+  const Error& error() const& { return error_ ? *error_ : noError(); }
+  Error error() && { return error_ ? std::move(*error_) : Error(); }
 
 private:
   std::optional<Error> error_;

@@ -70,6 +70,8 @@ TEST(Result, HoldsAValueOrAnError) {
 
   Result<void> done;
   EXPECT_TRUE(done);
+  EXPECT_EQ(done.error().text(), "") << "a success has no error to tell, and asking does not throw";
+  EXPECT_EQ(Result<int>(4).error().text(), "");
   Result<void> failed = Error("disk full");
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().what(), "disk full");
