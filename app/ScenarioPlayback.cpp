@@ -27,7 +27,7 @@ Result<std::unique_ptr<ScenarioPlayback>> ScenarioPlayback::parse(const std::str
   try {
     data->sc = parseScenario(text, source);
   } catch (const UnusableScenario& e) {
-    return Error(e.what());
+    return e.error();
   }
   return std::unique_ptr<ScenarioPlayback>(new ScenarioPlayback(std::move(data)));
 }
