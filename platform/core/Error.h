@@ -3,7 +3,7 @@
 // one Result<T> (platform/core/Result.h: a value or an Error, the way std::expected carries its unexpected value).
 //
 //   Result<std::unique_ptr<FontFile>> font = FontFile::open(path);
-//   if (!font) return font.error().under("font");     // pass it up, with the caller's context
+//   if (!font) return Error(font.error()).under("font");  // pass it up, with the caller's context
 //   use(**font);
 //
 // An Error names the place as far as the failing code knows it: the file (and line), the object path inside
@@ -22,8 +22,9 @@
 // Exceptions: inside the readers of files (the type registry's codecs, the scene and asset loaders, the
 // project reader) a failure several calls deep is thrown as a LoadError carrying its Error, and each reader on
 // the way adds its part; the loader's edge (tryLoad, or the engine's own load calls) turns it back into a
-// Result or a log line. A LoadError thrown by a component's hook (Engine::asset from Awake, a type's check) is
-// caught by the engine's one guard, which logs it and carries on. Nothing else throws to report a failure.
+// Result or a log line. A LoadError thrown from a component's hook (Engine::loadAsset called in awake) is
+// caught by the engine's one guard (HookGuard), which logs it and carries on: there the guard is the designed
+// catcher. Besides these, only the file writer (FileWrite.h's FileWriteError) throws to report a failure.
 //
 // Error is a value type: copy and move freely, on any thread.
 #include <memory>
