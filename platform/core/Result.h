@@ -7,6 +7,7 @@
 //   if (!sound) Log::warning(sound.error().text());
 //
 // Value types, like the T they hold.
+#include <exception>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -90,7 +91,9 @@ private:
   std::optional<Error> error_;
 };
 
-// Runs `read` (which may throw LoadError, as the readers do) and gives its value, or the error it threw.
+// Runs `read` (which may throw LoadError, as the readers do) and gives its value, or the error it threw. Any
+// other std::exception on the way (a file system error, memory running out while reading) is that read's
+// failure too, its what() the error's text.
 template <class F>
 auto tryLoad(F&& read) -> Result<std::invoke_result_t<F&>> {
   try {
@@ -102,6 +105,8 @@ auto tryLoad(F&& read) -> Result<std::invoke_result_t<F&>> {
     }
   } catch (const LoadError& e) {
     return e.error();
+  } catch (const std::exception& e) {
+    return Error(e.what());
   }
 }
 
