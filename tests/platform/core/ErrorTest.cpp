@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,9 @@ TEST(Result, TryLoadTurnsAThrownLoadErrorIntoTheResult) {
   ASSERT_FALSE(read);
   EXPECT_EQ(read.error().text(), "f.json: bad");
   EXPECT_EQ(*tryLoad([] { return 3; }), 3);
+  Result<int> broken = tryLoad([]() -> int { throw std::runtime_error("the folder went away"); });
+  ASSERT_FALSE(broken) << "another exception on the way is the read's failure too";
+  EXPECT_EQ(broken.error().text(), "the folder went away");
   Result<void> parsed = tryLoad([] { (void)parseJson("{", "broken.json"); });
   ASSERT_FALSE(parsed);
   EXPECT_EQ(parsed.error().file(), "broken.json");
