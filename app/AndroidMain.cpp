@@ -30,12 +30,12 @@ int main(int /*argc*/, char* /*argv*/[]) {
     return 1;
   }
   const std::string root = storage;
-  rc::app::UnpackResult unpacked = rc::app::unpackAssets("", root + "/assets");
-  if (!unpacked.ok) {
-    SDL_Log("ricochet: the game's assets could not be unpacked: %s", unpacked.error.c_str());
+  rc::Result<rc::app::UnpackCounts> unpacked = rc::app::unpackAssets("", root + "/assets");
+  if (!unpacked) {
+    SDL_Log("ricochet: the game's assets could not be unpacked: %s", unpacked.error().text().c_str());
     return 1;
   }
-  SDL_Log("ricochet: assets ready (%d copied, %d unchanged)", unpacked.copied, unpacked.unchanged);
+  SDL_Log("ricochet: assets ready (%d copied, %d unchanged)", unpacked->copied, unpacked->unchanged);
 
   rc::app::WindowSessionOptions session;
   session.assets = root + "/assets";
