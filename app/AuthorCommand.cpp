@@ -63,23 +63,21 @@ std::vector<SceneObject*> allObjects(Scene& scene) {
   return out;
 }
 
-// The one object named `name`, or at path `name` from a root; else null with `error` set.
-SceneObject* findObject(Scene& scene, const std::string& name, std::string& error) {
+// The one object named `name`, or at path `name` from a root; else why there is none.
+Result<SceneObject*> findObject(Scene& scene, const std::string& name) {
   std::vector<SceneObject*> named;
   for (SceneObject* o : allObjects(scene))
     if (o->name() == name) named.push_back(o);
   if (named.size() == 1) return named[0];
-  if (named.size() > 1) {
-    error = std::to_string(named.size()) + " objects are named '" + name + "'; give its path from a root (Root/Child)";
-    return nullptr;
-  }
+  if (named.size() > 1)
+    return Error(std::to_string(named.size()) + " objects are named '" + name +
+                 "'; give its path from a root (Root/Child)");
   if (auto slash = name.find('/'); slash != std::string::npos) {
     for (auto& r : scene.roots())
       if (r->name() == name.substr(0, slash))
         if (SceneObject* o = r->findChild(name.substr(slash + 1))) return o;
   }
-  error = "no object named '" + name + "'";
-  return nullptr;
+  return Error("no object named '" + name + "'");
 }
 
 // --- the document: the original file keeps its text for every root the operation did not change
@@ -258,10 +256,9 @@ std::string resetObject(Engine&, Scene& scene, const std::string& object) {
   if (object.empty()) {
     targets = allObjects(scene);
   } else {
-    std::string error;
-    SceneObject* o = findObject(scene, object, error);
-    if (!o) return error;
-    targets.push_back(o);
+    Result<SceneObject*> o = findObject(scene, object);
+    if (!o) return o.error().text();
+    targets.push_back(*o);
   }
   // The list is taken first: a reset may build children (and their components are not reset by it). It may
   // also destroy objects (a chain drops its parts), which a scene that is not live frees at once: the list
@@ -289,7 +286,8 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
   AuthorOutcome out;
   std::string assetDir = findAssetDir(assets);
   if (assetDir.empty()) return {kExitFailure, noAssetsMessage(assets), false};
-  if (Result<std::string> checked = checkLevel(assetDir, {}); !checked) return {kExitFailure, checked.error().text(), false};
+  if (Result<std::string> checked = checkLevel(assetDir, {}); !checked)
+    return {kExitFailure, checked.error().text(), false};
   try {
     std::unique_ptr<Engine> editing = editingEngine(assetDir);
     Engine& engine = *editing;

@@ -135,7 +135,8 @@ void playFrames(Engine& engine, const ShotOptions& o) {
 // under --strict).
 bool reportProblems(const ShotProblems& problems, bool strict) {
   for (const std::string& e : problems.others) printError(kWho, Error(e), LogLevel::Warning);
-  for (const std::string& e : problems.sprites) printError(kWho, Error(e), strict ? LogLevel::Error : LogLevel::Warning);
+  for (const std::string& e : problems.sprites)
+    printError(kWho, Error(e), strict ? LogLevel::Error : LogLevel::Warning);
   if (!strict || problems.sprites.empty()) return true;
   printError(kWho, Error("no picture written: " + std::to_string(problems.sprites.size()) + " sprite problem" +
                          (problems.sprites.size() == 1 ? "" : "s") + " (--strict)"));

@@ -13,7 +13,8 @@ namespace rc {
 // A file that cannot be read: what() is "<path>: <reason>", reason() the part after the path.
 class FileReadError : public LoadError {
 public:
-  FileReadError(const std::string& path, std::string reason) : LoadError(Error(reason).inFile(path)), reason_(std::move(reason)) {}
+  FileReadError(const std::string& path, std::string reason)
+      : LoadError(Error(reason).inFile(path)), reason_(std::move(reason)) {}
   const std::string& reason() const { return reason_; }
 
 private:

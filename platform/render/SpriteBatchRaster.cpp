@@ -44,7 +44,8 @@ void SpriteBatchRaster::work() {
 }
 
 void SpriteBatchRaster::rasterise(Job& job) {
-  Result<SDL_Surface*> s = job.svg ? SpriteLibrary::rasteriseSource(*job.svg, job.width, job.height) : Error("no source");
+  Result<SDL_Surface*> s =
+      job.svg ? SpriteLibrary::rasteriseSource(*job.svg, job.width, job.height) : Error("no source");
   job.result = s ? *s : nullptr;
   if (!s) job.error = s.error().what();
 }

@@ -193,7 +193,8 @@ Step readValues(sqlite3* db, const std::string& path, Values& values) {
 // Only once the file is known to be ours and has been read may anything write to it (switching to WAL rewrites the
 // header), so a file moved aside keeps the bytes it had and a disk that refuses writes still gives its values.
 Step makeWritable(sqlite3* db, const std::string& path, bool empty) {
-  if (sqlite3_db_readonly(db, "main") == 1) return Error("the file is read-only").under("open").withCode(SQLITE_READONLY);
+  if (sqlite3_db_readonly(db, "main") == 1)
+    return Error("the file is read-only").under("open").withCode(SQLITE_READONLY);
   std::string mode;
   if (int rc = singleText(db, "PRAGMA journal_mode=WAL", &mode); rc != SQLITE_OK) return failure(db, rc, "journal");
   if (mode != "wal") Log::warning("settings: '" + path + "' cannot use write-ahead logging (mode " + mode + ")");
