@@ -281,13 +281,24 @@ std::unique_ptr<Engine> editingEngine(const std::string& assetDir) {
   return engine;
 }
 
+namespace {
+
+// The assets folder `assets` names, with a project file that reads; or why there is none.
+Result<std::string> editableAssets(const std::string& assets) {
+  std::string assetDir = findAssetDir(assets);
+  if (assetDir.empty()) return Error(noAssetsMessage(assets));
+  if (Result<std::string> checked = checkLevel(assetDir, {}); !checked) return std::move(checked).error();
+  return assetDir;
+}
+
+}  // namespace
+
 AuthorOutcome authorScene(const std::string& assets, const std::string& scene, const std::string& object,
                           const SceneEdit& edit) {
   AuthorOutcome out;
-  std::string assetDir = findAssetDir(assets);
-  if (assetDir.empty()) return {kExitFailure, noAssetsMessage(assets), false};
-  if (Result<std::string> checked = checkLevel(assetDir, {}); !checked)
-    return {kExitFailure, checked.error().text(), false};
+  Result<std::string> found = editableAssets(assets);
+  if (!found) return {kExitFailure, found.error().text(), false};
+  const std::string& assetDir = *found;
   try {
     std::unique_ptr<Engine> editing = editingEngine(assetDir);
     Engine& engine = *editing;
