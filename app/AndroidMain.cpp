@@ -13,6 +13,7 @@
 
 #include "app/AssetUnpacker.h"
 #include "app/WindowSession.h"
+#include "platform/core/Log.h"
 #include "platform/host/JniHost.h"
 
 int main(int /*argc*/, char* /*argv*/[]) {
@@ -29,12 +30,12 @@ int main(int /*argc*/, char* /*argv*/[]) {
     return 1;
   }
   const std::string root = storage;
-  rc::app::UnpackResult unpacked = rc::app::unpackAssets("", root + "/assets");
-  if (!unpacked.ok) {
-    SDL_Log("ricochet: the game's assets could not be unpacked: %s", unpacked.error.c_str());
+  rc::Result<rc::app::UnpackCounts> unpacked = rc::app::unpackAssets("", root + "/assets");
+  if (!unpacked) {
+    SDL_Log("ricochet: the game's assets could not be unpacked: %s", unpacked.error().text().c_str());
     return 1;
   }
-  SDL_Log("ricochet: assets ready (%d copied, %d unchanged)", unpacked.copied, unpacked.unchanged);
+  SDL_Log("ricochet: assets ready (%d copied, %d unchanged)", unpacked->copied, unpacked->unchanged);
 
   rc::app::WindowSessionOptions session;
   session.assets = root + "/assets";
@@ -43,10 +44,12 @@ int main(int /*argc*/, char* /*argv*/[]) {
   session.stopOnSignals = false;  // Android owns the process's signals
   // The activity that started us is the host: ads and services are its methods, called by name over JNI.
   session.makeHost = []() -> std::unique_ptr<rc::Host> {
-    std::string error;
-    std::unique_ptr<rc::JniHost> host = rc::JniHost::startAndroid(error);
-    if (!host) SDL_Log("ricochet: no host activity (%s); ads and services are off", error.c_str());
-    return host;
+    rc::Result<std::unique_ptr<rc::JniHost>> host = rc::JniHost::startAndroid();
+    if (!host) {
+      rc::Log::warning("ricochet: no host activity (" + host.error().text() + "); ads and services are off");
+      return nullptr;
+    }
+    return std::move(*host);
   };
   return rc::app::runWindowSession(session);
 }

@@ -47,8 +47,8 @@ bool safeRelativePath(const std::string& p) {
   return p.back() != '/';
 }
 
-// Parses the list into path → whole line. Returns "" or the error naming the line.
-std::string parseList(const std::string& text, std::vector<std::pair<std::string, std::string>>& entries) {
+// Parses the list into path → whole line; or the error naming the line.
+Result<void> parseList(const std::string& text, std::vector<std::pair<std::string, std::string>>& entries) {
   std::stringstream in(text);
   std::string line;
   int number = 0;
@@ -58,12 +58,10 @@ std::string parseList(const std::string& text, std::vector<std::pair<std::string
     if (line.empty()) continue;
     size_t tab1 = line.find('\t');
     size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
-    if (tab2 == std::string::npos)
-      return std::string(kAssetListName) + " line " + std::to_string(number) + ": expected path, size and hash";
+    if (tab2 == std::string::npos) return Error("expected path, size and hash").inFile(kAssetListName, number);
     std::string path = line.substr(0, tab1);
     if (!safeRelativePath(path))
-      return std::string(kAssetListName) + " line " + std::to_string(number) + ": '" + path +
-             "' is not a plain relative path";
+      return Error("'" + path + "' is not a plain relative path").inFile(kAssetListName, number);
     entries.emplace_back(path, line);
   }
   return {};
@@ -77,14 +75,14 @@ std::map<std::string, std::string> previousList(const fs::path& target) {
   text << in.rdbuf();
   std::vector<std::pair<std::string, std::string>> entries;
   // A damaged copy of our own list only costs a full unpack.
-  if (!parseList(text.str(), entries).empty()) return out;
+  if (!parseList(text.str(), entries)) return out;
   for (auto& [path, line] : entries) out[path] = line;
   return out;
 }
 
 // Writes `data` to `out` through a file beside it, renamed over it, so that a file is either the old one or the
-// whole new one. "" when done, else why not.
-std::string writeWhole(const fs::path& out, const std::string& data) {
+// whole new one; or why not.
+Result<void> writeWhole(const fs::path& out, const std::string& data) {
   std::error_code ec;
   fs::create_directories(out.parent_path(), ec);
   fs::path part = out;
@@ -92,72 +90,56 @@ std::string writeWhole(const fs::path& out, const std::string& data) {
   {
     std::ofstream file(part, std::ios::binary | std::ios::trunc);
     file.write(data.data(), static_cast<std::streamsize>(data.size()));
-    if (!file) return "cannot write " + part.string();
+    if (!file) return Error("cannot write " + part.string());
   }
   fs::rename(part, out, ec);
-  if (ec) return "cannot write " + out.string() + ": " + ec.message();
+  if (ec) return Error("cannot write " + out.string() + ": " + ec.message()).withCode(ec.value());
   return {};
 }
 
 // Copies every listed file that differs from the list of the last unpack (`before`) or is missing.
-bool copyChanged(const std::string& source, const fs::path& root,
-                 const std::vector<std::pair<std::string, std::string>>& entries,
-                 const std::map<std::string, std::string>& before, UnpackResult& result) {
+Result<void> copyChanged(const std::string& source, const fs::path& root,
+                         const std::vector<std::pair<std::string, std::string>>& entries,
+                         const std::map<std::string, std::string>& before, UnpackCounts& counts) {
   std::error_code ec;
   std::string data;
   for (const auto& [path, line] : entries) {
     fs::path out = root / path;
     auto old = before.find(path);
     if (old != before.end() && old->second == line && fs::is_regular_file(out, ec)) {
-      ++result.unchanged;
+      ++counts.unchanged;
       continue;
     }
-    if (!readPackaged(joinSource(source, path), data)) {
-      result.error = "the package lists " + path + " but it does not open: " + SDL_GetError();
-      return false;
-    }
-    if (std::string e = writeWhole(out, data); !e.empty()) {
-      result.error = e;
-      return false;
-    }
-    ++result.copied;
+    if (!readPackaged(joinSource(source, path), data))
+      return Error("the package lists " + path + " but it does not open: " + SDL_GetError());
+    if (Result<void> written = writeWhole(out, data); !written) return written;
+    ++counts.copied;
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-UnpackResult unpackAssets(const std::string& source, const std::string& target) {
-  UnpackResult result;
+Result<UnpackCounts> unpackAssets(const std::string& source, const std::string& target) {
   std::string listText;
-  if (!readPackaged(joinSource(source, kAssetListName), listText)) {
-    result.error = std::string("the package has no ") + kAssetListName + ": " + SDL_GetError();
-    return result;
-  }
+  if (!readPackaged(joinSource(source, kAssetListName), listText))
+    return Error(std::string("the package has no ") + kAssetListName + ": " + SDL_GetError());
   std::vector<std::pair<std::string, std::string>> entries;
-  if (std::string e = parseList(listText, entries); !e.empty()) {
-    result.error = e;
-    return result;
-  }
+  if (Result<void> parsed = parseList(listText, entries); !parsed) return std::move(parsed).error();
   std::error_code ec;
   fs::path root(target);
   fs::create_directories(root, ec);
-  if (ec) {
-    result.error = "cannot create " + target + ": " + ec.message();
-    return result;
-  }
+  if (ec) return Error("cannot create " + target + ": " + ec.message()).withCode(ec.value());
   std::map<std::string, std::string> before = previousList(root);
   // Our copy of the list goes first, so that an unpack cut short (the app killed) copies again next time.
   fs::remove(root / kAssetListName, ec);
-  if (!copyChanged(source, root, entries, before, result)) return result;
+  UnpackCounts counts;
+  if (Result<void> copied = copyChanged(source, root, entries, before, counts); !copied)
+    return std::move(copied).error();
   std::ofstream list(root / kAssetListName, std::ios::binary | std::ios::trunc);
   list << listText;
-  if (!list) {
-    result.error = "cannot write " + (root / kAssetListName).string();
-    return result;
-  }
-  result.ok = true;
-  return result;
+  if (!list) return Error("cannot write " + (root / kAssetListName).string());
+  return counts;
 }
 
 }  // namespace rc::app

@@ -14,18 +14,19 @@
 // the target folder.
 #include <string>
 
+#include "platform/core/Result.h"
+
 namespace rc::app {
 
-struct UnpackResult {
-  bool ok = false;
+struct UnpackCounts {
   int copied = 0;     // files written this time
   int unchanged = 0;  // files already up to date
-  std::string error;  // when !ok: what went wrong, naming the list line or the file
 };
 
 // `source`: the package root as SDL sees it ("" on Android: the APK's assets; a folder elsewhere, for tests).
-// `target`: the folder to fill (created if needed). Returns what was done.
-UnpackResult unpackAssets(const std::string& source, const std::string& target);
+// `target`: the folder to fill (created if needed). What was done, or what went wrong (naming the list and its
+// line, or the file).
+Result<UnpackCounts> unpackAssets(const std::string& source, const std::string& target);
 
 // The name of the list file inside the package and inside the target.
 inline constexpr const char* kAssetListName = "asset-list.txt";

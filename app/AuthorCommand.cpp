@@ -1,4 +1,5 @@
 // `ricochet author`: editor set-up operations on scene files (see AuthorCommand.h).
+#include "app/ErrorOutput.h"
 #include "app/AuthorCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -62,23 +63,21 @@ std::vector<SceneObject*> allObjects(Scene& scene) {
   return out;
 }
 
-// The one object named `name`, or at path `name` from a root; else null with `error` set.
-SceneObject* findObject(Scene& scene, const std::string& name, std::string& error) {
+// The one object named `name`, or at path `name` from a root; else why there is none.
+Result<SceneObject*> findObject(Scene& scene, const std::string& name) {
   std::vector<SceneObject*> named;
   for (SceneObject* o : allObjects(scene))
     if (o->name() == name) named.push_back(o);
   if (named.size() == 1) return named[0];
-  if (named.size() > 1) {
-    error = std::to_string(named.size()) + " objects are named '" + name + "'; give its path from a root (Root/Child)";
-    return nullptr;
-  }
+  if (named.size() > 1)
+    return Error(std::to_string(named.size()) + " objects are named '" + name +
+                 "'; give its path from a root (Root/Child)");
   if (auto slash = name.find('/'); slash != std::string::npos) {
     for (auto& r : scene.roots())
       if (r->name() == name.substr(0, slash))
         if (SceneObject* o = r->findChild(name.substr(slash + 1))) return o;
   }
-  error = "no object named '" + name + "'";
-  return nullptr;
+  return Error("no object named '" + name + "'");
 }
 
 // --- the document: the original file keeps its text for every root the operation did not change
@@ -257,10 +256,9 @@ std::string resetObject(Engine&, Scene& scene, const std::string& object) {
   if (object.empty()) {
     targets = allObjects(scene);
   } else {
-    std::string error;
-    SceneObject* o = findObject(scene, object, error);
-    if (!o) return error;
-    targets.push_back(o);
+    Result<SceneObject*> o = findObject(scene, object);
+    if (!o) return o.error().text();
+    targets.push_back(*o);
   }
   // The list is taken first: a reset may build children (and their components are not reset by it). It may
   // also destroy objects (a chain drops its parts), which a scene that is not live frees at once: the list
@@ -283,12 +281,24 @@ std::unique_ptr<Engine> editingEngine(const std::string& assetDir) {
   return engine;
 }
 
+namespace {
+
+// The assets folder `assets` names, with a project file that reads; or why there is none.
+Result<std::string> editableAssets(const std::string& assets) {
+  std::string assetDir = findAssetDir(assets);
+  if (assetDir.empty()) return Error(noAssetsMessage(assets));
+  if (Result<std::string> checked = checkLevel(assetDir, {}); !checked) return std::move(checked).error();
+  return assetDir;
+}
+
+}  // namespace
+
 AuthorOutcome authorScene(const std::string& assets, const std::string& scene, const std::string& object,
                           const SceneEdit& edit) {
   AuthorOutcome out;
-  std::string assetDir = findAssetDir(assets);
-  if (assetDir.empty()) return {kExitFailure, noAssetsMessage(assets), false};
-  if (std::string unknown, bad; !checkLevel(assetDir, {}, unknown, bad)) return {kExitFailure, bad, false};
+  Result<std::string> found = editableAssets(assets);
+  if (!found) return {kExitFailure, found.error().text(), false};
+  const std::string& assetDir = *found;
   try {
     std::unique_ptr<Engine> editing = editingEngine(assetDir);
     Engine& engine = *editing;
@@ -347,8 +357,8 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
 namespace {
 
 int reportAuthor(const AuthorOutcome& r) {
-  std::fprintf(r.exitStatus == 0 ? stdout : stderr, "%s%s\n", r.exitStatus == 0 ? "" : "ricochet author: ",
-               r.message.c_str());
+  if (r.exitStatus == 0) std::printf("%s\n", r.message.c_str());
+  else printError("ricochet author", Error(r.message));
   return r.exitStatus;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "app/ErrorOutput.h"
 #include "app/ComponentCatalogue.h"
 #include "app/ProgramSetup.h"
 #include "app/Subcommand.h"
@@ -18,15 +19,11 @@ namespace {
 int runComponents(const std::string& out, const std::string& check) {
   const std::string catalogue = componentCatalogue();
   if (!check.empty()) {
-    std::string held;
-    try {
-      held = readRegularFile(check, 16u << 20);
-    } catch (const LoadError&) {
-      // Missing or unreadable counts as not the catalogue: the message below says how to make it.
-    }
-    if (held == catalogue) return 0;
-    std::fprintf(stderr, "ricochet components: %s is not the catalogue of the registered types; write it again with "
-                         "`ricochet components --out %s`\n", check.c_str(), check.c_str());
+    // Missing or unreadable counts as not the catalogue: the message below says how to make it.
+    Result<std::string> held = tryLoad([&] { return readRegularFile(check, 16u << 20); });
+    if (held && *held == catalogue) return 0;
+    printError("ricochet components", Error(check + " is not the catalogue of the registered types; write it again "
+                                                    "with `ricochet components --out " + check + "`"));
     return kExitFailure;
   }
   // The program's one writer: a file is replaced whole or left as it was; standard output is checked too.
@@ -36,7 +33,7 @@ int runComponents(const std::string& out, const std::string& check) {
     else
       writeFileReplacing(out, catalogue);
   } catch (const FileWriteError& e) {
-    std::fprintf(stderr, "ricochet components: %s\n", e.what());
+    printError("ricochet components", Error(e.what()));
     return kExitFailure;
   }
   return 0;

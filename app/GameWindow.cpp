@@ -33,29 +33,35 @@ Rect usableOf(int display) {
 
 }  // namespace
 
-GameWindow::GameWindow(bool phone, bool fullscreen, int strip) : phone_(phone) {
+Result<std::unique_ptr<GameWindow>> GameWindow::open(bool phone, bool fullscreen, int strip) {
+  std::unique_ptr<GameWindow> window(new GameWindow(phone));
+  if (!window->create(fullscreen, strip)) return Error(SDL_GetError());
+  return window;
+}
+
+GameWindow::GameWindow(bool phone) : phone_(phone) {}
+
+bool GameWindow::create(bool fullscreen, int strip) {
   // The window opens on the first display (the desktop's primary one), inside its usable area; the window
   // manager's frame is not known before the window is shown, so keepFitted() takes it into account after.
   const Rect usable = usableOf(0);
-  const Vec2 size = phone ? Vec2{kGameWidth, kGameHeight + static_cast<float>(strip)} : fit(usable, strip);
+  const Vec2 size = phone_ ? Vec2{kGameWidth, kGameHeight + static_cast<float>(strip)} : fit(usable, strip);
   const int x = static_cast<int>(usable.x + std::floor((usable.w - size.x) / 2));
   const int y = static_cast<int>(usable.y + std::floor((usable.h - size.y) / 2));
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (phone || fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (!phone) flags |= SDL_WINDOW_RESIZABLE;
-  window_ = SDL_CreateWindow("Ricochet", phone ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : x,
-                             phone ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : y, static_cast<int>(size.x),
+  if (phone_ || fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!phone_) flags |= SDL_WINDOW_RESIZABLE;
+  window_ = SDL_CreateWindow("Ricochet", phone_ ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : x,
+                             phone_ ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : y, static_cast<int>(size.x),
                              static_cast<int>(size.y), flags);
-  if (!window_) {
-    error_ = SDL_GetError();
-    return;
-  }
+  if (!window_) return false;
   fittedStrip_ = strip;
-  if (!phone) {
+  if (!phone_) {
     Log::info("window: " + std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)) +
               " in the display's usable " + std::to_string(static_cast<int>(usable.w)) + "x" +
               std::to_string(static_cast<int>(usable.h)) + (fullscreen ? ", fullscreen" : ""));
   }
+  return true;
 }
 
 GameWindow::~GameWindow() {

@@ -10,9 +10,11 @@
 //   - HiDPI: the window asks for a high-density drawable. The renderer's output size, not the window's size,
 //     is the game's size, and pointer positions come in window units: toOutput maps them to output pixels.
 // Needs SDL's video subsystem for its whole life. Main thread only; owns the SDL window.
+#include <memory>
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 #include "platform/render/Renderer.h"  // Rect
 
 struct SDL_Window;
@@ -36,15 +38,12 @@ public:
   static Vec2 toOutput(Vec2 window, Vec2 output, Vec2 at);
 
   // Opens the window, titled "Ricochet", shown: a phone's whole screen, or on the desktop fitted to the
-  // display it opens on for a strip `strip` units high, fullscreen if asked. ok() says whether it opened;
-  // error() says why not.
-  GameWindow(bool phone, bool fullscreen, int strip);
+  // display it opens on for a strip `strip` units high, fullscreen if asked; or says why it did not open.
+  static Result<std::unique_ptr<GameWindow>> open(bool phone, bool fullscreen, int strip);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
-  bool ok() const { return window_ != nullptr; }
-  const std::string& error() const { return error_; }
   SDL_Window* sdl() const { return window_; }
 
   bool fullscreen() const;
@@ -58,12 +57,13 @@ public:
   Vec2 toOutput(int x, int y) const;
 
 private:
+  explicit GameWindow(bool phone);
+  bool create(bool fullscreen, int strip);  // false with SDL's error set
   Rect usableBounds() const;
   Frame frame() const;
   void place(int strip);
 
   SDL_Window* window_ = nullptr;
-  std::string error_;
   bool phone_ = false;
   int fittedStrip_ = 0;    // the strip the window was last fitted for
   Frame fittedFrame_{0, 0, 0, 0};  // and the frame

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/ErrorOutput.h"
 #include "app/ProgramSetup.h"
 #include "app/Subcommand.h"
 #include "platform/core/JsonValue.h"
@@ -33,8 +34,11 @@ int runLevels(const std::string& given) {
     project = Project::load((dir / "project.json").string());
     const std::string dataPath = (dir / "resources" / "LevelData.json").string();
     if (std::error_code ec; std::filesystem::exists(dataPath, ec)) levelData = parseJson(readFile(dataPath), dataPath);
+  } catch (const LoadError& e) {
+    printError("ricochet levels", e.error());
+    return kExitFailure;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "ricochet levels: %s\n", e.what());
+    printError("ricochet levels", Error(e.what()));
     return kExitFailure;
   }
   const Value* entries = levelData.isObject() ? levelData.find("bulletsc") : nullptr;
@@ -49,7 +53,7 @@ int runLevels(const std::string& given) {
                 field(entry, "BulletesForLevel").c_str(), field(entry, "par").c_str(), field(entry, "name").c_str());
   }
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fprintf(stderr, "ricochet levels: cannot write the list to standard output\n");
+  printError("ricochet levels", Error("cannot write the list to standard output"));
   return kExitFailure;
 }
 

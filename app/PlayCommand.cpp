@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/ErrorOutput.h"
 #include "app/Arguments.h"
 #include "app/ProgramSetup.h"
 #include "app/SceneWatcher.h"
@@ -35,17 +36,17 @@ int playInWindow(const std::string& assetsOption, const std::string& sceneOption
   // On the desktop a simulated host activity stands in for the phone's (its console shows what the game asks).
   SimulatedHostConfig hostSetup = SimulatedHostConfig::defaults();
   if (!hostConfig.empty()) {
-    try {
-      hostSetup = SimulatedHostConfig::load(hostConfig);
-    } catch (const HostConfigError& e) {
-      std::fprintf(stderr, "ricochet play: %s\n", e.what());
+    Result<SimulatedHostConfig> loaded = SimulatedHostConfig::load(hostConfig);
+    if (!loaded) {
+      printError("ricochet play", loaded.error());
       return kExitFailure;
     }
+    hostSetup = std::move(*loaded);
   }
   // As the phone asks on its first launch, unless the set-up answers for the player.
   if (!hostSetup.consent) hostSetup.consent = ConsentAnswer::Ask;
   if (std::string why = noDisplayReason(); !why.empty()) {
-    std::fprintf(stderr, "ricochet play: %s\n", why.c_str());
+    printError("ricochet play", Error(why));
     return kExitFailure;
   }
   SessionLogFile logFile;
@@ -61,17 +62,18 @@ int playInWindow(const std::string& assetsOption, const std::string& sceneOption
     session.record = std::make_shared<SessionRecorder>(recordPath, hostSetup.methodsJson());
   }
   if (!extras.statePath.empty()) {
-    std::string error;
-    session.state = std::make_shared<StateReport>(extras.statePath, extras.stateWatch, error);
-    if (!session.state->ok()) {
-      std::fprintf(stderr, "ricochet play: %s\n", error.c_str());
+    Result<std::unique_ptr<StateReport>> report = StateReport::open(extras.statePath, extras.stateWatch);
+    if (!report) {
+      printError("ricochet play", report.error());
       return kExitFailure;
     }
+    session.state = std::move(*report);
   }
   if (extras.watch) session.watch = std::make_shared<SceneWatcher>(assets);
   int status = runWindowSession(session);
   if (session.record && status == 0)
-    std::fprintf(stderr, "ricochet: recorded %d frames to %s\n", session.record->frames(), recordPath.c_str());
+    printError("ricochet", Error("recorded " + std::to_string(session.record->frames()) + " frames to " + recordPath),
+               LogLevel::Info);
   return status;
 }
 

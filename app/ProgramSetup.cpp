@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "app/ErrorOutput.h"
 #include "game/GameTypes.h"
 #include "platform/core/Project.h"
 #include "publisher/PublisherTypes.h"
@@ -81,25 +82,19 @@ std::string unknownLevel(const Project& project, const std::string& name) {
   return sentence;
 }
 
-bool checkLevel(const std::string& assetDir, const std::string& name, std::string& unknown, std::string& error) {
-  try {
+Result<std::string> checkLevel(const std::string& assetDir, const std::string& name) {
+  return tryLoad([&] {
     Project project = Project::load((std::filesystem::path(assetDir) / "project.json").string());
-    unknown = name.empty() ? std::string() : unknownLevel(project, name);
-    return true;
-  } catch (const std::exception& e) {
-    error = e.what();
-    return false;
-  }
+    return name.empty() ? std::string() : unknownLevel(project, name);
+  });
 }
 
 int prepareAssets(const char* command, const std::string& given, const std::string& level, std::string& assetDir) {
   assetDir = findAssetDir(given);
-  std::string unknown, error;
-  if (assetDir.empty()) error = noAssetsMessage(given);
-  else checkLevel(assetDir, level, unknown, error);
-  if (error.empty() && unknown.empty()) return 0;
-  std::fprintf(stderr, "ricochet %s: %s\n", command, error.empty() ? unknown.c_str() : error.c_str());
-  return error.empty() ? kExitUsage : kExitFailure;
+  Result<std::string> unknown = assetDir.empty() ? Error(noAssetsMessage(given)) : checkLevel(assetDir, level);
+  if (unknown && unknown->empty()) return 0;
+  printError(std::string("ricochet ") + command, unknown ? Error(*unknown) : unknown.error());
+  return unknown ? kExitUsage : kExitFailure;
 }
 
 std::unique_ptr<Engine> makeEngine(const std::string& assetDir, bool headless, Vec2 screenSize,
@@ -120,14 +115,14 @@ std::unique_ptr<Engine> makeEngine(const std::string& assetDir, bool headless, V
 std::string startScene(Engine& engine, const std::string& name) {
   if (!name.empty()) {
     if (std::string unknown = unknownLevel(engine.project(), name); !unknown.empty()) {
-      std::fprintf(stderr, "ricochet: %s\n", unknown.c_str());
+      printError("ricochet", Error(unknown));
       return {};
     }
     return name;
   }
   const SceneEntry* first = engine.project().scene(0);
   if (!first) {
-    std::fprintf(stderr, "ricochet: the project lists no scene\n");
+    printError("ricochet", Error("the project lists no scene"));
     return {};
   }
   return first->name;

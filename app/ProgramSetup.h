@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/core/Result.h"
 #include "platform/core/Engine.h"
 
 namespace rc {
@@ -32,10 +33,9 @@ std::string noAssetsMessage(const std::string& given);
 // "" when `name` is a scene of the build list, else the one sentence every command prints for it:
 // "no level named 'Levle1' (did you mean 'Level1'?)" (the suggestion only when a name is close).
 std::string unknownLevel(const Project& project, const std::string& name);
-// The same check on the project file of `assetDir` alone (no engine). `error` is set and false returned when
-// the project file itself cannot be read; true with `unknown` set to unknownLevel's sentence otherwise
-// (empty `name`: only the project file is checked).
-bool checkLevel(const std::string& assetDir, const std::string& name, std::string& unknown, std::string& error);
+// The same check on the project file of `assetDir` alone (no engine): unknownLevel's sentence, or why the
+// project file itself cannot be read (empty `name`: only the project file is checked).
+Result<std::string> checkLevel(const std::string& assetDir, const std::string& name);
 // What every command does first: finds the assets folder (`given`: --assets), reads its project file and, when
 // `level` is not empty, looks the level up. 0 with `assetDir` set; else the exit status (kExitFailure for a
 // missing folder or a bad project file, kExitUsage for an unknown level) after printing "ricochet COMMAND: why".

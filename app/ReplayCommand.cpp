@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/ErrorOutput.h"
 #include "app/ProgramSetup.h"
 #include "app/ScratchFolder.h"
 #include "app/ScenarioRunner.h"
@@ -21,23 +22,21 @@ namespace rc::app {
 namespace {
 
 int runReplay(const std::string& file, const std::string& assetsOption) {
-  std::string text;
-  try {
-    text = readRegularFile(file, kMaxScenarioBytes);
-  } catch (const LoadError& e) {
-    std::fprintf(stderr, "ricochet replay: cannot read the recording: %s\n", e.what());
+  Result<std::string> text = tryLoad([&] { return readRegularFile(file, kMaxScenarioBytes); });
+  if (!text) {
+    printError("ricochet replay", Error(text.error()).under("cannot read the recording"));
     return kExitFailure;
   }
-  std::string error;
-  std::shared_ptr<ScenarioPlayback> playback = ScenarioPlayback::parse(text, file, error);
-  if (!playback) {
-    std::fprintf(stderr, "ricochet replay: %s\n", error.c_str());
+  Result<std::unique_ptr<ScenarioPlayback>> parsed = ScenarioPlayback::parse(*text, file);
+  if (!parsed) {
+    printError("ricochet replay", parsed.error());
     return kExitFailure;
   }
+  std::shared_ptr<ScenarioPlayback> playback = std::move(*parsed);
   std::string assets;
   if (int status = prepareAssets("replay", assetsOption, playback->sceneName(), assets)) return status;
   if (std::string why = noDisplayReason(); !why.empty()) {
-    std::fprintf(stderr, "ricochet replay: %s\n", why.c_str());
+    printError("ricochet replay", Error(why));
     return kExitFailure;
   }
   SessionLogFile logFile;
@@ -45,7 +44,7 @@ int runReplay(const std::string& file, const std::string& assetsOption) {
   try {
     folder.emplace("replay");
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "ricochet replay: no folder for the recorded settings: %s\n", e.what());
+    printError("ricochet replay", Error(e.what()).under("no folder for the recorded settings"));
     return kExitFailure;
   }
   WindowSessionOptions session;

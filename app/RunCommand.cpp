@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/ErrorOutput.h"
 #include "app/ProgramSetup.h"
 #include "app/ScenarioRunner.h"
 #include "app/Subcommand.h"
@@ -23,16 +24,14 @@ void addRunCommand(CLI::App& program, Action& action) {
   cmd->add_flag("--timing", options->timing, "Add each frame's wall time and a summary (p50, p95, worst) to the trace");
   cmd->callback([&action, scenario, assets, tracePath, options] {
     action = [scenario, assets, tracePath, options] {
-      std::string text;
-      try {
-        text = readRegularFile(*scenario, kMaxScenarioBytes);
-      } catch (const LoadError& e) {
-        std::fprintf(stderr, "ricochet run: cannot read the scenario: %s\n", e.what());
+      Result<std::string> text = tryLoad([&] { return readRegularFile(*scenario, kMaxScenarioBytes); });
+      if (!text) {
+        printError("ricochet run", Error(text.error()).under("cannot read the scenario"));
         return kExitFailure;
       }
-      ScenarioOutcome outcome = runScenario(text, *scenario, *assets, *options);
+      ScenarioOutcome outcome = runScenario(*text, *scenario, *assets, *options);
       if (outcome.exitStatus != 0) {
-        std::fprintf(stderr, "ricochet run: %s\n", outcome.message.c_str());
+        printError("ricochet run", Error(outcome.message));
         return outcome.exitStatus;
       }
       try {
@@ -41,7 +40,7 @@ void addRunCommand(CLI::App& program, Action& action) {
         else
           writeFileReplacing(*tracePath, outcome.trace + '\n');
       } catch (const FileWriteError& e) {
-        std::fprintf(stderr, "ricochet run: %s\n", e.what());
+        printError("ricochet run", Error(e.what()));
         return kExitFailure;
       }
       return 0;

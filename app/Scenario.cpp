@@ -206,11 +206,9 @@ SimulatedHostConfig readHost(const json& h, const std::string& source) {
   }
   cfg["replies"] = replies;
   if (h.contains("services")) cfg["services"] = h["services"];
-  try {
-    return SimulatedHostConfig::parse(cfg.dump(), source + ": host");
-  } catch (const HostConfigError& e) {
-    throw UnusableScenario(e.what());
-  }
+  Result<SimulatedHostConfig> host = SimulatedHostConfig::parse(cfg.dump(), source + ": host");
+  if (!host) throw UnusableScenario(host.error().text());
+  return std::move(*host);
 }
 
 // A pointer event's "pointer" and its point, on the "world" or the "screen".

@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Error.h"
 #include "platform/core/Math.h"
 #include "platform/host/SimulatedHost.h"
 
 namespace rc::app {
 
-// A scenario that cannot be played: what() is the message the runner prints.
-class UnusableScenario : public std::runtime_error {
+// A scenario that cannot be played, thrown inside the reader (a LoadError, so its error() is what
+// ScenarioPlayback::parse answers); what() is the message the runner prints.
+class UnusableScenario : public LoadError {
 public:
-  using std::runtime_error::runtime_error;
+  using LoadError::LoadError;
 };
 
 struct InputEvent {

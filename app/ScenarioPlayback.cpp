@@ -22,14 +22,12 @@ struct ScenarioPlayback::Data {
 ScenarioPlayback::ScenarioPlayback(std::unique_ptr<Data> data) : d_(std::move(data)) {}
 ScenarioPlayback::~ScenarioPlayback() = default;
 
-std::unique_ptr<ScenarioPlayback> ScenarioPlayback::parse(const std::string& text, const std::string& source,
-                                                          std::string& error) {
+Result<std::unique_ptr<ScenarioPlayback>> ScenarioPlayback::parse(const std::string& text, const std::string& source) {
   auto data = std::make_unique<Data>();
   try {
     data->sc = parseScenario(text, source);
   } catch (const UnusableScenario& e) {
-    error = e.what();
-    return nullptr;
+    return e.error();
   }
   return std::unique_ptr<ScenarioPlayback>(new ScenarioPlayback(std::move(data)));
 }
@@ -45,20 +43,15 @@ void ScenarioPlayback::prepare(Engine& engine) {
   }
 }
 
-std::string ScenarioPlayback::startScene(Engine& engine, std::string& error) const {
+Result<std::string> ScenarioPlayback::startScene(Engine& engine) const {
   const Scenario& sc = d_->sc;
   if (sc.sceneByName) {
-    if (std::string unknown = unknownLevel(engine.project(), sc.scene); !unknown.empty()) {
-      error = "scene: " + unknown;
-      return {};
-    }
+    if (std::string unknown = unknownLevel(engine.project(), sc.scene); !unknown.empty())
+      return Error(unknown).under("scene");
     return sc.scene;  // a scene that is listed but does not load fails with the loader's words
   }
   const SceneEntry* e = engine.project().scene(sc.sceneIndex);
-  if (!e) {
-    error = "scene: no scene with build index " + std::to_string(sc.sceneIndex);
-    return {};
-  }
+  if (!e) return Error("no scene with build index " + std::to_string(sc.sceneIndex)).under("scene");
   return e->name;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace rc {
 class Engine;
 }
@@ -18,15 +20,15 @@ struct Scenario;
 // window replay. Main thread.
 class ScenarioPlayback {
 public:
-  // Parses `text`; null with `error` set (naming `source` and the line where it can) when it is unusable.
-  static std::unique_ptr<ScenarioPlayback> parse(const std::string& text, const std::string& source, std::string& error);
+  // Parses `text`; or says why it is unusable (naming `source` and the line where it can).
+  static Result<std::unique_ptr<ScenarioPlayback>> parse(const std::string& text, const std::string& source);
   ~ScenarioPlayback();
 
   // Seeds the engine's random source, installs the scenario's simulated host and puts its settings into the
   // engine's (fresh) settings store. Before the first scene loads.
   void prepare(Engine& engine);
-  // The scene to start in, or "" with `error` set when the build list has no such scene.
-  std::string startScene(Engine& engine, std::string& error) const;
+  // The scene to start in, or why the build list has no such scene.
+  Result<std::string> startScene(Engine& engine) const;
   // The scene's name when the scenario names one, "" when it gives a build index.
   std::string sceneName() const;
   int frames() const;

@@ -55,8 +55,9 @@ bool findAssets(const std::string& given, std::string& assetDir, ScenarioOutcome
     out.message = noAssetsMessage(given);
     return false;
   }
-  if (std::string unknown; !checkLevel(assetDir, {}, unknown, out.message)) {
+  if (Result<std::string> checked = checkLevel(assetDir, {}); !checked) {
     out.exitStatus = kExitFailure;  // a bad project file, which the engine would only log
+    out.message = checked.error().text();
     return false;
   }
   return true;
@@ -90,15 +91,16 @@ bool loadFirstScene(Run& run, ScenarioPlayback& playback, const std::string& sou
   engine.sceneLoaded.connect([&run](const std::string& name, int index) {
     run.scenes.push_back({{"frame", run.engine->frameCount()}, {"name", name}, {"index", index}});
   });
-  std::string why;
-  std::string scene = playback.startScene(engine, why);
+  Result<std::string> start = playback.startScene(engine);
+  const std::string scene = start ? *start : std::string();
   if (!scene.empty() && engine.project().sceneIndex(scene) >= 0 && engine.loadSceneNow(scene)) return true;
   Log::removeSink(run.log);
   // A scene name the build list lacks is the usage error of every command; anything else is the file's fault.
   const Scenario& sc = playback.scenario();
   const bool unknown = sc.sceneByName && engine.project().sceneIndex(sc.scene) < 0;
   out.exitStatus = unknown ? kExitUsage : kExitFailure;
-  out.message = source + ": " + (why.empty() ? "scene '" + scene + "' could not be loaded" : why);
+  Error failed = start ? Error("scene '" + scene + "' could not be loaded") : start.error();
+  out.message = failed.inFile(source).text();
   for (auto& [f, t] : run.log->entries) out.message += "\n  " + t;
   return false;
 }
@@ -161,11 +163,13 @@ json traceOf(Run& run, const Scenario& sc, bool timing) {
 ScenarioOutcome runScenario(const std::string& scenarioJson, const std::string& source, const std::string& given,
                             const RunOptions& runOptions) {
   ScenarioOutcome out;
-  std::unique_ptr<ScenarioPlayback> playback = ScenarioPlayback::parse(scenarioJson, source, out.message);
-  if (!playback) {
+  Result<std::unique_ptr<ScenarioPlayback>> parsed = ScenarioPlayback::parse(scenarioJson, source);
+  if (!parsed) {
     out.exitStatus = kExitFailure;
+    out.message = parsed.error().text();
     return out;
   }
+  std::unique_ptr<ScenarioPlayback> playback = std::move(*parsed);
   std::string assetDir;
   if (!findAssets(given, assetDir, out)) return out;
   Run run;

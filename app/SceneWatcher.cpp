@@ -1,4 +1,5 @@
 // `ricochet play --watch`: the active scene reloaded when its files change (see SceneWatcher.h).
+#include "app/ErrorOutput.h"
 #include "app/SceneWatcher.h"
 
 #include <cstdio>
@@ -108,8 +109,10 @@ void SceneWatcher::reload(Engine& engine) {
   engine.rereadTemplates();
   if (auto* graphics = engine.service<Graphics>()) graphics->renderer().rereadSprites();
   // A scene that no longer loads leaves the one on screen, with the loader's message in the log.
-  std::fprintf(stderr, "ricochet play: %s %s\n", scene.c_str(),
-               engine.loadSceneNow(scene) ? "reloaded" : "not reloaded: its file does not load (see the log)");
+  const bool reloaded = engine.loadSceneNow(scene);
+  printError("ricochet play",
+             Error(scene + (reloaded ? " reloaded" : " not reloaded: its file does not load (see the log)")),
+             reloaded ? LogLevel::Info : LogLevel::Error);
 }
 
 std::vector<std::string> SceneWatcher::files() const {

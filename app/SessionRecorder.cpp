@@ -52,7 +52,7 @@ void SessionRecorder::message(Engine& engine, const HostMessage& m) {
 
 void SessionRecorder::frame(float seconds) { frameTimes_.push_back(seconds); }
 
-bool SessionRecorder::finish(Engine& engine, std::string& error) {
+Result<void> SessionRecorder::finish(Engine& engine) {
   std::string text = "{\n  \"version\": " + std::to_string(kScenarioVersion) +
                      ",\n  \"recorded\": \"ricochet play\",\n" + header_;
   text += "  \"host\": {\"methods\": " + hostMethods_ + "},\n";
@@ -67,10 +67,9 @@ bool SessionRecorder::finish(Engine& engine, std::string& error) {
   try {
     writeFileReplacing(path_, text);
   } catch (const FileWriteError& e) {
-    error = std::string("the recording: ") + e.what();
-    return false;
+    return Error(e.what()).under("the recording");
   }
-  return true;
+  return {};
 }
 
 }  // namespace rc::app

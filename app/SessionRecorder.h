@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 
 namespace rc {
 class Engine;
@@ -40,8 +41,8 @@ public:
   // The frame about to run advances `seconds`.
   void frame(float seconds);
   // Writes the file, with the final pose of every body and every host call the game made, for the replay to
-  // compare with. False with `error`.
-  bool finish(Engine& engine, std::string& error);
+  // compare with; or says why it could not.
+  Result<void> finish(Engine& engine);
 
   int frames() const { return static_cast<int>(frameTimes_.size()); }
 

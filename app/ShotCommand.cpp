@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Arguments.h"
+#include "app/ErrorOutput.h"
 #include "app/ProgramSetup.h"
 #include "app/ScratchFolder.h"
 #include "app/Subcommand.h"
@@ -42,6 +43,7 @@ struct ShotOptions {
   std::vector<Send> sends;    // OBJECT:METHOD@FRAME: a message by name just before FRAME runs
 };
 
+constexpr const char* kWho = "ricochet shot";
 constexpr int kMaxFrames = 100000;
 constexpr double kMaxCoordinate = 1e9;  // world units, as in scenario files
 
@@ -129,6 +131,18 @@ void playFrames(Engine& engine, const ShotOptions& o) {
   }
 }
 
+// Prints what went wrong while the frames ran; false when that leaves no picture to write (a sprite problem
+// under --strict).
+bool reportProblems(const ShotProblems& problems, bool strict) {
+  for (const std::string& e : problems.others) printError(kWho, Error(e), LogLevel::Warning);
+  for (const std::string& e : problems.sprites)
+    printError(kWho, Error(e), strict ? LogLevel::Error : LogLevel::Warning);
+  if (!strict || problems.sprites.empty()) return true;
+  printError(kWho, Error("no picture written: " + std::to_string(problems.sprites.size()) + " sprite problem" +
+                         (problems.sprites.size() == 1 ? "" : "s") + " (--strict)"));
+  return false;
+}
+
 int runShot(const ShotOptions& o) {
   std::string assets;
   if (int status = prepareAssets("shot", o.assets, o.scene, assets)) return status;
@@ -142,14 +156,17 @@ int runShot(const ShotOptions& o) {
     temp.emplace("shot");
     options.settingsPath = temp->file("settings.db");
     engine = makeEngine(assets, true, {static_cast<float>(o.width), static_cast<float>(o.height)}, options);
+  } catch (const LoadError& e) {
+    printError(kWho, e.error());
+    return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "ricochet shot: %s\n", e.what());
+    printError(kWho, Error(e.what()));
     return 1;
   }
   Graphics* graphics = engine->service<Graphics>();
   auto surface = makeSurfaceRenderer(o.width, o.height, renderAssetsFor(*engine));
   if (!graphics || !surface) {
-    std::fprintf(stderr, "ricochet shot: no software renderer\n");
+    printError(kWho, Error("no software renderer"));
     return 1;
   }
   graphics->useRenderer(std::move(surface));
@@ -164,26 +181,20 @@ int runShot(const ShotOptions& o) {
     ~Detach() { Log::removeSink(sink); }
   } detach{log};
   if (!engine->loadSceneNow(o.scene)) {
-    std::fprintf(stderr, "ricochet shot: the scene '%s' did not load\n", o.scene.c_str());
-    for (const std::string& e : problemsIn(*log).others) std::fprintf(stderr, "  %s\n", e.c_str());
+    // The loader's own lines below the command's, indented.
+    std::string failed = "the scene '" + o.scene + "' did not load";
+    for (const std::string& e : problemsIn(*log).others) failed += "\n  " + e;
+    printError(kWho, Error(failed));
     return kExitFailure;
   }
   playFrames(*engine, o);
-  const ShotProblems problems = problemsIn(*log);
-  for (const std::string& e : problems.others) std::fprintf(stderr, "ricochet shot: warning: %s\n", e.c_str());
-  for (const std::string& e : problems.sprites)
-    std::fprintf(stderr, "ricochet shot: %s%s\n", o.strict ? "" : "warning: ", e.c_str());
-  if (o.strict && !problems.sprites.empty()) {
-    std::fprintf(stderr, "ricochet shot: no picture written: %zu sprite problem%s (--strict)\n",
-                 problems.sprites.size(), problems.sprites.size() == 1 ? "" : "s");
-    return kExitFailure;
-  }
+  if (!reportProblems(problemsIn(*log), o.strict)) return kExitFailure;
   log->clear();
   if (!graphics->renderer().savePng(o.out)) {
     // The renderer says why (the path and the failed step) in the log, which is quiet without -v.
     const std::vector<std::string> why = problemsIn(*log).others;
-    if (why.empty()) std::fprintf(stderr, "ricochet shot: could not write '%s'\n", o.out.c_str());
-    for (const std::string& e : why) std::fprintf(stderr, "ricochet shot: %s\n", e.c_str());
+    if (why.empty()) printError(kWho, Error("could not write '" + o.out + "'"));
+    for (const std::string& e : why) printError(kWho, Error(e));
     return kExitFailure;
   }
   return 0;

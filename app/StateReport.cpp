@@ -9,10 +9,14 @@
 
 namespace rc::app {
 
-StateReport::StateReport(const std::string& path, std::vector<std::string> watch, std::string& error)
-    : path_(path), watch_(std::move(watch)), file_(std::fopen(path.c_str(), "w")) {
-  if (!file_) error = "cannot write the state report '" + path + "': " + std::strerror(errno);
+Result<std::unique_ptr<StateReport>> StateReport::open(const std::string& path, std::vector<std::string> watch) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) return Error("cannot write the state report '" + path + "': " + std::strerror(errno)).withCode(errno);
+  return std::unique_ptr<StateReport>(new StateReport(path, std::move(watch), file));
 }
+
+StateReport::StateReport(const std::string& path, std::vector<std::string> watch, std::FILE* file)
+    : path_(path), watch_(std::move(watch)), file_(file) {}
 
 void StateReport::afterFrame(Engine& engine) {
   if (!file_) return;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace rc {
 class Engine;
 }
@@ -23,14 +25,14 @@ namespace rc::app {
 
 class StateReport {
 public:
-  // Opens `path` for writing, emptied. `error` says why when it cannot (then ok() is false).
-  StateReport(const std::string& path, std::vector<std::string> watch, std::string& error);
-  bool ok() const { return file_ != nullptr; }
+  // Opens `path` for writing, emptied; or says why it cannot.
+  static Result<std::unique_ptr<StateReport>> open(const std::string& path, std::vector<std::string> watch);
 
   // After a frame: appends its line. A failed write is logged once and ends the report.
   void afterFrame(Engine& engine);
 
 private:
+  StateReport(const std::string& path, std::vector<std::string> watch, std::FILE* file);
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };

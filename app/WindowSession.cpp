@@ -1,4 +1,5 @@
 // The game in a real window, mouse or finger as the pointer, at the display's rate.
+#include "app/ErrorOutput.h"
 #include "app/WindowSession.h"
 
 #include <SDL.h>
@@ -197,15 +198,16 @@ bool SessionParts::init() {
 bool SessionParts::openEngine() {
   video_.emplace();
   if (!video_->ok) {
-    std::fprintf(stderr, "%s: no display to open a window on: %s\n", options_.command.c_str(), SDL_GetError());
+    printError(options_.command, Error(std::string("no display to open a window on: ") + SDL_GetError()));
     return false;
   }
   // SDL falls back to a driver that shows nothing when the display it was given does not answer: a window nobody
   // can see is refused, unless that driver was asked for.
   if (const char* driver = SDL_GetCurrentVideoDriver(); !std::getenv("SDL_VIDEODRIVER") && driver &&
       (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-    std::fprintf(stderr, "%s: no display to open a window on (the display named by DISPLAY or WAYLAND_DISPLAY does "
-                 "not answer; SDL fell back to its '%s' driver)\n", options_.command.c_str(), driver);
+    printError(options_.command, Error(std::string("no display to open a window on (the display named by DISPLAY or "
+                                                   "WAYLAND_DISPLAY does not answer; SDL fell back to its '") +
+                                       driver + "' driver)"));
     return false;
   }
   try {
@@ -214,8 +216,11 @@ bool SessionParts::openEngine() {
     platform.audio = true;
     platform.settingsPath = options_.settingsPath;
     engine_ = makeEngine(options_.assets, false, {1280, 720}, platform);
+  } catch (const LoadError& e) {
+    printError("ricochet", e.error());
+    return false;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "ricochet: %s\n", e.what());
+    printError("ricochet", Error(e.what()));
     return false;
   }
   graphics_ = engine_->service<Graphics>();
@@ -237,17 +242,18 @@ bool SessionParts::openWindow() {
   // button, which SDL synthesises from the first finger.
   const std::string rendererChoice = chooseWindowRenderer();
   if (!rendererChoice.empty()) Log::info(rendererChoice);
-  win_ = std::make_unique<GameWindow>(options_.phone, options_.fullscreen, stripHeight());
-  if (!win_->ok()) {
-    std::fprintf(stderr, "ricochet: no window: %s\n", win_->error().c_str());
+  Result<std::unique_ptr<GameWindow>> window = GameWindow::open(options_.phone, options_.fullscreen, stripHeight());
+  if (!window) {
+    printError("ricochet", Error(window.error()).under("no window"));
     return false;
   }
+  win_ = std::move(*window);
   startStage("window");
   // The renderer in two steps: its SDL part (a GL context where there is a GL driver: the slowest part of the
   // start on a virtual display) is made while worker threads rasterise the sprites the scene's world shows.
   windowRenderer_ = prepareWindowRenderer(win_->sdl(), renderAssetsFor(*engine_));
   if (!graphics_ || !windowRenderer_) {
-    std::fprintf(stderr, "ricochet: no renderer for the window\n");
+    printError("ricochet", Error("no renderer for the window"));
     return false;
   }
   return true;
@@ -258,9 +264,9 @@ bool SessionParts::startFirstScene() {
   if (replay_) {
     replay_->prepare(*engine_);
     engine_->setWaitForLoads(true);  // as the recording did
-    std::string why;
-    scene = replay_->startScene(*engine_, why);
-    if (scene.empty()) std::fprintf(stderr, "ricochet: %s\n", why.c_str());
+    Result<std::string> start = replay_->startScene(*engine_);
+    if (start) scene = *start;
+    else printError("ricochet", start.error());
   } else {
     uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     engine_->random().seed(seed);
@@ -277,7 +283,7 @@ bool SessionParts::startFirstScene() {
 bool SessionParts::startDrawing() {
   graphics_->prefetchWorld(*engine_, *windowRenderer_);
   if (!startWindowRenderer(*windowRenderer_)) {
-    std::fprintf(stderr, "ricochet: no renderer for the window\n");
+    printError("ricochet", Error("no renderer for the window"));
     return false;
   }
   graphics_->useRenderer(std::move(windowRenderer_));
@@ -426,12 +432,11 @@ void SessionParts::afterFrame() {
 }
 
 int SessionParts::cleanup() {
-  for (const auto& problem : replayErrors_) std::fprintf(stderr, "ricochet replay: %s\n", problem.c_str());
+  for (const auto& problem : replayErrors_) printError("ricochet replay", Error(problem));
   if (record_) {
     if (hosts_) hosts_->onDeliver = nullptr;
-    std::string error;
-    if (!record_->finish(*engine_, error)) {
-      std::fprintf(stderr, "ricochet: %s\n", error.c_str());
+    if (Result<void> written = record_->finish(*engine_); !written) {
+      printError("ricochet", written.error());
       return 1;
     }
   }

@@ -6,6 +6,7 @@
 
 #include "app/AuthorCommand.h"
 #include "app/BuildVersion.h"
+#include "app/ErrorOutput.h"
 #include "app/ProgramSetup.h"
 #include "app/Subcommand.h"
 #include "platform/core/Log.h"
@@ -27,7 +28,8 @@ int usageError(CLI::App& program, const CLI::ParseError& e) {
     name += " " + at->get_name();
   }
   std::string usage = CLI::Formatter().make_usage(at, name);
-  std::fprintf(stderr, "%s%s: %s; see '%s --help'\n", usage.c_str(), name.c_str(), e.what(), name.c_str());
+  std::fputs(usage.c_str(), stderr);
+  rc::app::printError(name, rc::Error(std::string(e.what()) + "; see '" + name + " --help'"));
   return rc::app::kExitUsage;
 }
 
@@ -70,9 +72,9 @@ int main(int argc, char** argv) {
     if (!action) return rc::app::runPlay({}, {});  // no subcommand: play from build index 0
     return action();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "ricochet: stopped by an unexpected error: %s\n", e.what());
+    rc::app::printError("ricochet", rc::Error(e.what()).under("stopped by an unexpected error"));
   } catch (...) {
-    std::fprintf(stderr, "ricochet: stopped by an unexpected error\n");
+    rc::app::printError("ricochet", rc::Error("stopped by an unexpected error"));
   }
   return 70;  // EX_SOFTWARE
 }

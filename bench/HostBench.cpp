@@ -38,7 +38,7 @@ struct BenchEngine {
     engine.types().component<Sink>("Sink").message("Hit", &Sink::Hit);
     engine.addService(std::make_unique<rc::HostService>(engine));
     engine.service<rc::HostService>()->setHost(
-        std::make_unique<rc::SimulatedHost>(rc::SimulatedHostConfig::parse(hostConfig)));
+        std::make_unique<rc::SimulatedHost>(rc::SimulatedHostConfig::parse(hostConfig).value()));
     engine.createObject("Target").addComponent<Sink>();
   }
 };

@@ -35,13 +35,15 @@ inline std::string winScenario(const std::string& level) {
 // `loaded` runs once the level is loaded, before the first frame. False with `error` said.
 inline bool playWin(rc::Engine& engine, const std::string& level, std::string& error,
                     const std::function<void()>& loaded = {}) {
-  auto playback = rc::app::ScenarioPlayback::parse(winScenario(level), level + " win", error);
-  if (!playback) {
-    error = "no win scenario: " + error;
+  auto parsed = rc::app::ScenarioPlayback::parse(winScenario(level), level + " win");
+  if (!parsed) {
+    error = "no win scenario: " + parsed.error().text();
     return false;
   }
+  std::unique_ptr<rc::app::ScenarioPlayback> playback = std::move(*parsed);
   playback->prepare(engine);
-  if (!engine.loadSceneNow(playback->startScene(engine, error))) {
+  rc::Result<std::string> start = playback->startScene(engine);
+  if (!start || !engine.loadSceneNow(*start)) {
     error = "the level does not load";
     return false;
   }

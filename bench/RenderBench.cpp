@@ -155,8 +155,7 @@ void BM_SvgCostliestAccepted(benchmark::State& state) {
   const SvgImage image = SvgImage::parse(svg);
   state.counters["refused"] = image.unsafe().empty() ? 0 : 1;
   for (auto _ : state) {
-    std::string error;
-    SDL_Surface* s = image.rasterise(4096, 4096, error);
+    SDL_Surface* s = image.rasterise(4096, 4096).valueOr(nullptr);
     benchmark::DoNotOptimize(s);
     SDL_FreeSurface(s);
   }

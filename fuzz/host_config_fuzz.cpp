@@ -1,5 +1,5 @@
 // Any bytes as the simulated host's configuration (`ricochet play --host FILE`, a scenario's "host"): refused
-// with a HostConfigError naming the source, or a host that plays two seconds each of the menu and a level, calling
+// with an error naming the source, or a host that plays two seconds each of the menu and a level, calling
 // and answering as configured — answers reaching any object and operation the configuration names.
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +14,10 @@ using rc::fuzz::FuzzWorld;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzWorld::quiet();
-  rc::SimulatedHostConfig config;
-  try {
-    config = rc::SimulatedHostConfig::parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
-  } catch (const rc::HostConfigError&) {
-    return 0;
-  }
+  rc::Result<rc::SimulatedHostConfig> parsed =
+      rc::SimulatedHostConfig::parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
+  if (!parsed) return 0;
+  const rc::SimulatedHostConfig config = std::move(*parsed);
   auto engine = FuzzWorld::engine(FuzzWorld::shippedAssets());
   engine->service<rc::HostService>()->setHost(std::make_unique<rc::SimulatedHost>(config));
   for (const char* scene : {"MainMenu", "Level1"}) {

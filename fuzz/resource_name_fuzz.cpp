@@ -36,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path inside = fs::path(resources().folder()) / fs::path(name);
     if (inside.parent_path() != fs::path(resources().folder())) std::abort();
   }
-  const rc::ResourceText read = resources().readText(name);
+  const rc::Result<rc::ResourceText> read = resources().readText(name);
   if (!why.empty() && read.ok()) std::abort();
-  if (!read.ok() && (!read.error.starts_with("resource '") || !read.text.empty())) std::abort();
+  if (!read.ok() && (!read.error().text().starts_with("resource '"))) std::abort();
   // Error texts go to the log, whose lines are UTF-8 whatever the name held.
-  if (rc::Resources::invalidUtf8At(read.error) != std::string_view::npos) std::abort();
+  if (rc::Resources::invalidUtf8At(read.error().text()) != std::string_view::npos) std::abort();
   return 0;
 }

@@ -23,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(assets / "resources" / "BadWord.txt", std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  const rc::ResourceText read = rc::Resources(assets.string()).readText("BadWord");
+  const rc::Result<rc::ResourceText> read = rc::Resources(assets.string()).readText("BadWord");
   const std::string_view body = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
   const bool valid = rc::Resources::invalidUtf8At(body) == std::string_view::npos;
   if (read.ok() != valid) std::abort();
-  if (read.ok() && read.text != body) std::abort();
-  if (!read.ok() && read.error.find("not UTF-8") == std::string::npos) std::abort();
+  if (read.ok() && read->text != body) std::abort();
+  if (!read.ok() && read.error().text().find("not UTF-8") == std::string::npos) std::abort();
   return 0;
 }

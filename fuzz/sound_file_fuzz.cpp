@@ -20,19 +20,19 @@ rc::AudioDevice* mixer() {
   static int uses = 0;
   if (uses++ % 256 == 0) {
     device.reset();
-    std::string error;
-    device = rc::AudioDevice::makeMixer(error);  // null when even the dummy driver will not open
+    rc::Result<std::unique_ptr<rc::AudioDevice>> opened = rc::AudioDevice::makeMixer();
+    device = opened ? std::move(*opened) : nullptr;  // none when even the dummy driver will not open
   }
   return device.get();
 }
 
 void exercise(rc::AudioDevice& device, const std::string& path) {
-  std::string error;
-  const int clip = device.load(path, error);
-  if (clip < 0) {
-    if (error.empty()) std::abort();  // a refusal says why
+  const rc::Result<int> loaded = device.load(path);
+  if (!loaded) {
+    if (loaded.error().what().empty()) std::abort();  // a refusal says why
     return;
   }
+  const int clip = *loaded;
   const int voice = device.play(clip, false, 0.5f);
   const int looped = device.play(clip, true, 1);
   device.advance(0.25f);

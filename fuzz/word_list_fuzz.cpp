@@ -47,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (words != reference(text)) std::abort();
 
   FuzzWorld::write(FuzzWorld::scratchAssets() / "resources" / "BadWord.txt", text);
-  const rc::ResourceText read = rc::Resources(FuzzWorld::scratchAssets().string()).readText("BadWord");
+  const rc::Result<rc::ResourceText> read = rc::Resources(FuzzWorld::scratchAssets().string()).readText("BadWord");
   auto engine = FuzzWorld::engine();
   engine->loadSceneFromText(R"({"objects":[]})", "empty.json");
-  const std::vector<std::string> listed = read.ok() ? BadWordTest::splitWords(read.text) : std::vector<std::string>{};
+  const std::vector<std::string> listed = read.ok() ? BadWordTest::splitWords(read->text) : std::vector<std::string>{};
   for (size_t i = 0; i < listed.size() && i < 64; ++i) {
     if (!BadWordTest::IsBadWord(listed[i]) || BadWordTest::IsNotBadWord(listed[i])) std::abort();
     if (!BadWordTest::HaveBadWord("<" + listed[i] + ">")) std::abort();

@@ -16,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Result.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
@@ -109,11 +110,9 @@ void Jov_InGameUI::start() {
 const LevelHint* Jov_InGameUI::hint() {
   if (!hints_ && !hintsTried_) {
     hintsTried_ = true;
-    try {
-      hints_ = engine().loadAsset<LevelHints>(kHintsAsset);
-    } catch (const std::exception& e) {
-      rc::Log::error(std::string("Jov_InGameUI: no hints: ") + e.what());
-    }
+    auto loaded = rc::tryLoad([this] { return engine().loadAsset<LevelHints>(kHintsAsset); });
+    if (loaded) hints_ = std::move(*loaded);
+    else rc::Log::error("Jov_InGameUI: no hints: " + loaded.error().text());
   }
   return hints_ ? hints_->find(engine().activeSceneName()) : nullptr;
 }

@@ -42,9 +42,9 @@ int Audio::clipId(const AudioClip& clip) {
     if (!std::filesystem::exists(path, ec)) {
       Log::error("audio: sound '" + clip.name() + "' not found (" + path + ")");
     } else {
-      std::string error;
-      id = device_->load(path, error);
-      if (id < 0) Log::error("audio: '" + path + "' does not load: " + error);
+      Result<int> loaded = device_->load(path);
+      if (loaded) id = *loaded;
+      else Log::error("audio: '" + path + "' does not load: " + loaded.error().what());
     }
   }
   clips_.emplace(clip.name(), id);

@@ -8,13 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Result.h"
+
 namespace rc {
 
 class AudioDevice {
 public:
   virtual ~AudioDevice() = default;
-  // Loads a sound file; returns a clip id (≥ 0) or -1 with the reason in `error`.
-  virtual int load(const std::string& path, std::string& error) = 0;
+  // Loads a sound file: a clip id (≥ 0), or why not (the error names the file).
+  virtual Result<int> load(const std::string& path) = 0;
   // Starts a clip; returns a voice id (≥ 0) or -1 when no voice is free.
   virtual int play(int clip, bool loop, float volume) = 0;
   virtual void pause(int voice) = 0;
@@ -38,7 +40,7 @@ public:
   // A clip's length: at the device's 44.1 kHz, 16-bit stereo, 180 s is 32 MB (the longest shipped is 23 s).
   static constexpr uint64_t kMaxSeconds = 180;
 
-  static std::unique_ptr<AudioDevice> makeMixer(std::string& error);  // null with `error` on failure
+  static Result<std::unique_ptr<AudioDevice>> makeMixer();  // SDL_mixer's device, or why it did not open
   static std::unique_ptr<AudioDevice> makeSilent();
   // Frees what the sound library keeps for the calling thread: a worker thread that opened a device calls it
   // before it ends (SDL keeps per-thread state, such as its error text, that only its own threads free).

@@ -17,12 +17,12 @@ void installAudioService(Engine& engine, bool realDevice) {
 #ifdef __EMSCRIPTEN__
     // A browser's sound lives on the page's main thread (SDL's Web Audio calls are made there, not on a worker);
     // opening it is quick, and the page starts it at the player's first click or key, as browsers require.
-    std::string error;
-    device = AudioDevice::makeMixer(error);
-    if (!device) Log::warning("audio: " + error + "; playing silently");
+    Result<std::unique_ptr<AudioDevice>> mixer = AudioDevice::makeMixer();
+    if (mixer) device = std::move(*mixer);
+    else Log::warning("audio: " + mixer.error().text() + "; playing silently");
 #else
     // Opened on a worker thread: the first frame does not wait for the sound device (see DeferredDevice).
-    device = std::make_unique<DeferredDevice>([](std::string& error) { return AudioDevice::makeMixer(error); });
+    device = std::make_unique<DeferredDevice>([] { return AudioDevice::makeMixer(); });
 #endif
   }
   engine.addService(std::make_unique<Audio>(engine, device ? std::move(device) : AudioDevice::makeSilent()));

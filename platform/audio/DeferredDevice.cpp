@@ -6,12 +6,10 @@ namespace rc {
 
 DeferredDevice::DeferredDevice(Opener open) : silent_(AudioDevice::makeSilent()) {
   worker_ = std::thread([this, open = std::move(open)] {
-    std::string error;
-    std::unique_ptr<AudioDevice> device = open(error);
+    Result<std::unique_ptr<AudioDevice>> device = open();
     AudioDevice::releaseThreadState();
     std::lock_guard lock(mutex_);
-    opened_ = std::move(device);
-    openError_ = error;
+    opened_.emplace(std::move(device));
     workerDone_ = true;
   });
 }
@@ -20,16 +18,17 @@ DeferredDevice::~DeferredDevice() {
   if (worker_.joinable()) worker_.join();
 }
 
-int DeferredDevice::load(const std::string& path, std::string& error) {
-  int silentId = silent_->load(path, error);
-  if (silentId < 0) return -1;
+Result<int> DeferredDevice::load(const std::string& path) {
+  Result<int> silentId = silent_->load(path);
+  if (!silentId) return silentId;
   int realId = -1;
   if (real_) {
-    realId = real_->load(path, error);
-    if (realId < 0) return -1;
+    Result<int> onReal = real_->load(path);
+    if (!onReal) return onReal;
+    realId = *onReal;
   }
   paths_.push_back(path);
-  silentClips_.push_back(silentId);
+  silentClips_.push_back(*silentId);
   realClips_.push_back(realId);
   return static_cast<int>(paths_.size()) - 1;
 }
@@ -106,23 +105,22 @@ void DeferredDevice::waitForDevice() {
 void DeferredDevice::moveOver() {
   movedOver_ = true;
   if (worker_.joinable()) worker_.join();
-  std::unique_ptr<AudioDevice> device;
-  std::string error;
+  std::optional<Result<std::unique_ptr<AudioDevice>>> opened;
   {
     std::lock_guard lock(mutex_);
-    device = std::move(opened_);
-    error = openError_;
+    opened = std::move(opened_);
   }
-  if (!device) {
+  if (!opened || !*opened || !**opened) {
     // A machine without sound still runs the game: the silent device keeps the same timing.
-    Log::warning("audio: " + error + "; playing silently");
+    const std::string why = opened && !*opened ? opened->error().text() : "no audio device";
+    Log::warning("audio: " + why + "; playing silently");
     return;
   }
-  real_ = std::move(device);
+  real_ = std::move(**opened);
   for (size_t clip = 0; clip < paths_.size(); ++clip) {
-    std::string loadError;
-    realClips_[clip] = real_->load(paths_[clip], loadError);
-    if (realClips_[clip] < 0) Log::error("audio: '" + paths_[clip] + "' does not load: " + loadError);
+    Result<int> loaded = real_->load(paths_[clip]);
+    realClips_[clip] = loaded ? *loaded : -1;
+    if (!loaded) Log::error("audio: '" + paths_[clip] + "' does not load: " + loaded.error().what());
   }
   for (auto& [id, v] : voices_) {
     if (v.real || !v.loop || !silent_->playing(v.inner)) continue;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,14 +21,14 @@ namespace rc {
 
 class DeferredDevice : public AudioDevice {
 public:
-  // Runs on the worker thread: the real device, or null with the reason in the string.
-  using Opener = std::function<std::unique_ptr<AudioDevice>(std::string& error)>;
+  // Runs on the worker thread: the real device, or why there is none.
+  using Opener = std::function<Result<std::unique_ptr<AudioDevice>>()>;
   explicit DeferredDevice(Opener open);
   ~DeferredDevice() override;  // waits for the worker
   DeferredDevice(const DeferredDevice&) = delete;
   DeferredDevice& operator=(const DeferredDevice&) = delete;
 
-  int load(const std::string& path, std::string& error) override;
+  Result<int> load(const std::string& path) override;
   int play(int clip, bool loop, float volume) override;
   void pause(int voice) override;
   void resume(int voice) override;
@@ -63,8 +64,7 @@ private:
   std::mutex mutex_;  // guards the worker's results
   bool workerDone_ = false;
   bool movedOver_ = false;
-  std::unique_ptr<AudioDevice> opened_;
-  std::string openError_;
+  std::optional<Result<std::unique_ptr<AudioDevice>>> opened_;
   std::thread worker_;
 };
 

@@ -12,28 +12,23 @@ constexpr int kChannels = 32;
 int mixVolume(float v) { return static_cast<int>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * MIX_MAX_VOLUME)); }
 }  // namespace
 
-std::unique_ptr<AudioDevice> AudioDevice::makeMixer(std::string& error) {
+Result<std::unique_ptr<AudioDevice>> AudioDevice::makeMixer() {
   auto d = std::make_unique<MixerDevice>();
-  if (!d->open(error)) return nullptr;
-  return d;
+  if (Result<void> opened = d->open(); !opened) return std::move(opened).error();
+  return std::unique_ptr<AudioDevice>(std::move(d));
 }
 
 void AudioDevice::releaseThreadState() { SDL_TLSCleanup(); }
 
-bool MixerDevice::open(std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = std::string("no audio: ") + SDL_GetError();
-    return false;
-  }
+Result<void> MixerDevice::open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error(std::string("no audio: ") + SDL_GetError());
   subsystem_ = true;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    error = std::string("no audio device: ") + Mix_GetError();
-    return false;
-  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+    return Error(std::string("no audio device: ") + Mix_GetError());
   opened_ = true;
   Mix_AllocateChannels(kChannels);
   owner_.assign(kChannels, 0);
-  return true;
+  return {};
 }
 
 MixerDevice::~MixerDevice() {
@@ -53,36 +48,29 @@ MixerDevice::~MixerDevice() {
 namespace {
 // Decodes a whole file into a chunk, the file opened and closed here (with the file handed over, some of
 // SDL_mixer's refusals leave it open).
-Mix_Chunk* decode(const std::string& path, std::string& error) {
+Result<Mix_Chunk*> decode(const std::string& path) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+  if (!rw) return Error(SDL_GetError()).inFile(path);
   Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
   SDL_RWclose(rw);
-  if (!chunk) error = Mix_GetError();
+  if (!chunk) return Error(Mix_GetError()).inFile(path);
   return chunk;
 }
 }  // namespace
 
-int MixerDevice::load(const std::string& path, std::string& error) {
+Result<int> MixerDevice::load(const std::string& path) {
   double seconds = 0;
-  if (std::string refused = checkFile(path, &seconds); !refused.empty()) {
-    error = refused;
-    return -1;
-  }
+  if (std::string refused = checkFile(path, &seconds); !refused.empty()) return Error(refused).inFile(path);
   Clip clip{path};
   if (seconds > kStreamSeconds) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     // The stream owns the file from here, also when it fails.
     clip.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
-    if (!clip.music) {
-      error = rw ? Mix_GetError() : SDL_GetError();
-      return -1;
-    }
-  } else if (!(clip.chunk = decode(path, error))) {
-    return -1;
+    if (!clip.music) return Error(rw ? Mix_GetError() : SDL_GetError()).inFile(path);
+  } else {
+    Result<Mix_Chunk*> chunk = decode(path);
+    if (!chunk) return std::move(chunk).error();
+    clip.chunk = *chunk;
   }
   clips_.push_back(std::move(clip));
   return static_cast<int>(clips_.size()) - 1;
@@ -90,8 +78,9 @@ int MixerDevice::load(const std::string& path, std::string& error) {
 
 int MixerDevice::playOnChannel(Clip& clip, bool loop, float volume) {
   if (!clip.chunk) {
-    std::string error;
-    if (!(clip.chunk = decode(clip.path, error))) return -1;
+    Result<Mix_Chunk*> chunk = decode(clip.path);
+    if (!chunk) return -1;  // a stream whose file went away since it loaded: the voice does not start
+    clip.chunk = *chunk;
   }
   int ch = Mix_PlayChannel(-1, clip.chunk, loop ? -1 : 0);
   if (ch < 0 || ch >= kChannels) return -1;

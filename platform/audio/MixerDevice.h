@@ -18,9 +18,9 @@ class MixerDevice : public AudioDevice {
 public:
   MixerDevice() = default;
   ~MixerDevice() override;
-  bool open(std::string& error);
+  Result<void> open();
 
-  int load(const std::string& path, std::string& error) override;
+  Result<int> load(const std::string& path) override;
   int play(int clip, bool loop, float volume) override;
   void pause(int voice) override;
   void resume(int voice) override;

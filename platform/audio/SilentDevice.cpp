@@ -6,30 +6,21 @@ namespace rc {
 
 std::unique_ptr<AudioDevice> AudioDevice::makeSilent() { return std::make_unique<SilentDevice>(); }
 
-int SilentDevice::load(const std::string& path, std::string& error) {
-  if (std::string refused = checkFile(path); !refused.empty()) {
-    error = refused;
-    return -1;
-  }
+Result<int> SilentDevice::load(const std::string& path) {
+  if (std::string refused = checkFile(path); !refused.empty()) return Error(refused).inFile(path);
   float length = -1;
   bool isWav = path.size() > 4 && (path.compare(path.size() - 4, 4, ".wav") == 0);
   if (isWav) {
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) {
-      error = SDL_GetError();
-      return -1;
-    }
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) return Error(SDL_GetError()).inFile(path);
     int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
     length = frameBytes > 0 && spec.freq > 0 ? static_cast<float>(bytes) / frameBytes / spec.freq : 0;
     SDL_FreeWAV(buffer);
   } else {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
-      error = SDL_GetError();
-      return -1;
-    }
+    if (!rw) return Error(SDL_GetError()).inFile(path);
     SDL_RWclose(rw);
   }
   lengths_.push_back(length);

@@ -11,7 +11,7 @@ namespace rc {
 
 class SilentDevice : public AudioDevice {
 public:
-  int load(const std::string& path, std::string& error) override;
+  Result<int> load(const std::string& path) override;
   int play(int clip, bool loop, float volume) override;
   void pause(int voice) override;
   void resume(int voice) override;

@@ -37,20 +37,20 @@ std::shared_ptr<void> Engine::loadAsset(const std::string& name, std::type_index
   std::string path = config_.assetDir + "/resources/" + name + ".json";
   if (!std::filesystem::exists(path)) throw LoadError("no asset named '" + name + "' (" + path + ")");
   Value doc = parseJson(readFile(path, 16u << 20), path);
-  if (!doc.isObject()) throw LoadError(path + ": an asset file must be a JSON object");
+  if (!doc.isObject()) throw LoadError(Error("an asset file must be a JSON object").inFile(path));
   const Value* typeName = doc.find("type");
   if (!typeName || !typeName->isString() || typeName->asString() != t->name)
-    throw LoadError(path + ": \"type\" must be \"" + t->name + "\"");
+    throw LoadError(Error("\"type\" must be \"" + t->name + "\"").inFile(path));
   std::shared_ptr<void> data = t->createAsset();
   AssetReadContext ctx(*this);
   for (const auto& [key, value] : doc.asObject()) {
     if (key == "type") continue;
     const FieldInfo* f = t->field(key);
-    if (!f) throw LoadError(path + ": " + t->name + ": unknown field '" + key + "'");
+    if (!f) throw LoadError(Error("unknown field '" + key + "'").under(t->name).inFile(path));
     try {
       f->codec->read(f->access(data.get()), value, ctx);
     } catch (const LoadError& e) {
-      throw LoadError(path + ": " + t->name + "." + key + ": " + e.what());
+      throw LoadError(Error(e.error()).under(t->name + "." + key).inFile(path));
     }
   }
   assets_.insert_or_assign(name, std::make_pair(type, data));

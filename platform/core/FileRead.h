@@ -6,14 +6,15 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/core/TypeRegistry.h"
+#include "platform/core/Error.h"
 
 namespace rc {
 
 // A file that cannot be read: what() is "<path>: <reason>", reason() the part after the path.
 class FileReadError : public LoadError {
 public:
-  FileReadError(const std::string& path, std::string reason) : LoadError(path + ": " + reason), reason_(std::move(reason)) {}
+  FileReadError(const std::string& path, std::string reason)
+      : LoadError(Error(reason).inFile(path)), reason_(std::move(reason)) {}
   const std::string& reason() const { return reason_; }
 
 private:

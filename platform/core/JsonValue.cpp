@@ -162,10 +162,10 @@ Value parseJson(std::string_view text, const std::string& sourceName) {
     // The ordered flavour keeps the file's key order, which is object order in scene files.
     return convert(parseOrderedJson(text));
   } catch (const LoadError& e) {
-    throw LoadError(sourceName + ": " + e.what());
+    throw LoadError(Error(e.error()).inFile(sourceName));
   } catch (const nlohmann::json::exception& e) {
     // The library's message says what and at which byte; invalid UTF-8 is reported here too.
-    throw LoadError(sourceName + ": not valid JSON: " + e.what());
+    throw LoadError(Error(std::string("not valid JSON: ") + e.what()).inFile(sourceName));
   }
 }
 

@@ -49,7 +49,7 @@ namespace {
 
 // Each step reads one part of the project file into `p`; a problem throws LoadError naming the file and where.
 [[noreturn]] void fail(const std::string& source, const std::string& where, const std::string& what) {
-  throw LoadError(source + ": " + where + ": " + what);
+  throw LoadError(Error(what).under(where).inFile(source));
 }
 
 void readScenes(const Value& scenes, const std::string& source, Project& p) {
@@ -139,7 +139,7 @@ void readScreen(const Value& r, const std::string& source, Project& p) {
 
 Project Project::parse(std::string_view json, const std::string& source) {
   Value root = parseJson(json, source);
-  if (!root.isObject()) throw LoadError(source + ": the project must be a JSON object");
+  if (!root.isObject()) throw LoadError(Error("the project must be a JSON object").inFile(source));
   Project p;
   try {
     if (const Value* scenes = root.find("scenes")) readScenes(*scenes, source, p);
@@ -153,9 +153,7 @@ Project Project::parse(std::string_view json, const std::string& source) {
     }
   } catch (const LoadError& e) {
     // A value's own reader (readInt, readFloat) names no file.
-    std::string what = e.what();
-    if (what.rfind(source, 0) == 0) throw;
-    throw LoadError(source + ": " + what);
+    throw LoadError(Error(e.error()).inFile(source));
   }
   return p;
 }

@@ -42,9 +42,10 @@ public:
     return it->second->findChild(id.substr(head.size() + 1));
   }
 
-  [[noreturn]] void fail(const std::string& path, const std::string& what) const {
-    throw LoadError(source_ + ": object '" + path + "': " + what);
+  [[noreturn]] void fail(const std::string& path, Error error) const {
+    throw LoadError(std::move(error.inObject(path).inFile(source_)));
   }
+  [[noreturn]] void fail(const std::string& path, const std::string& what) const { fail(path, Error(what)); }
 
   struct PendingFields {
     Component* component;
@@ -123,7 +124,7 @@ void SceneLoader::Build::placement(SceneObject& o, const Value& v, const std::st
       p.setLocalScale(s);
     }
   } catch (const LoadError& e) {
-    fail(path, std::string("placement: ") + e.what());
+    fail(path, Error(e.error()).under("placement"));
   }
 }
 
@@ -223,7 +224,7 @@ void SceneLoader::Build::layer(SceneObject& o, const Value& layer, const std::st
   try {
     l = readInt(layer);
   } catch (const LoadError& e) {
-    fail(path, std::string("layer: ") + e.what());
+    fail(path, Error(e.error()).under("layer"));
   }
   if (l < 0 || l > 31) fail(path, "layer must lie in 0..31");
   o.setLayer(l);
@@ -269,11 +270,11 @@ void SceneLoader::Build::applyFields() {
     void* self = p.type->self(*p.component);
     auto apply = [&](const std::string& fieldName, const Value& value) {
       const FieldInfo* f = p.type->field(fieldName);
-      if (!f) fail(p.path, p.type->name + ": unknown field '" + fieldName + "'");
+      if (!f) fail(p.path, Error("unknown field '" + fieldName + "'").under(p.type->name));
       try {
         f->codec->read(f->access(self), value, *this);
       } catch (const LoadError& e) {
-        fail(p.path, p.type->name + "." + fieldName + ": " + e.what());
+        fail(p.path, Error(e.error()).under(p.type->name + "." + fieldName));
       }
     };
     if (!p.fieldName.empty()) {
@@ -281,7 +282,8 @@ void SceneLoader::Build::applyFields() {
       continue;
     }
     for (const auto& name : p.type->required)
-      if (!p.fields->find(name)) fail(p.path, p.type->name + "." + name + ": not set (this type needs it in every file)");
+      if (!p.fields->find(name))
+        fail(p.path, Error("not set (this type needs it in every file)").under(p.type->name + "." + name));
     for (const auto& [key, value] : p.fields->asObject()) {
       if (key == "type" || key == "enabled") continue;
       apply(key, value);
@@ -292,7 +294,7 @@ void SceneLoader::Build::applyFields() {
     try {
       p.type->check(*p.component);
     } catch (const LoadError& e) {
-      fail(p.path, p.type->name + ": " + e.what());
+      fail(p.path, Error(e.error()).under(p.type->name));
     }
   }
 }
@@ -307,11 +309,11 @@ bool SceneLoader::safeName(std::string_view name) {
 
 std::unique_ptr<Scene> SceneLoader::buildScene(const Value& document, std::string name, int buildIndex,
                                                const std::string& source) {
-  if (!document.isObject()) throw LoadError(source + ": a scene file must be a JSON object");
+  if (!document.isObject()) throw LoadError(Error("a scene file must be a JSON object").inFile(source));
   const Value* objects = document.find("objects");
-  if (!objects || !objects->isArray()) throw LoadError(source + ": a scene file needs an \"objects\" array");
+  if (!objects || !objects->isArray()) throw LoadError(Error("a scene file needs an \"objects\" array").inFile(source));
   for (const auto& [key, value] : document.asObject())
-    if (key != "objects" && key != "name") throw LoadError(source + ": unknown key '" + key + "'");
+    if (key != "objects" && key != "name") throw LoadError(Error("unknown key '" + key + "'").inFile(source));
   Build build(engine_, source);
   auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
   for (const auto& o : objects->asArray()) {

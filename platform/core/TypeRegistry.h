@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Error.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
@@ -50,12 +51,6 @@ namespace rc {
 
 class SceneObject;
 class Engine;
-
-// Thrown by codecs and loaders; caught at the loader's edge and reported with the file and object.
-class LoadError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
 
 // A handle to a template object (an authored object outside every scene, "@Name" in files).
 // Templates live for the whole run, so the handle is a plain pointer.
@@ -187,7 +182,7 @@ struct FieldTraits<std::vector<E>> {
         try {
           inner.read(&list[i], v.asArray()[i], ctx);
         } catch (const LoadError& e) {
-          throw LoadError("item " + std::to_string(i) + ": " + e.what());
+          throw LoadError(Error(e.error()).under("item " + std::to_string(i)));
         }
       }
     };
@@ -240,7 +235,7 @@ public:
         try {
           e->codec->read(e->access(t), value, ctx);
         } catch (const LoadError& err) {
-          throw LoadError(key + ": " + err.what());
+          throw LoadError(Error(err.error()).under(key));
         }
       }
     };

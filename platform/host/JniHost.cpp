@@ -247,17 +247,13 @@ std::string JniHost::defaultClassPath() {
 #endif
 }
 
-std::unique_ptr<JniHost> JniHost::startDesktop(const JvmOptions& options, std::string& error) {
+Result<std::unique_ptr<JniHost>> JniHost::startDesktop(const JvmOptions& options) {
 #ifdef __ANDROID__
   (void)options;
-  error = "on Android the app's own JVM is used: startAndroid";
-  return nullptr;
+  return Error("on Android the app's own JVM is used: startAndroid");
 #else
   const JvmLibrary& lib = jvmLibrary();
-  if (!lib.create) {
-    error = "libjvm not found: " + lib.error;
-    return nullptr;
-  }
+  if (!lib.create) return Error("libjvm not found: " + lib.error);
   auto impl = std::make_unique<Impl>();
   jsize count = 0;
   if (lib.getCreated(&impl->vm, 1, &count) != JNI_OK || count == 0) {
@@ -273,33 +269,22 @@ std::unique_ptr<JniHost> JniHost::startDesktop(const JvmOptions& options, std::s
     args.ignoreUnrecognized = JNI_FALSE;
     JNIEnv* env = nullptr;
     jint made = lib.create(&impl->vm, reinterpret_cast<void**>(&env), &args);
-    if (made != JNI_OK) {
-      error = "the JVM did not start (JNI error " + std::to_string(made) + ")";
-      return nullptr;
-    }
+    if (made != JNI_OK) return Error("the JVM did not start (JNI error " + std::to_string(made) + ")").withCode(made);
   }
   JNIEnv* env = impl->env();
-  if (!env) {
-    error = "this thread cannot attach to the JVM";
-    return nullptr;
-  }
-  error = impl->bind(env);
-  if (!error.empty()) return nullptr;
+  if (!env) return Error("this thread cannot attach to the JVM");
+  if (std::string unbound = impl->bind(env); !unbound.empty()) return Error(std::move(unbound));
   return std::unique_ptr<JniHost>(new JniHost(std::move(impl)));
 #endif
 }
 
 #ifdef __ANDROID__
-std::unique_ptr<JniHost> JniHost::startAndroid(std::string& error) {
+Result<std::unique_ptr<JniHost>> JniHost::startAndroid() {
   auto impl = std::make_unique<Impl>();
   auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
-  if (!env || env->GetJavaVM(&impl->vm) != JNI_OK) {
-    error = "no JVM on this thread";
-    return nullptr;
-  }
+  if (!env || env->GetJavaVM(&impl->vm) != JNI_OK) return Error("no JVM on this thread");
   // FindClass on SDL's main thread (a Java thread) sees the app's classes.
-  error = impl->bind(env);
-  if (!error.empty()) return nullptr;
+  if (std::string unbound = impl->bind(env); !unbound.empty()) return Error(std::move(unbound));
   return std::unique_ptr<JniHost>(new JniHost(std::move(impl)));
 }
 #endif

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/host/Host.h"
 
 namespace rc {
@@ -37,14 +38,14 @@ public:
   ~JniHost() override;
 
   // Desktop: starts this process's JVM with `options` (a process can start only one JVM: a second start
-  // reuses the running one, whose options then stay as they were) and binds to it. Returns null with
-  // `error` set when the JVM cannot be started or the HostBridge class is not on the class path.
-  static std::unique_ptr<JniHost> startDesktop(const JvmOptions& options, std::string& error);
+  // reuses the running one, whose options then stay as they were) and binds to it. Fails when the JVM cannot
+  // be started or the HostBridge class is not on the class path.
+  static Result<std::unique_ptr<JniHost>> startDesktop(const JvmOptions& options);
   // The jar built from java/ in this build tree, or "" when the build has no Java.
   static std::string defaultClassPath();
 #ifdef __ANDROID__
   // Android: binds to the JVM that runs the app; the activity comes from SDL. Call on SDL's main thread.
-  static std::unique_ptr<JniHost> startAndroid(std::string& error);
+  static Result<std::unique_ptr<JniHost>> startAndroid();
 #endif
 
   HostResult call(std::string_view method, std::vector<std::string> args) override;

@@ -60,7 +60,7 @@ SimulatedHostConfig SimulatedHostConfig::defaults() {
 namespace {
 
 [[noreturn]] void fail(std::string_view source, const std::string& where, const std::string& what) {
-  throw HostConfigError(std::string(source) + ": " + where + ": " + what);
+  throw LoadError(Error(what).under(where).inFile(std::string(source)));
 }
 
 std::string text(const json& j, std::string_view source, const std::string& where) {
@@ -148,7 +148,11 @@ void readEntry(const std::string& key, const json& value, std::string_view sourc
 
 }  // namespace
 
-SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::string_view source) {
+Result<SimulatedHostConfig> SimulatedHostConfig::parse(std::string_view jsonText, std::string_view source) {
+  return tryLoad([&] { return read(jsonText, source); });
+}
+
+SimulatedHostConfig SimulatedHostConfig::read(std::string_view jsonText, std::string_view source) {
   json root;
   try {
     root = json::parse(jsonText);
@@ -165,14 +169,10 @@ SimulatedHostConfig SimulatedHostConfig::parse(std::string_view jsonText, std::s
   return config;
 }
 
-SimulatedHostConfig SimulatedHostConfig::load(const std::string& path) {
-  std::string text;
-  try {
-    text = readRegularFile(path, kMaxFileBytes);
-  } catch (const LoadError& e) {
-    throw HostConfigError(e.what());
-  }
-  return parse(text, path);
+Result<SimulatedHostConfig> SimulatedHostConfig::load(const std::string& path) {
+  Result<std::string> text = tryLoad([&] { return readRegularFile(path, kMaxFileBytes); });
+  if (!text) return std::move(text).error();
+  return parse(*text, path);
 }
 
 SimulatedHost::SimulatedHost(SimulatedHostConfig config) : config_(std::move(config)) {

@@ -53,18 +53,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/core/Ref.h"
 #include "platform/host/Host.h"
 
 namespace rc {
 
 class HostConsole;
-
-// A configuration that cannot be read; the message names the source and what is wrong where.
-class HostConfigError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
 
 struct SimulatedReply {
   std::optional<std::string> on;  // the method whose calls trigger it; none: once, at start
@@ -98,11 +93,14 @@ struct SimulatedHostConfig {
   std::string methodsJson() const;
   // Every method implemented; a rewarded video pays out one second after it was asked for.
   static SimulatedHostConfig defaults();
-  // Throws HostConfigError naming `source`.
-  static SimulatedHostConfig parse(std::string_view json, std::string_view source = "host config");
-  // Reads a regular file of at most kMaxFileBytes; throws HostConfigError naming it.
-  static SimulatedHostConfig load(const std::string& path);
+  // The configuration, or what is wrong where (the error names `source`).
+  static Result<SimulatedHostConfig> parse(std::string_view json, std::string_view source = "host config");
+  // Reads a regular file of at most kMaxFileBytes; a failure names it.
+  static Result<SimulatedHostConfig> load(const std::string& path);
   static constexpr size_t kMaxFileBytes = 1u << 20;
+
+private:
+  static SimulatedHostConfig read(std::string_view json, std::string_view source);  // throws LoadError
 };
 
 // One recorded call.

@@ -26,7 +26,7 @@ std::vector<Vec2> readPoints(const Value& v) {
     try {
       out.push_back(readPoint(v.asArray()[i]));
     } catch (const LoadError& e) {
-      throw LoadError("point " + std::to_string(i) + ": " + e.what());
+      throw LoadError(Error(e.error()).under("point " + std::to_string(i)));
     }
   }
   return out;

@@ -34,7 +34,7 @@ int chineseFaceScore(std::string_view family, std::string_view style) {
 
 }  // namespace
 
-std::unique_ptr<FontFile> FontFile::open(const std::string& path, std::string& error) {
+Result<std::unique_ptr<FontFile>> FontFile::open(const std::string& path) {
   // A mapping costs no copy and lets the system share the pages (a phone's CJK collection is 20 MB or more).
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
@@ -44,10 +44,7 @@ std::unique_ptr<FontFile> FontFile::open(const std::string& path, std::string& e
     if (regular && st.st_size > 0 && st.st_size <= kLargest)
       map = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
-    if (regular && st.st_size > kLargest) {
-      error = "the file is larger than a font can be";
-      return nullptr;
-    }
+    if (regular && st.st_size > kLargest) return Error("the file is larger than a font can be").inFile(path);
     if (map != MAP_FAILED)
       return std::unique_ptr<FontFile>(
           new FontFile(path, static_cast<const unsigned char*>(map), static_cast<size_t>(st.st_size), true));
@@ -56,9 +53,9 @@ std::unique_ptr<FontFile> FontFile::open(const std::string& path, std::string& e
   size_t size = 0;
   void* bytes = SDL_LoadFile(path.c_str(), &size);
   if (!bytes || size == 0 || size > static_cast<size_t>(kLargest)) {
-    error = !bytes ? std::string(SDL_GetError()) : size == 0 ? "the file is empty" : "the file is too large";
+    Error error(!bytes ? std::string(SDL_GetError()) : size == 0 ? "the file is empty" : "the file is too large");
     SDL_free(bytes);
-    return nullptr;
+    return std::move(error.inFile(path));
   }
   return std::unique_ptr<FontFile>(new FontFile(path, static_cast<const unsigned char*>(bytes), size, false));
 }

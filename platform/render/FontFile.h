@@ -9,14 +9,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Result.h"
+
 struct _TTF_Font;
 
 namespace rc {
 
 class FontFile {
 public:
-  // Null, with `error` set, when the file cannot be read.
-  static std::unique_ptr<FontFile> open(const std::string& path, std::string& error);
+  // The file's bytes, or why it cannot be read.
+  static Result<std::unique_ptr<FontFile>> open(const std::string& path);
   ~FontFile();
   FontFile(const FontFile&) = delete;
   FontFile& operator=(const FontFile&) = delete;

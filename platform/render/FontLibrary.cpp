@@ -86,8 +86,9 @@ FontLibrary::~FontLibrary() {
 }
 
 bool FontLibrary::use(const std::string& path, long index) {
-  std::string error;
-  std::unique_ptr<FontFile> file = FontFile::open(path, error);
+  Result<std::unique_ptr<FontFile>> opened = FontFile::open(path);
+  std::string error = opened ? std::string() : opened.error().what();
+  std::unique_ptr<FontFile> file = opened ? std::move(*opened) : nullptr;
   std::lock_guard lock(freetypeMutex());
   const long faces = file ? file->faceCount() : 0;
   if (file && faces == 0) error = TTF_GetError();

@@ -39,9 +39,15 @@ void SpriteBatchRaster::work() {
       }
       job = &jobs_[next_++];
     }
-    job->result = job->svg ? SpriteLibrary::rasteriseSource(*job->svg, job->width, job->height, job->error) : nullptr;
-    if (!job->svg) job->error = "no source";
+    rasterise(*job);
   }
+}
+
+void SpriteBatchRaster::rasterise(Job& job) {
+  Result<SDL_Surface*> s =
+      job.svg ? SpriteLibrary::rasteriseSource(*job.svg, job.width, job.height) : Error("no source");
+  job.result = s ? *s : nullptr;
+  if (!s) job.error = s.error().what();
 }
 
 int SpriteBatchRaster::runWorker(void* self) {
@@ -64,8 +70,7 @@ void SpriteBatchRaster::add(const std::string* svg, int width, int height) {
 std::deque<SpriteBatchRaster::Job>& SpriteBatchRaster::finish() {
   // This thread takes what is left rather than wait idle.
   for (Job* job = nullptr; take(job);) {
-    job->result = job->svg ? SpriteLibrary::rasteriseSource(*job->svg, job->width, job->height, job->error) : nullptr;
-    if (!job->svg) job->error = "no source";
+    rasterise(*job);
   }
   for (SDL_Thread* t : workers_) SDL_WaitThread(t, nullptr);
   workers_.clear();

@@ -43,6 +43,7 @@ public:
 
 private:
   void work();
+  static void rasterise(Job& job);  // on any thread: the job's surface, or why there is none
   static int runWorker(void* self);
   bool take(Job*& job);
 

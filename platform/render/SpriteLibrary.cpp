@@ -120,17 +120,19 @@ void SpriteLibrary::markBroken(std::string_view name, const std::string& why) {
   e.bytes.clear();
 }
 
-SDL_Surface* SpriteLibrary::rasteriseSource(const std::string& svg, int width, int height, std::string& error) {
-  return SvgImage::parse(svg).rasterise(width, height, error);
+Result<SDL_Surface*> SpriteLibrary::rasteriseSource(const std::string& svg, int width, int height) {
+  return SvgImage::parse(svg).rasterise(width, height);
 }
 
 SDL_Surface* SpriteLibrary::rasterise(std::string_view name, int width, int height) {
   const std::string* svg = source(name);
   if (!svg) return nullptr;
-  std::string error;
-  SDL_Surface* s = rasteriseSource(*svg, width, height, error);
-  if (!s) markBroken(name, error);
-  return s;
+  Result<SDL_Surface*> s = rasteriseSource(*svg, width, height);
+  if (!s) {
+    markBroken(name, s.error().what());
+    return nullptr;
+  }
+  return *s;
 }
 
 }  // namespace rc

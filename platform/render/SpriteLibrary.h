@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 
 struct SDL_Surface;
 
@@ -37,7 +38,7 @@ public:
   void markBroken(std::string_view name, const std::string& why);
   // Rasterises an SVG text at width × height (each clamped to 1..4096). Null on failure, with the decoder's
   // message in `error`. Any thread; touches no library state.
-  static SDL_Surface* rasteriseSource(const std::string& svg, int width, int height, std::string& error);
+  static Result<SDL_Surface*> rasteriseSource(const std::string& svg, int width, int height);
   // Forgets every file read: the next use of a name reads it again. No rasterising may be under way.
   void forget() { entries_.clear(); }
   // Whether a name may be used to build a path inside the sprite folder.

@@ -130,26 +130,19 @@ std::string SvgImage::unsafe() const {
   return why;
 }
 
-SDL_Surface* SvgImage::rasterise(int width, int height, std::string& error) const {
-  if (!image_) {
-    error = "Couldn't parse SVG image";
-    return nullptr;
-  }
+Result<SDL_Surface*> SvgImage::rasterise(int width, int height) const {
+  if (!image_) return Error("Couldn't parse SVG image");
   width = std::clamp(width, 1, kMaxRasterSide);
   height = std::clamp(height, 1, kMaxRasterSide);
   const float scale = std::min(static_cast<float>(width) / image_->width, static_cast<float>(height) / image_->height);
   const int w = std::clamp(static_cast<int>(std::ceil(image_->width * scale)), 1, kMaxRasterSide);
   const int h = std::clamp(static_cast<int>(std::ceil(image_->height * scale)), 1, kMaxRasterSide);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+  if (!surface) return Error(SDL_GetError());
   std::unique_ptr<NSVGrasterizer, void (*)(NSVGrasterizer*)> rasterizer(nsvgCreateRasterizer(), nsvgDeleteRasterizer);
   if (!rasterizer) {
     SDL_FreeSurface(surface);
-    error = "Couldn't create SVG rasterizer";
-    return nullptr;
+    return Error("Couldn't create SVG rasterizer");
   }
   nsvgRasterize(rasterizer.get(), image_.get(), 0, 0, scale, static_cast<unsigned char*>(surface->pixels), surface->w,
                 surface->h, surface->pitch);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 
 struct NSVGimage;
 struct SDL_Surface;
@@ -39,7 +40,7 @@ public:
   double edgeSpans() const;
   // Rasterises at the largest scale that fits width × height (each 1..kMaxRasterSide), as SDL_image's sized
   // load does. Null with the reason in `error` on failure; the caller owns the surface (SDL_FreeSurface).
-  SDL_Surface* rasterise(int width, int height, std::string& error) const;
+  Result<SDL_Surface*> rasterise(int width, int height) const;
 
   static constexpr double kMaxDashes = 20000;
   static constexpr int kMaxShapeSpans = 32;

@@ -27,9 +27,9 @@ std::string readText(const std::string& path) {
 
 // Whether the face draws Chinese: a font list may name a file an update has since removed or replaced.
 bool coversChinese(const std::string& path, long index) {
-  std::string error;
-  std::unique_ptr<FontFile> file = FontFile::open(path, error);
-  if (!file) return false;
+  Result<std::unique_ptr<FontFile>> opened = FontFile::open(path);
+  if (!opened) return false;
+  std::unique_ptr<FontFile> file = std::move(*opened);
   TTF_Font* face = file->openFace(16, index < 0 ? file->simplifiedChineseFace() : index);
   if (!face) return false;
   bool covers = TTF_GlyphIsProvided32(face, 0x4E2D) && TTF_GlyphIsProvided32(face, 0x6587);

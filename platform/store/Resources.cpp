@@ -30,8 +30,8 @@ std::string printable(std::string_view name) {
   return out;
 }
 
-std::string errorFor(std::string_view name, const std::string& what) {
-  return "resource '" + printable(name) + "': " + what;
+Error errorFor(std::string_view name, const std::string& what) {
+  return Error(what).under("resource '" + printable(name) + "'");
 }
 
 }  // namespace
@@ -53,13 +53,9 @@ std::string Resources::checkName(std::string_view name) {
 
 std::size_t Resources::invalidUtf8At(std::string_view text) { return rc::invalidUtf8At(text); }
 
-ResourceText Resources::readText(std::string_view name) const {
-  ResourceText result;
+Result<ResourceText> Resources::readText(std::string_view name) const {
   try {
-    if (std::string why = checkName(name); !why.empty()) {
-      result.error = errorFor(name, why);
-      return result;
-    }
+    if (std::string why = checkName(name); !why.empty()) return errorFor(name, why);
     const std::string bare(name);
     std::string tried;
     for (const std::string& candidate : {bare + ".txt", bare + ".json", bare}) {
@@ -74,26 +70,19 @@ ResourceText Resources::readText(std::string_view name) const {
       try {
         text = readRegularFile(file.string(), kMaxBytes);
       } catch (const FileReadError& e) {
-        result.error = errorFor(name, "'" + shown + "': " + e.reason());
-        return result;
+        return errorFor(name, "'" + shown + "': " + e.reason());
       }
       const std::size_t size = text.size();
       if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-      if (const std::size_t bad = invalidUtf8At(text); bad != std::string::npos) {
-        result.error = errorFor(name, "'" + shown + "' is not UTF-8 text (invalid byte at offset " +
-                                          std::to_string(bad + (size - text.size())) + ")");
-        return result;
-      }
-      result.text = std::move(text);
-      result.path = file.string();
-      return result;
+      if (const std::size_t bad = invalidUtf8At(text); bad != std::string::npos)
+        return errorFor(name, "'" + shown + "' is not UTF-8 text (invalid byte at offset " +
+                                  std::to_string(bad + (size - text.size())) + ")");
+      return ResourceText{std::move(text), file.string()};
     }
-    result.error = errorFor(name, "not found in '" + printable(folder_) + "' (tried " + tried + ")");
+    return errorFor(name, "not found in '" + printable(folder_) + "' (tried " + tried + ")");
   } catch (const std::exception& e) {
-    result = {};
-    result.error = errorFor(name, std::string("cannot be read: ") + e.what());
+    return errorFor(name, std::string("cannot be read: ") + e.what());
   }
-  return result;
 }
 
 }  // namespace rc

@@ -4,24 +4,23 @@
 // A name is a bare file name: readText("BadWord") reads resources/BadWord.txt, else resources/BadWord.json, else
 // resources/BadWord. Names that could leave the folder (empty, containing '/', '\\', NUL or "..", absolute) are
 // refused before the file system is touched. Files larger than kMaxBytes and text that is not UTF-8 are refused;
-// a leading UTF-8 byte order mark is dropped. Nothing here throws; failures come back as a ResourceText whose
-// error reads "resource 'NAME': ...".
+// a leading UTF-8 byte order mark is dropped. Nothing here throws; a failure comes back as an Error whose text
+// reads "resource 'NAME': ...".
 //
 // Cheap to make and copy; holds only the folder. Safe on any thread (it only reads files).
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.h"
+
 namespace rc {
 
 class Engine;
 
 struct ResourceText {
-  std::string text;   // the file's content (UTF-8, no byte order mark) when ok()
-  std::string path;   // the file that was read, when ok()
-  std::string error;  // "resource 'NAME': ..." when not ok()
-  bool ok() const { return error.empty(); }
-  explicit operator bool() const { return ok(); }
+  std::string text;  // the file's content (UTF-8, no byte order mark)
+  std::string path;  // the file that was read
 };
 
 class Resources {
@@ -33,7 +32,7 @@ public:
   // Resources of the engine's asset folder (Engine::assetDir()).
   static Resources of(const Engine& engine);
 
-  ResourceText readText(std::string_view name) const;
+  Result<ResourceText> readText(std::string_view name) const;
   const std::string& folder() const { return folder_; }
 
   // Why `name` is not a valid resource name, or empty when it is one. Pure: touches no file.

@@ -12,6 +12,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Result.h"
 
 namespace rc {
 namespace {
@@ -32,21 +33,15 @@ using Values = std::map<std::string, int, std::less<>>;
 // retry costs a file open, and the frames in between keep their changes in memory.
 constexpr double kReopenInterval = 2.0;
 
-// Why opening failed. `broken` means the file itself is unusable as our database (as opposed to the file being
-// locked, unreadable or on a full disk), which is what decides between moving it aside and leaving it alone.
-struct OpenFailure {
-  bool broken = false;
-  std::string reason;
-};
-
-bool isBrokenFileCode(int rc) {
-  const int primary = rc & 0xff;
+// Why opening failed: the step and SQLite's message, with SQLite's code. A broken file (unusable as our database,
+// as opposed to locked, unreadable or on a full disk) is what decides between moving it aside and leaving it alone.
+bool isBroken(const Error& failure) {
+  const int primary = failure.code() & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
-OpenFailure failure(sqlite3* db, int rc, std::string_view what) {
-  std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return {isBrokenFileCode(rc), std::string(what) + ": " + message};
+Error failure(sqlite3* db, int rc, std::string_view step) {
+  return Error(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)).under(std::string(step)).withCode(rc);
 }
 
 Statement prepare(sqlite3* db, const char* sql, int& rc) {
@@ -87,7 +82,7 @@ std::optional<std::pair<dev_t, ino_t>> fileIdentity(const std::string& path) {
 }
 
 // The steps of opening, each on a connection already made. A failure says which step and why.
-using Step = std::optional<OpenFailure>;
+using Step = Result<void>;
 
 // The statements every commit runs, prepared once.
 struct Statements {
@@ -110,7 +105,7 @@ Step prepareStatements(sqlite3* db, Statements& out) {
     out.*sql.statement = prepare(db, sql.text, rc);
     if (rc != SQLITE_OK) return failure(db, rc, "prepare");
   }
-  return std::nullopt;
+  return {};
 }
 
 DbHandle connect(const std::string& path, int flags, int& rc) {
@@ -130,8 +125,8 @@ DbHandle connect(const std::string& path, int flags, int& rc) {
 Step checkIntegrity(sqlite3* db) {
   std::string check;
   if (int rc = singleText(db, "PRAGMA quick_check(1)", &check); rc != SQLITE_OK) return failure(db, rc, "check");
-  if (check != "ok") return OpenFailure{true, "check: " + check};
-  return std::nullopt;
+  if (check != "ok") return Error(check).under("check").withCode(SQLITE_CORRUPT);
+  return {};
 }
 
 // Our table, or an empty database to create it in (`empty`). Anything else is another program's file.
@@ -156,11 +151,11 @@ Step checkSchema(sqlite3* db, bool& empty) {
     std::string tables;
     rc = singleText(db, "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", &tables);
     if (rc != SQLITE_OK) return failure(db, rc, "schema");
-    if (tables != "0") return OpenFailure{true, "schema: no settings table"};
+    if (tables != "0") return Error("no settings table").under("schema").withCode(SQLITE_NOTADB);
   } else if (columns != 2 || !keyColumn || !valueColumn) {
-    return OpenFailure{true, "schema: the settings table is not (key, value)"};
+    return Error("the settings table is not (key, value)").under("schema").withCode(SQLITE_NOTADB);
   }
-  return std::nullopt;
+  return {};
 }
 
 // A value of another type and an integer too large for a setting are both skipped, each reported as what it is.
@@ -192,13 +187,14 @@ Step readValues(sqlite3* db, const std::string& path, Values& values) {
     Log::warning("settings: ignored " + std::to_string(outOfRange) + " value(s) in '" + path +
                  "' outside the range of a setting, " + std::to_string(INT_MIN) + ".." + std::to_string(INT_MAX) +
                  " (first key '" + firstOutOfRange + ")");
-  return std::nullopt;
+  return {};
 }
 
 // Only once the file is known to be ours and has been read may anything write to it (switching to WAL rewrites the
 // header), so a file moved aside keeps the bytes it had and a disk that refuses writes still gives its values.
 Step makeWritable(sqlite3* db, const std::string& path, bool empty) {
-  if (sqlite3_db_readonly(db, "main") == 1) return OpenFailure{false, "open: the file is read-only"};
+  if (sqlite3_db_readonly(db, "main") == 1)
+    return Error("the file is read-only").under("open").withCode(SQLITE_READONLY);
   std::string mode;
   if (int rc = singleText(db, "PRAGMA journal_mode=WAL", &mode); rc != SQLITE_OK) return failure(db, rc, "journal");
   if (mode != "wal") Log::warning("settings: '" + path + "' cannot use write-ahead logging (mode " + mode + ")");
@@ -212,7 +208,7 @@ Step makeWritable(sqlite3* db, const std::string& path, bool empty) {
         nullptr, nullptr);
     if (rc != SQLITE_OK) return failure(db, rc, "create");
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -229,7 +225,7 @@ struct SettingsStore::Opening {
   Values values;
   bool read = false;
   std::unique_ptr<Db> db;
-  std::optional<OpenFailure> failed;
+  std::optional<Error> failed;
 };
 
 std::string SettingsStore::defaultPath() {
@@ -276,11 +272,16 @@ SettingsStore::Opening SettingsStore::attemptOpen() const {
     out.failed = failure(raw, rc, "open");
     return out;
   }
+  // Keeps a failed step's error; true when it failed.
+  auto failed = [&out](Step step) {
+    if (!step) out.failed = std::move(step).error();
+    return !step.ok();
+  };
   bool empty = false;
-  if ((out.failed = checkIntegrity(raw)) || (out.failed = checkSchema(raw, empty))) return out;
-  if (!empty && (out.failed = readValues(raw, path_, out.values))) return out;
+  if (failed(checkIntegrity(raw)) || failed(checkSchema(raw, empty))) return out;
+  if (!empty && failed(readValues(raw, path_, out.values))) return out;
   out.read = true;
-  if ((out.failed = makeWritable(raw, path_, empty)) || (out.failed = prepareStatements(raw, db->sql))) return out;
+  if (failed(makeWritable(raw, path_, empty)) || failed(prepareStatements(raw, db->sql))) return out;
   db->identity = fileIdentity(path_);
   out.db = std::move(db);
   return out;
@@ -298,7 +299,7 @@ bool SettingsStore::readWithoutWriting(Values& values) const {
     if (rc != SQLITE_OK) continue;
     bool empty = false;
     Values read;
-    if (checkIntegrity(raw) || checkSchema(raw, empty) || (!empty && readValues(raw, path_, read))) continue;
+    if (!checkIntegrity(raw) || !checkSchema(raw, empty) || (!empty && !readValues(raw, path_, read))) continue;
     values = std::move(read);
     return true;
   }
@@ -314,13 +315,13 @@ void SettingsStore::open() {
       db_ = std::move(opened.db);
       return;
     }
-    if (opened.failed->broken && attempt == 0) {
+    if (isBroken(*opened.failed) && attempt == 0) {
       values_.clear();
-      if (!setAside(opened.failed->reason)) break;
+      if (!setAside(opened.failed->text())) break;
       continue;  // moved aside: start a fresh file
     }
     const bool read = opened.read || readWithoutWriting(values_);
-    startUnwritable(opened.failed->reason, read);
+    startUnwritable(opened.failed->text(), read);
     return;
   }
   values_.clear();
@@ -458,9 +459,9 @@ void SettingsStore::recreate() {
                std::to_string(values_.size()) + " setting(s) in memory to a new file there");
   db_.reset();
   Opening opened = attemptOpen();
-  if (opened.failed && opened.failed->broken && setAside(opened.failed->reason)) opened = attemptOpen();
+  if (opened.failed && isBroken(*opened.failed) && setAside(opened.failed->text())) opened = attemptOpen();
   if (opened.failed) {
-    startUnwritable(opened.failed->reason, false);
+    startUnwritable(opened.failed->text(), false);
   } else {
     db_ = std::move(opened.db);
   }

@@ -6,17 +6,17 @@ ADList::ADList() {
   for (int i = 0; i < kADTypeCount; ++i) 按钮列表.emplace_back(static_cast<ADType>(i));
 }
 
-std::string ADList::validate() {
+rc::Result<void> ADList::validate() {
   if (按钮列表.size() != static_cast<size_t>(kADTypeCount))
-    return "\"按钮列表\" holds " + std::to_string(按钮列表.size()) + " lists; it needs " +
-           std::to_string(kADTypeCount) + ", one per category in order";
+    return rc::Error("\"按钮列表\" holds " + std::to_string(按钮列表.size()) + " lists; it needs " +
+                     std::to_string(kADTypeCount) + ", one per category in order");
   for (int i = 0; i < kADTypeCount; ++i) {
     BtnList& l = 按钮列表[static_cast<size_t>(i)];
     const std::string& expected = adTypeName(static_cast<ADType>(i));
     // A list out of place would send every click of its names to the wrong ad.
     if (!l.name.empty() && l.name != expected)
-      return "list " + std::to_string(i) + " is labelled \"" + l.name + "\" but that place belongs to \"" + expected +
-             "\"";
+      return rc::Error("list " + std::to_string(i) + " is labelled \"" + l.name + "\" but that place belongs to \"" +
+                       expected + "\"");
     l.name = expected;
     l.m_adType = static_cast<ADType>(i);
   }

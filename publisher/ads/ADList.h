@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "publisher/ads/BtnList.h"
 
 class ADList {
@@ -21,9 +22,8 @@ public:
   std::vector<BtnList> 按钮列表;
 
   // Checks what the registry relies on: exactly nine lists, each labelled with its category's name (an empty
-  // label is taken as the right one). Gives every list its category. Returns an empty text when usable, else
-  // what is wrong.
-  std::string validate();
+  // label is taken as the right one). Gives every list its category. Fails saying what is wrong.
+  rc::Result<void> validate();
 
   BtnList& list(ADType type) { return 按钮列表[static_cast<size_t>(type)]; }
   const BtnList& list(ADType type) const { return 按钮列表[static_cast<size_t>(type)]; }

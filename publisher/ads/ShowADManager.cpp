@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Result.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -31,18 +32,17 @@ void ShowADManager::awake() {
   }
   _instance = this;
   _ADList.reset();
-  try {
-    auto loaded = engine().loadAsset<ADList>(kAssetName);
+  auto loaded = rc::tryLoad([this] { return engine().loadAsset<ADList>(kAssetName); });
+  if (!loaded) {
+    rc::Log::error("button ad registry: " + loaded.error().text() + "; the registry is off");
+  } else {
     // Key edits change the lists for the rest of the run: work on a copy of the shared asset.
-    auto lists = std::make_shared<ADList>(*loaded);
-    std::string problem = lists->validate();
-    if (problem.empty())
+    auto lists = std::make_shared<ADList>(**loaded);
+    if (rc::Result<void> usable = lists->validate(); usable)
       _ADList = std::move(lists);
     else
-      rc::Log::error("button ad registry: resource '" + std::string(kAssetName) + "': " + problem +
+      rc::Log::error("button ad registry: resource '" + std::string(kAssetName) + "': " + usable.error().text() +
                      "; the registry is off");
-  } catch (const std::exception& e) {
-    rc::Log::error("button ad registry: " + std::string(e.what()) + "; the registry is off");
   }
   engine().keepAcrossLoads(object());
   if (!_ADList) return;

@@ -72,12 +72,12 @@ void BadWordTest::LoadBadWordText() {
     return;
   }
   rc::Log::info("没有加载屏蔽词文件");
-  rc::ResourceText loaded = rc::Resources::of(self.engine()).readText(kResourceName);
+  rc::Result<rc::ResourceText> loaded = rc::Resources::of(self.engine()).readText(kResourceName);
   if (!loaded) {
-    rc::Log::error("BadWordTest: " + loaded.error + "; no word is blocked and every test answers false");
+    rc::Log::error("BadWordTest: " + loaded.error().text() + "; no word is blocked and every test answers false");
     return;
   }
-  self.badWordText = loaded.text;
+  self.badWordText = std::move(loaded->text);
   rc::Log::info("屏蔽词文件加载成功");
 }
 

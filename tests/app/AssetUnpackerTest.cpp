@@ -49,29 +49,29 @@ TEST_F(AssetUnpackerTest, CopiesTheListedFilesThenOnlyWhatChanged) {
   writeFile(package_ / "scenes" / "B.json", "b1");
   writeFile(package_ / kAssetListName, "project.json\t2\th0\nscenes/A.json\t2\tha\nscenes/B.json\t2\thb\n");
 
-  UnpackResult first = unpackAssets(package_.string(), target_.string());
-  ASSERT_TRUE(first.ok) << first.error;
-  EXPECT_EQ(first.copied, 3);
+  Result<UnpackCounts> first = unpackAssets(package_.string(), target_.string());
+  ASSERT_TRUE(first) << first.error().text();
+  EXPECT_EQ(first->copied, 3);
   EXPECT_EQ(readFile(target_ / "scenes" / "B.json"), "b1");
 
-  UnpackResult again = unpackAssets(package_.string(), target_.string());
-  ASSERT_TRUE(again.ok) << again.error;
-  EXPECT_EQ(again.copied, 0) << "an unchanged package costs no copy";
-  EXPECT_EQ(again.unchanged, 3);
+  Result<UnpackCounts> again = unpackAssets(package_.string(), target_.string());
+  ASSERT_TRUE(again) << again.error().text();
+  EXPECT_EQ(again->copied, 0) << "an unchanged package costs no copy";
+  EXPECT_EQ(again->unchanged, 3);
 
   // An update changes one file's line: only that file is copied.
   writeFile(package_ / "scenes" / "A.json", "a2");
   writeFile(package_ / kAssetListName, "project.json\t2\th0\nscenes/A.json\t2\tha2\nscenes/B.json\t2\thb\n");
-  UnpackResult update = unpackAssets(package_.string(), target_.string());
-  ASSERT_TRUE(update.ok) << update.error;
-  EXPECT_EQ(update.copied, 1);
+  Result<UnpackCounts> update = unpackAssets(package_.string(), target_.string());
+  ASSERT_TRUE(update) << update.error().text();
+  EXPECT_EQ(update->copied, 1);
   EXPECT_EQ(readFile(target_ / "scenes" / "A.json"), "a2");
 
   // A file deleted from storage (the player cleared the app's data) is copied again.
   fs::remove(target_ / "scenes" / "B.json");
-  UnpackResult repaired = unpackAssets(package_.string(), target_.string());
-  ASSERT_TRUE(repaired.ok) << repaired.error;
-  EXPECT_EQ(repaired.copied, 1);
+  Result<UnpackCounts> repaired = unpackAssets(package_.string(), target_.string());
+  ASSERT_TRUE(repaired) << repaired.error().text();
+  EXPECT_EQ(repaired->copied, 1);
   EXPECT_EQ(readFile(target_ / "scenes" / "B.json"), "b1");
 }
 
@@ -92,17 +92,17 @@ TEST_F(AssetUnpackerTest, AHostileOrBrokenListStopsTheUnpackNamingTheLine) {
   };
   for (const Case& c : cases) {
     writeFile(package_ / kAssetListName, c.list);
-    UnpackResult r = unpackAssets(package_.string(), target_.string());
-    EXPECT_FALSE(r.ok) << c.list;
-    EXPECT_NE(r.error.find(c.error), std::string::npos) << "list " << c.list << " gave: " << r.error;
+    Result<UnpackCounts> r = unpackAssets(package_.string(), target_.string());
+    ASSERT_FALSE(r) << c.list;
+    EXPECT_NE(r.error().text().find(c.error), std::string::npos) << "list " << c.list << " gave: " << r.error().text();
   }
   EXPECT_EQ(readFile(root_ / "outside.txt"), "mine") << "nothing outside the target is touched";
   EXPECT_FALSE(fs::exists(target_ / kAssetListName)) << "a failed unpack leaves no list that claims success";
 
   fs::remove(package_ / kAssetListName);
-  UnpackResult none = unpackAssets(package_.string(), target_.string());
-  EXPECT_FALSE(none.ok);
-  EXPECT_NE(none.error.find("the package has no asset-list.txt"), std::string::npos) << none.error;
+  Result<UnpackCounts> none = unpackAssets(package_.string(), target_.string());
+  ASSERT_FALSE(none);
+  EXPECT_NE(none.error().text().find("the package has no asset-list.txt"), std::string::npos) << none.error().text();
 }
 
 // The shipped assets, listed as the Android build lists them and unpacked, make a game that loads its levels.
@@ -121,9 +121,9 @@ TEST_F(AssetUnpackerTest, TheShippedAssetsUnpackIntoAPlayableFolder) {
     fs::create_symlink(entry.path(), package_ / entry.path().filename());
   writeFile(package_ / kAssetListName, list);
 
-  UnpackResult r = unpackAssets(package_.string(), target_.string());
-  ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(r.copied, files);
+  Result<UnpackCounts> r = unpackAssets(package_.string(), target_.string());
+  ASSERT_TRUE(r) << r.error().text();
+  EXPECT_EQ(r->copied, files);
 
   PlatformOptions options;
   options.settingsPath = (root_ / "settings.db").string();

@@ -220,5 +220,27 @@ TEST_F(CommandLineTest, LevelsListsTheBuildListWithBudgetParAndName) {
   EXPECT_NE(output.find("    2  Level1             2    1  直线一击\n"), std::string::npos) << output;
 }
 
+// A bad value two files deep (a scene's field names a data asset whose entry is wrong) reaches the printed line
+// with every place on the way: the scene file, the object, the field, the asset file, its field and list item.
+TEST_F(CommandLineTest, ABadAssetIsPrintedWithEveryFileAndFieldOnTheWay) {
+  fs::create_directories(dir_ / "deep/scenes");
+  fs::create_directories(dir_ / "deep/resources");
+  put("deep/project.json", R"({"scenes":[{"name":"Grid","file":"scenes/Grid.json"}]})");
+  put("deep/scenes/Grid.json",
+      R"({"objects":[{"name":"Pager","components":[{"type":"LevelGridPager","levelData":"$Levels"}]}]})");
+  put("deep/resources/Levels.json", R"({"type":"Jov_LevelData","bulletsc":[{"BulletesForLevel":2},{"BulletesForLevel":"x"}]})");
+  const std::string deep = path("deep");
+  std::string output;
+  auto status = run({"shot", "--scene", "Grid", "--out", path("grid.png"), "--assets", deep}, output);
+  EXPECT_TRUE(ChildProcess::exitedWith(status, 1)) << ChildProcess::describe(status) << "\n" << output;
+  EXPECT_NE(output.find("ricochet shot: the scene 'Grid' did not load\n  scene load failed: " + deep +
+                        "/scenes/Grid.json: object 'Pager': LevelGridPager.levelData: " + deep +
+                        "/resources/Levels.json: Jov_LevelData.bulletsc: item 1: BulletesForLevel: expected number, "
+                        "got string\n"),
+            std::string::npos)
+      << output;
+  EXPECT_FALSE(fs::exists(path("grid.png"))) << "no picture of a scene that did not load";
+}
+
 }  // namespace
 }  // namespace rc::test

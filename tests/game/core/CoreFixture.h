@@ -90,7 +90,7 @@ public:
     TestWorldOptions o;
     o.assetDir = dir.string();
     world = std::make_unique<TestWorld>(o);
-    auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(R"({"methods":"all"})", "test host"));
+    auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(R"({"methods":"all"})", "test host").value());
     host = owned.get();
     (*world)->service<HostService>()->setHost(std::move(owned));
     beforeLoad();

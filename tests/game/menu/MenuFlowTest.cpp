@@ -219,7 +219,7 @@ TEST_F(Menu, AVideoThatNeverPaysOutLeavesTheButtonLocked) {
   showGrid();
   QuonRewardManager::rewardAction = nullptr;
   // No reply at all: a host that only records.
-  auto owned = std::make_unique<rc::SimulatedHost>(rc::SimulatedHostConfig::parse(R"({"methods":"all"})"));
+  auto owned = std::make_unique<rc::SimulatedHost>(rc::SimulatedHostConfig::parse(R"({"methods":"all"})").value());
   rc::SimulatedHost* quiet = owned.get();
   f.world->service<rc::HostService>()->setHost(std::move(owned));
   ASSERT_TRUE(clickWidget(f.world, "Level3"));

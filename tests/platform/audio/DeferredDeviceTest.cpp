@@ -33,16 +33,15 @@ struct DeferredDeviceTest : ::testing::Test {
 TEST_F(DeferredDeviceTest, PlaysSilentlyUntilTheDeviceIsOpenThenTheMusicGoesOnThere) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  DeferredDevice device([released](std::string& error) {
+  DeferredDevice device([released] {
     released.wait();  // the device is slow to answer
-    return AudioDevice::makeMixer(error);
+    return AudioDevice::makeMixer();
   });
-  std::string error;
-  int music = device.load(sound("Music"), error);
-  int click = device.load(sound("Click"), error);
-  ASSERT_GE(music, 0) << error;
-  ASSERT_GE(click, 0) << error;
-  EXPECT_LT(device.load(sound("NoSuchSound"), error), 0) << "a missing file still fails at once";
+  Result<int> musicClip = device.load(sound("Music")), clickClip = device.load(sound("Click"));
+  ASSERT_TRUE(musicClip) << musicClip.error().text();
+  ASSERT_TRUE(clickClip) << clickClip.error().text();
+  const int music = *musicClip, click = *clickClip;
+  EXPECT_FALSE(device.load(sound("NoSuchSound"))) << "a missing file still fails at once";
   int loop = device.play(music, true, 0.5f);
   int shot = device.play(click, false, 1);
   ASSERT_GE(loop, 0);
@@ -67,13 +66,12 @@ TEST_F(DeferredDeviceTest, PlaysSilentlyUntilTheDeviceIsOpenThenTheMusicGoesOnTh
 }
 
 TEST_F(DeferredDeviceTest, WithoutADeviceItStaysSilentAndSaysWhyOnce) {
-  DeferredDevice device([](std::string& error) -> std::unique_ptr<AudioDevice> {
-    error = "no audio device: nothing answers";
-    return nullptr;
+  DeferredDevice device([]() -> Result<std::unique_ptr<AudioDevice>> {
+    return Error("no audio device: nothing answers");
   });
-  std::string error;
-  int click = device.load(sound("Click"), error);
-  ASSERT_GE(click, 0) << error;
+  Result<int> clickClip = device.load(sound("Click"));
+  ASSERT_TRUE(clickClip) << clickClip.error().text();
+  const int click = *clickClip;
   device.waitForDevice();
   for (int i = 0; i < 5; ++i) device.advance(0.02f);
   EXPECT_TRUE(device.silent());

@@ -16,9 +16,9 @@ class MixerDeviceTest : public ::testing::Test {
 protected:
   void SetUp() override {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    std::string error;
-    device_ = AudioDevice::makeMixer(error);
-    ASSERT_TRUE(device_) << "SDL_mixer opens on the dummy driver: " << error;
+    Result<std::unique_ptr<AudioDevice>> mixer = AudioDevice::makeMixer();
+    ASSERT_TRUE(mixer) << "SDL_mixer opens on the dummy driver: " << mixer.error().text();
+    device_ = std::move(*mixer);
   }
   void TearDown() override {
     device_.reset();
@@ -29,13 +29,14 @@ protected:
 };
 
 TEST_F(MixerDeviceTest, VoicesPlayPauseStopAndEnd) {
-  std::string error;
-  int click = device_->load(sound("Click"), error);
-  int music = device_->load(sound("Music"), error);
-  ASSERT_GE(click, 0) << error;
-  ASSERT_GE(music, 0) << error;
-  EXPECT_LT(device_->load(sound("NoSuchSound"), error), 0) << "a missing file does not load";
-  EXPECT_FALSE(error.empty()) << "and says why";
+  Result<int> clickClip = device_->load(sound("Click")), musicClip = device_->load(sound("Music"));
+  ASSERT_TRUE(clickClip) << clickClip.error().text();
+  ASSERT_TRUE(musicClip) << musicClip.error().text();
+  const int click = *clickClip, music = *musicClip;
+  Result<int> missing = device_->load(sound("NoSuchSound"));
+  ASSERT_FALSE(missing) << "a missing file does not load";
+  EXPECT_FALSE(missing.error().what().empty()) << "and says why";
+  EXPECT_EQ(missing.error().file(), sound("NoSuchSound")) << "naming the file";
   EXPECT_FALSE(device_->silent());
 
   int loop = device_->play(music, true, 0.5f);

@@ -56,9 +56,9 @@ protected:
     dir_ = fs::temp_directory_path() / ("ricochet-sound-format-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    std::string error;
-    mixer_ = AudioDevice::makeMixer(error);
-    ASSERT_TRUE(mixer_) << "SDL_mixer opens on the dummy driver: " << error;
+    Result<std::unique_ptr<AudioDevice>> mixer = AudioDevice::makeMixer();
+    ASSERT_TRUE(mixer) << "SDL_mixer opens on the dummy driver: " << mixer.error().text();
+    mixer_ = std::move(*mixer);
   }
   void TearDown() override {
     mixer_.reset();
@@ -101,9 +101,10 @@ TEST_F(SoundFormatTest, AnythingButPlainPcmWavIsRefusedByItsContentsOnEveryDevic
     SCOPED_TRACE(c.path);
     EXPECT_EQ(AudioDevice::checkFile(c.path), c.reason);
     for (AudioDevice* device : {silent.get(), mixer_.get()}) {
-      std::string error;
-      EXPECT_EQ(device->load(c.path, error), -1);
-      EXPECT_EQ(error, c.reason);
+      Result<int> loaded = device->load(c.path);
+      ASSERT_FALSE(loaded);
+      EXPECT_EQ(loaded.error().what(), c.reason);
+      EXPECT_EQ(loaded.error().file(), c.path);
     }
   }
   // A named pipe is refused, not opened (which would wait for a writer for ever).
@@ -112,17 +113,17 @@ TEST_F(SoundFormatTest, AnythingButPlainPcmWavIsRefusedByItsContentsOnEveryDevic
   // The plain forms load on both.
   for (const std::string& path : {put("mono8.wav", wav({{"fmt ", fmt(1, 1, 8000, 8)}, {"data", pcm}})),
                                   put("stereo16.wav", wav({{"fmt ", fmt(1, 2, 44100, 16)}, {"data", pcm}}))}) {
-    std::string error;
-    EXPECT_GE(silent->load(path, error), 0) << path << ": " << error;
-    EXPECT_GE(mixer_->load(path, error), 0) << path << ": " << error;
+    for (AudioDevice* device : {silent.get(), mixer_.get()}) {
+      Result<int> loaded = device->load(path);
+      EXPECT_TRUE(loaded) << loaded.error().text();
+    }
   }
 }
 
 TEST_F(SoundFormatTest, LongClipsStreamAndTwoOfThemStillSoundTogether) {
-  std::string error;
-  const int bgm = mixer_->load(shipped("BGM"), error), music = mixer_->load(shipped("Music"), error);
-  const int click = mixer_->load(shipped("Click"), error);
-  ASSERT_TRUE(bgm >= 0 && music >= 0 && click >= 0) << error;
+  Result<int> clips[] = {mixer_->load(shipped("BGM")), mixer_->load(shipped("Music")), mixer_->load(shipped("Click"))};
+  for (const Result<int>& clip : clips) ASSERT_TRUE(clip) << clip.error().text();
+  const int bgm = *clips[0], music = *clips[1], click = *clips[2];
   const int bed = mixer_->play(bgm, true, 0.6f);
   ASSERT_GE(bed, 0);
   EXPECT_TRUE(Mix_PlayingMusic()) << "the 23 s bed is on the music stream";

@@ -189,9 +189,9 @@ TEST_F(AssetLimits, ASoundDeclaringAChunkBeyondItsFileIsRefused) {
       << why;
   EXPECT_EQ(AudioDevice::checkFile(dir_.string() + "/sounds"), "is a directory, not a sound file");
   auto silent = AudioDevice::makeSilent();
-  std::string error;
-  EXPECT_EQ(silent->load((dir_ / "sounds/Claim.wav").string(), error), -1);
-  EXPECT_EQ(error, why);
+  Result<int> claimed = silent->load((dir_ / "sounds/Claim.wav").string());
+  ASSERT_FALSE(claimed);
+  EXPECT_EQ(claimed.error().what(), why);
   // A rate of 1 Hz (the player would stretch 1,300 samples to 1,300 s at its own rate) or of 1 MHz, and a long
   // plain-sample file at a low rate, are refused before the player converts them.
   auto header = [](uint32_t rate, uint16_t bits, uint32_t dataBytes) {

@@ -25,7 +25,7 @@ protected:
   void start(const std::string& config) {
     world_->types().component<RewardProbe>("RewardProbe").message("RewardCallBack", &RewardProbe::RewardCallBack);
     world_.load(R"({"objects":[{"name":"Quon_RewardManager","components":[{"type":"RewardProbe"}]}]})");
-    auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(config));
+    auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(config).value());
     host_ = owned.get();
     world_->service<HostService>()->setHost(std::move(owned));
     world_.step();

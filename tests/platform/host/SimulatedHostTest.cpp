@@ -21,7 +21,7 @@ TEST(SimulatedHostConfig, ReadsMethodsAndReplies) {
     "methods": ["ShowVideo", "SetEmail"],
     "replies": [ { "on": "ShowVideo", "after": 1.5 },
                  { "on": "SetEmail", "object": "$1", "method": "$2", "value": "-1" },
-                 { "after": 2, "object": "Quon_LogOutButton", "method": "CleanPackageCallBack", "value": "" } ] })");
+                 { "after": 2, "object": "Quon_LogOutButton", "method": "CleanPackageCallBack", "value": "" } ] })").value();
   EXPECT_EQ(c.methodSet, HostMethodSet::Listed) << "a list of methods";
   EXPECT_TRUE(c.implements("SetEmail")) << "listed";
   EXPECT_FALSE(c.implements("ShowOPPO")) << "not listed";
@@ -30,10 +30,10 @@ TEST(SimulatedHostConfig, ReadsMethodsAndReplies) {
   EXPECT_EQ(c.replies[0].object, "$1") << "answers the object the call named by default";
   EXPECT_EQ(c.replies[1].value, "-1") << "a fixed value";
   EXPECT_FALSE(c.replies[2].on.has_value()) << "a reply sent once at start";
-  EXPECT_TRUE(SimulatedHostConfig::parse(R"({"methods":"all"})").implements("Anything")) << "\"all\"";
-  EXPECT_FALSE(SimulatedHostConfig::parse(R"({})").implements("Anything")) << "by default the contract's methods";
-  EXPECT_TRUE(SimulatedHostConfig::parse(R"({})").implements("CleanPackageData")) << "which the contract lists";
-  EXPECT_FALSE(SimulatedHostConfig::parse(R"({"methods":[]})").implements("ShowOPPO")) << "an empty list";
+  EXPECT_TRUE(SimulatedHostConfig::parse(R"({"methods":"all"})").value().implements("Anything")) << "\"all\"";
+  EXPECT_FALSE(SimulatedHostConfig::parse(R"({})").value().implements("Anything")) << "by default the contract's methods";
+  EXPECT_TRUE(SimulatedHostConfig::parse(R"({})").value().implements("CleanPackageData")) << "which the contract lists";
+  EXPECT_FALSE(SimulatedHostConfig::parse(R"({"methods":[]})").value().implements("ShowOPPO")) << "an empty list";
 }
 
 TEST(SimulatedHostConfig, BadConfigurationsNameTheSourceAndThePlace) {
@@ -53,22 +53,17 @@ TEST(SimulatedHostConfig, BadConfigurationsNameTheSourceAndThePlace) {
       {R"({"replies":[{"after":1e999}]})", "a number"},  // once an exception that ended the program
   };
   for (const Case& c : cases) {
-    try {
-      SimulatedHostConfig::parse(c.json, "play.json");
-      ADD_FAILURE() << c.json << " is refused";
-    } catch (const HostConfigError& e) {
-      std::string what = e.what();
-      EXPECT_EQ(what.rfind("play.json: ", 0), 0u) << "names the file: " << what;
-      EXPECT_NE(what.find(c.where), std::string::npos) << c.json << " -> " << what;
-    }
+    Result<SimulatedHostConfig> parsed = SimulatedHostConfig::parse(c.json, "play.json");
+    ASSERT_FALSE(parsed) << c.json << " is refused";
+    std::string what = parsed.error().text();
+    EXPECT_EQ(parsed.error().file(), "play.json") << what;
+    EXPECT_EQ(what.rfind("play.json: ", 0), 0u) << "names the file: " << what;
+    EXPECT_NE(what.find(c.where), std::string::npos) << c.json << " -> " << what;
   }
-  EXPECT_THROW(SimulatedHostConfig::load("/nonexistent/host.json"), HostConfigError) << "a missing file";
-  try {
-    SimulatedHostConfig::load(std::filesystem::temp_directory_path().string());
-    ADD_FAILURE() << "a directory is refused";
-  } catch (const HostConfigError& e) {
-    EXPECT_NE(std::string(e.what()).find("is a directory"), std::string::npos) << e.what();
-  }
+  EXPECT_FALSE(SimulatedHostConfig::load("/nonexistent/host.json")) << "a missing file";
+  Result<SimulatedHostConfig> folder = SimulatedHostConfig::load(std::filesystem::temp_directory_path().string());
+  ASSERT_FALSE(folder) << "a directory is refused";
+  EXPECT_NE(folder.error().text().find("is a directory"), std::string::npos) << folder.error().text();
 }
 
 // Notes the real time at which each answer reached it.
@@ -93,7 +88,7 @@ TEST(SimulatedHost, RecordsEveryCallAndAnswersAfterItsDelay) {
                             {"name":"Quon_RewardManager","components":[{"type":"ReplyProbe"}]}]})");
   auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(
       R"({"methods":["ShowVideo"], "replies":[{"on":"ShowVideo","after":0.5},
-                                              {"after":0.25,"object":"Start","method":"Go","value":"v"}]})"));
+                                              {"after":0.25,"object":"Start","method":"Go","value":"v"}]})").value());
   SimulatedHost& host = *owned;
   HostService& service = *world->service<HostService>();
   double started = world->clock().realTime();
@@ -144,7 +139,7 @@ TEST(SimulatedHost, ARepliesLoopThatDoublesEveryFrameStaysWithinTheBounds) {
   world.load(R"({"objects":[{"name":"Menu","components":[{"type":"LoopProbe"}]}]})");
   auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(
       R"({"replies":[{"on":"MoreGame","object":"Menu","method":"MoreGame","value":""},
-                     {"on":"MoreGame","object":"Menu","method":"MoreGame","value":""}]})"));
+                     {"on":"MoreGame","object":"Menu","method":"MoreGame","value":""}]})").value());
   SimulatedHost& host = *owned;
   HostService& service = *world->service<HostService>();
   service.setHost(std::move(owned));
@@ -172,7 +167,7 @@ TEST(SimulatedHost, ARepliesLoopThatDoublesEveryFrameStaysWithinTheBounds) {
 TEST(SimulatedHost, RealTimeRunsWhileGameTimeIsFrozen) {
   test::TestWorld world;
   auto owned = std::make_unique<SimulatedHost>(
-      SimulatedHostConfig::parse(R"({"replies":[{"on":"ShowVideo","after":1}]})"));
+      SimulatedHostConfig::parse(R"({"replies":[{"on":"ShowVideo","after":1}]})").value());
   SimulatedHost& host = *owned;
   world->service<HostService>()->setHost(std::move(owned));
   world->clock().setTimeScale(0);  // a pause panel is open
@@ -186,7 +181,7 @@ TEST(SimulatedHost, AnswersTheServiceQueriesLikeAPhonesHostAndTheConfigurationCh
   world->types().component<ReplyProbe>("ReplyProbe").message("Go", &ReplyProbe::Go);
   world.load(R"({"objects":[{"name":"Line","components":[{"type":"ReplyProbe"}]}]})");
   auto answerTo = [&](const char* config, const char* query) -> std::vector<std::string> {
-    auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(config));
+    auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(config).value());
     world->service<HostService>()->setHost(std::move(owned));
     auto& got = world->find("Line")->getComponent<ReplyProbe>()->got;
     got.clear();
@@ -210,14 +205,14 @@ TEST(SimulatedHost, AnswersTheServiceQueriesLikeAPhonesHostAndTheConfigurationCh
             std::vector<std::string>{"777"})
       << "an explicit reply takes the service answer's place";
   EXPECT_EQ(answerTo(R"({"methods":[]})", "SetEmail"), std::vector<std::string>{}) << "a missing method answers nothing";
-  EXPECT_THROW(SimulatedHostConfig::parse(R"({"services":{"SetEmail":5}})"), HostConfigError);
+  EXPECT_FALSE(SimulatedHostConfig::parse(R"({"services":{"SetEmail":5}})"));
 }
 
 // "VeltExit" is the app closing: the simulated host says so (the window then ends), but only when it
 // implements the method, as a phone's host without it would not close.
 TEST(SimulatedHost, ACompletedExitCallAsksToClose) {
   for (bool implemented : {true, false}) {
-    SimulatedHost host(SimulatedHostConfig::parse(implemented ? R"({"methods":"all"})" : R"({"methods":["ShowOPPO"]})"));
+    SimulatedHost host(SimulatedHostConfig::parse(implemented ? R"({"methods":"all"})" : R"({"methods":["ShowOPPO"]})").value());
     host.call("ShowOPPO", {});
     EXPECT_FALSE(host.closeRequested()) << "an ad is no exit";
     host.call("VeltExit", {});
@@ -252,7 +247,7 @@ TEST(SimulatedHost, ImplementsTheContractsMethodsWithTheirOwnArguments) {
 // network has not started), the services work; a refusal closes the app; the console asks.
 TEST(SimulatedHost, AdsWaitForThePrivacyConsentAndARefusalCloses) {
   test::TestWorld world;
-  auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(R"({"consent":"ask","replies":[{"on":"ShowVideo"}]})"));
+  auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(R"({"consent":"ask","replies":[{"on":"ShowVideo"}]})").value());
   SimulatedHost& host = *owned;
   world->service<HostService>()->setHost(std::move(owned));
   world.step();
@@ -276,16 +271,16 @@ TEST(SimulatedHost, AdsWaitForThePrivacyConsentAndARefusalCloses) {
   for (const Case& c : {Case{R"({})", true, false}, Case{R"({"consent":"accepted"})", true, false},
                         Case{R"({"consent":"refused"})", false, true}}) {
     test::TestWorld w;
-    auto h = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(c.config));
+    auto h = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(c.config).value());
     SimulatedHost& pre = *h;
     w->service<HostService>()->setHost(std::move(h));
     EXPECT_EQ(pre.consent(), c.consent) << c.config << " answers for the player";
     EXPECT_EQ(pre.closeRequested(), c.closes) << c.config;
   }
-  EXPECT_THROW(SimulatedHostConfig::parse(R"({"consent":"maybe"})"), HostConfigError);
+  EXPECT_FALSE(SimulatedHostConfig::parse(R"({"consent":"maybe"})"));
 
   test::TestWorld shown;
-  auto withConsole = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(R"({"consent":"ask","console":true})"));
+  auto withConsole = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(R"({"consent":"ask","console":true})").value());
   SimulatedHost& asking = *withConsole;
   shown->service<HostService>()->setHost(std::move(withConsole));
   shown.step();

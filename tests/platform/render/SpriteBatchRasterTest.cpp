@@ -70,9 +70,10 @@ TEST(SpriteBatchRasterTest, EveryShippedSpriteComesOutAsWhenRasterisedAlone) {
   std::vector<Surface> alone;
   for (int width : {96, 320}) {
     for (const std::string& svg : sources) {
-      std::string error;
-      Surface s(SpriteLibrary::rasteriseSource(svg, width, 4096, error));
-      ASSERT_TRUE(s) << error;
+      Result<SDL_Surface*> drawn = SpriteLibrary::rasteriseSource(svg, width, 4096);
+      ASSERT_TRUE(drawn) << drawn.error().text();
+      Surface s(*drawn);
+      ASSERT_TRUE(s);
       batch.add(&svg, width, 4096);  // the same request
       alone.push_back(std::move(s));
     }

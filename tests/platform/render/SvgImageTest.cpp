@@ -65,9 +65,10 @@ TEST(SvgImageTest, EveryShippedSpriteRasterisesAsSdlImageDrawsIt) {
       SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
       Surface theirs(IMG_LoadSizedSVG_RW(rw, w, h));
       SDL_RWclose(rw);
-      std::string error;
-      Surface ours(image.rasterise(w, h, error));
-      ASSERT_TRUE(theirs && ours) << f.path() << " " << error;
+      Result<SDL_Surface*> drawn = image.rasterise(w, h);
+      ASSERT_TRUE(drawn) << f.path() << " " << drawn.error().text();
+      Surface ours(*drawn);
+      ASSERT_TRUE(theirs && ours) << f.path();
       EXPECT_TRUE(samePixels(theirs.get(), ours.get())) << f.path() << " at " << w << "x" << h;
     }
     ++checked;
@@ -174,9 +175,10 @@ TEST(SvgImageTest, ADashPatternWithinTheLimitDrawsAndOneBeyondIsRefused) {
   };
   const SvgImage within = SvgImage::parse(svg("1 1"));  // 6000 units in dashes of 1: 6000 dashes
   EXPECT_EQ(within.unsafe(), "");
-  std::string error;
-  Surface s(within.rasterise(640, 640, error));
-  ASSERT_TRUE(s) << error;
+  Result<SDL_Surface*> drawn = within.rasterise(640, 640);
+  ASSERT_TRUE(drawn) << drawn.error().text();
+  Surface s(*drawn);
+  ASSERT_TRUE(s);
   const SvgImage beyond = SvgImage::parse(svg("0.1 0.1"));  // 60000
   EXPECT_NE(beyond.unsafe().find("60000 dashes"), std::string::npos) << beyond.unsafe();
   EXPECT_EQ(SvgImage::parse(svg("none")).unsafe(), "");

@@ -69,20 +69,19 @@ TEST_F(ResourcesTest, NamesThatCouldLeaveTheFolderAreRefusedWithoutTouchingFiles
   const Resources resources(assets_.string());
   for (const auto& c : cases) {
     const std::string check = Resources::checkName(c.name);
-    const ResourceText read = resources.readText(c.name);
+    const Result<ResourceText> read = resources.readText(c.name);
     if (!c.why) {
       EXPECT_EQ(check, "") << "'" << c.name << "' is a valid name";
-      EXPECT_NE(read.error.find("not found"), std::string::npos)
-          << "a valid name is looked up (and is missing here): " << read.error;
+      EXPECT_NE(read.error().text().find("not found"), std::string::npos)
+          << "a valid name is looked up (and is missing here): " << read.error().text();
       continue;
     }
     EXPECT_NE(check.find(c.why), std::string::npos) << "'" << c.name << "' refused for the right reason: " << check;
     EXPECT_FALSE(read.ok()) << "'" << c.name << "' is not read";
-    EXPECT_TRUE(read.text.empty()) << "'" << c.name << "' yields no text";
-    EXPECT_TRUE(read.error.starts_with("resource '")) << read.error;
-    EXPECT_NE(read.error.find(check), std::string::npos) << "the error says why: " << read.error;
+    EXPECT_TRUE(read.error().text().starts_with("resource '")) << read.error().text();
+    EXPECT_NE(read.error().text().find(check), std::string::npos) << "the error says why: " << read.error().text();
   }
-  EXPECT_EQ(resources.readText(std::string("x\0", 2)).error,
+  EXPECT_EQ(resources.readText(std::string("x\0", 2)).error().text(),
             "resource 'x\\x00': the name contains a NUL byte")
       << "control bytes in a refused name are escaped in the message";
 }
@@ -109,24 +108,24 @@ TEST_F(ResourcesTest, LooksForTxtThenJsonThenTheBareName) {
       {"dir", "json beside a folder", "dir.json"},
   };
   for (const auto& c : cases) {
-    const ResourceText read = resources.readText(c.name);
-    ASSERT_TRUE(read.ok()) << c.name << ": " << read.error;
-    EXPECT_EQ(read.text, c.text) << "content of " << c.name;
-    EXPECT_EQ(fs::path(read.path), folder() / c.file) << "the file read for " << c.name;
+    const Result<ResourceText> read = resources.readText(c.name);
+    ASSERT_TRUE(read.ok()) << c.name << ": " << read.error().text();
+    EXPECT_EQ(read->text, c.text) << "content of " << c.name;
+    EXPECT_EQ(fs::path(read->path), folder() / c.file) << "the file read for " << c.name;
   }
 }
 
 TEST_F(ResourcesTest, MissingResourceErrorNamesItAndTheFolder) {
-  const ResourceText read = Resources(assets_.string()).readText("BadWord");
+  const Result<ResourceText> read = Resources(assets_.string()).readText("BadWord");
   EXPECT_FALSE(read.ok()) << "nothing to read";
-  EXPECT_TRUE(read.error.starts_with("resource 'BadWord': not found in '" + folder().string() + "'")) << read.error;
-  EXPECT_NE(read.error.find("BadWord.txt, BadWord.json, BadWord"), std::string::npos)
-      << "lists the names tried: " << read.error;
+  EXPECT_TRUE(read.error().text().starts_with("resource 'BadWord': not found in '" + folder().string() + "'")) << read.error().text();
+  EXPECT_NE(read.error().text().find("BadWord.txt, BadWord.json, BadWord"), std::string::npos)
+      << "lists the names tried: " << read.error().text();
 
   // The error goes to the log, whose lines are UTF-8: a name that is not is shown escaped, everywhere.
-  const ResourceText odd = Resources(assets_.string()).readText("caf\xe9");
-  EXPECT_EQ(Resources::invalidUtf8At(odd.error), std::string_view::npos) << "the error is UTF-8: " << odd.error;
-  EXPECT_NE(odd.error.find("tried caf\\xe9.txt, caf\\xe9.json, caf\\xe9)"), std::string::npos) << odd.error;
+  const Result<ResourceText> odd = Resources(assets_.string()).readText("caf\xe9");
+  EXPECT_EQ(Resources::invalidUtf8At(odd.error().text()), std::string_view::npos) << "the error is UTF-8: " << odd.error().text();
+  EXPECT_NE(odd.error().text().find("tried caf\\xe9.txt, caf\\xe9.json, caf\\xe9)"), std::string::npos) << odd.error().text();
 }
 
 TEST_F(ResourcesTest, RefusesTextThatIsNotUtf8AndFilesThatAreTooLarge) {
@@ -138,23 +137,22 @@ TEST_F(ResourcesTest, RefusesTextThatIsNotUtf8AndFilesThatAreTooLarge) {
   fs::resize_file(folder() / "limit.txt", Resources::kMaxBytes);
 
   const Resources resources(assets_.string());
-  const ResourceText latin1 = resources.readText("latin1");
+  const Result<ResourceText> latin1 = resources.readText("latin1");
   EXPECT_FALSE(latin1.ok()) << "Latin-1 text is refused";
-  EXPECT_NE(latin1.error.find("not UTF-8"), std::string::npos) << latin1.error;
-  EXPECT_NE(latin1.error.find("offset 3"), std::string::npos) << "points at the bad byte: " << latin1.error;
+  EXPECT_NE(latin1.error().text().find("not UTF-8"), std::string::npos) << latin1.error().text();
+  EXPECT_NE(latin1.error().text().find("offset 3"), std::string::npos) << "points at the bad byte: " << latin1.error().text();
 
-  const ResourceText bom = resources.readText("bom");
-  ASSERT_TRUE(bom.ok()) << bom.error;
-  EXPECT_EQ(bom.text, "屏蔽词\n") << "the byte order mark is not part of the text";
+  const Result<ResourceText> bom = resources.readText("bom");
+  ASSERT_TRUE(bom.ok()) << bom.error().text();
+  EXPECT_EQ(bom->text, "屏蔽词\n") << "the byte order mark is not part of the text";
 
-  const ResourceText huge = resources.readText("huge");
+  const Result<ResourceText> huge = resources.readText("huge");
   EXPECT_FALSE(huge.ok()) << "over the size limit";
-  EXPECT_NE(huge.error.find("file too large ("), std::string::npos) << huge.error;
-  EXPECT_TRUE(huge.text.empty()) << "nothing of it is returned";
+  EXPECT_NE(huge.error().text().find("file too large ("), std::string::npos) << huge.error().text();
 
-  const ResourceText limit = resources.readText("limit");
-  EXPECT_TRUE(limit.ok()) << "exactly the limit is allowed: " << limit.error;
-  EXPECT_EQ(limit.text.size(), Resources::kMaxBytes) << "read whole";
+  const Result<ResourceText> limit = resources.readText("limit");
+  EXPECT_TRUE(limit.ok()) << "exactly the limit is allowed: " << limit.error().text();
+  EXPECT_EQ(limit->text.size(), Resources::kMaxBytes) << "read whole";
 }
 
 TEST(Utf8Check, FindsTheFirstInvalidByte) {
@@ -184,9 +182,9 @@ TEST(Utf8Check, FindsTheFirstInvalidByte) {
 TEST_F(ResourcesTest, EngineResourcesLiveUnderItsAssetFolder) {
   writeBytes(folder() / "BadWord.txt", "词一\n词二\n");
   Engine engine(EngineConfig{.assetDir = assets_.string(), .headless = true, .loadProject = false});
-  const ResourceText read = Resources::of(engine).readText("BadWord");
-  ASSERT_TRUE(read.ok()) << read.error;
-  EXPECT_EQ(read.text, "词一\n词二\n") << "the engine's asset folder holds resources/";
+  const Result<ResourceText> read = Resources::of(engine).readText("BadWord");
+  ASSERT_TRUE(read.ok()) << read.error().text();
+  EXPECT_EQ(read->text, "词一\n词二\n") << "the engine's asset folder holds resources/";
 }
 
 }  // namespace

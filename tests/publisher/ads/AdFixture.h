@@ -20,7 +20,7 @@ public:
     if (!world->types().find("QuonADManager")) registerAdTypes(world->types());
     // The reward statics outlive engines; each test starts with none pending.
     QuonRewardManager::rewardAction = nullptr;
-    auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(hostConfig, "test host"));
+    auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(hostConfig, "test host").value());
     host = owned.get();
     world->service<HostService>()->setHost(std::move(owned));
   }

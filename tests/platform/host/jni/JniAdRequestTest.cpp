@@ -27,9 +27,9 @@ protected:
   void SetUp() override {
     if (!world_->types().find("QuonADManager")) registerAdTypes(world_->types());
     QuonRewardManager::rewardAction = nullptr;
-    std::string error;
-    auto host = JniHost::startDesktop({RICOCHET_JNI_CLASSPATH, {"-Xcheck:jni"}}, error);
-    ASSERT_TRUE(host) << error;
+    Result<std::unique_ptr<JniHost>> started = JniHost::startDesktop({RICOCHET_JNI_CLASSPATH, {"-Xcheck:jni"}});
+    ASSERT_TRUE(started) << started.error().text();
+    std::unique_ptr<JniHost> host = std::move(*started);
     env_ = static_cast<JNIEnv*>(host->env());
     world_->service<HostService>()->setHost(std::move(host));
     activityClass_ = env_->FindClass("ricochet/host/TestActivity");

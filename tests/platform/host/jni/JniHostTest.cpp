@@ -63,9 +63,9 @@ jint JNICALL countLocalRoot(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenc
 class JniHostTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string error;
-    host_ = JniHost::startDesktop({RICOCHET_JNI_CLASSPATH, {"-Xcheck:jni", "-Xmx128m"}}, error);
-    ASSERT_TRUE(host_) << "the JVM must start with the bridge and test jars: " << error;
+    Result<std::unique_ptr<JniHost>> started = JniHost::startDesktop({RICOCHET_JNI_CLASSPATH, {"-Xcheck:jni", "-Xmx128m"}});
+    ASSERT_TRUE(started) << "the JVM must start with the bridge and test jars: " << started.error().text();
+    host_ = std::move(*started);
     env_ = static_cast<JNIEnv*>(host_->env());
     ASSERT_NE(env_, nullptr) << "the test thread is attached to the JVM";
     activityClass_ = env_->FindClass("ricochet/host/TestActivity");
