@@ -56,6 +56,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, const Re
 std::unique_ptr<SdlRenderer> SdlRenderer::forWindowDetached(SDL_Window* window, const RenderAssets& assets) {
   std::unique_ptr<SdlRenderer> r(new SdlRenderer(assets));
   r->window_ = window;
+  const std::string folder = assets.rasterCache.empty() ? RasterCache::defaultFolder() : assets.rasterCache;
+  if (!folder.empty()) {
+    r->rasterCache_ = std::make_unique<RasterCache>(folder);
+    r->raster_.setCache(r->rasterCache_.get());
+  }
   return r;
 }
 
@@ -94,12 +99,18 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forSurface(int width, int height, cons
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  if (!assets.rasterCache.empty()) {
+    r->rasterCache_ = std::make_unique<RasterCache>(assets.rasterCache);
+    r->raster_.setCache(r->rasterCache_.get());
+  }
   r->software_ = true;
   r->outputHeight_ = r->size().y;
   return r;
 }
 
 SdlRenderer::~SdlRenderer() {
+  raster_.clear();  // its workers may still be keeping rasters
+  if (rasterCache_) rasterCache_->trim(RasterCache::kDefaultMaxBytes);
   clearCaches();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -366,7 +377,7 @@ SdlRenderer::Texture* SdlRenderer::cachedSprite(std::string_view name, int w) {
 
 SdlRenderer::Texture* SdlRenderer::spriteTexture(std::string_view name, int w, int h) {
   if (Texture* t = cachedSprite(name, w)) return t;
-  SDL_Surface* s = spritesLib_.rasterise(name, w, h);
+  SDL_Surface* s = rasteriseNow(name, w, h);
   if (!s) return nullptr;
   Texture t;
   if (!upload(s, t)) {
@@ -375,6 +386,18 @@ SdlRenderer::Texture* SdlRenderer::spriteTexture(std::string_view name, int w, i
   }
   SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
   return &sprites_.emplace(std::make_pair(std::string(name), w), t).first->second;
+}
+
+SDL_Surface* SdlRenderer::rasteriseNow(std::string_view name, int w, int h) {
+  const std::string* svg = rasterCache_ ? spritesLib_.source(name) : nullptr;
+  if (!svg) return spritesLib_.rasterise(name, w, h);
+  if (SDL_Surface* kept = rasterCache_->load(*svg, w, h)) {
+    ++keptSprites_;
+    return kept;
+  }
+  SDL_Surface* s = spritesLib_.rasterise(name, w, h);
+  if (s) rasterCache_->store(*svg, w, h, *s);
+  return s;
 }
 
 void SdlRenderer::rasteriseWaiting() {
@@ -395,6 +418,7 @@ void SdlRenderer::rasteriseWaiting() {
     SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     sprites_.emplace(std::make_pair(s.name, s.w), t);
     ++batchedSprites_;
+    if (job.kept) ++keptSprites_;
   }
   raster_.clear();
   waiting_.clear();

@@ -22,6 +22,9 @@
 // (SpriteBatchRaster) from the moment it is met; at endFrame the renderer waits for them, uploads them and
 // replays the recorded draws in order before the present. A frame whose sprites are all cached draws straight
 // through, as before.
+//
+// Rasters are kept between launches in a RasterCache folder (the window's: the XDG cache; a surface's: only the one
+// RenderAssets names), read on the workers in place of rasterising; the folder is trimmed when the renderer goes.
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +33,7 @@
 
 #include "platform/render/DrawRecording.h"
 #include "platform/render/FontLibrary.h"
+#include "platform/render/RasterCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteBatchRaster.h"
 #include "platform/render/SpriteLibrary.h"
@@ -89,6 +93,8 @@ public:
   // How many frames were drawn in two steps, and how many sprites were rasterised in batches, so far.
   uint64_t recordedFrames() const { return recordedFrames_; }
   uint64_t batchedSprites() const { return batchedSprites_; }
+  // How many sprites came from rasters kept by an earlier launch, so far.
+  uint64_t keptSprites() const { return keptSprites_; }
   // Sprites being rasterised for the frame (or prefetched), not yet uploaded.
   size_t waitingSprites() const { return waiting_.size(); }
   FontLibrary& fonts() { return fonts_; }
@@ -147,6 +153,8 @@ private:
   void dropTurned();
   Texture* cachedSprite(std::string_view name, int w);
   Texture* spriteTexture(std::string_view name, int w, int h);
+  // A sprite's raster from the cache, else rasterised (and kept); null for a missing or broken sprite.
+  SDL_Surface* rasteriseNow(std::string_view name, int w, int h);
   // Rasterises the sprites the recording frame asked for and puts them in the cache.
   void rasteriseWaiting();
   // Starts rasterising a sprite that has no texture and is not waiting yet; false for a broken one.
@@ -203,9 +211,11 @@ private:
   bool replaying_ = false;
   DrawRecording recorded_;
   std::vector<Waiting> waiting_;  // in the order of raster_'s jobs
+  std::unique_ptr<RasterCache> rasterCache_;  // null: none; outlives raster_, whose workers use it
   SpriteBatchRaster raster_;
   uint64_t recordedFrames_ = 0;
   uint64_t batchedSprites_ = 0;
+  uint64_t keptSprites_ = 0;
 };
 
 }  // namespace rc

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/render/RasterCache.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace rc {
@@ -14,7 +15,7 @@ int SpriteBatchRaster::defaultThreads() {
   return static_cast<int>(std::clamp(n, 1u, 4u));
 }
 
-SpriteBatchRaster::SpriteBatchRaster(int threads) : maxThreads_(std::max(1, threads)) {}
+SpriteBatchRaster::SpriteBatchRaster(int threads, RasterCache* cache) : maxThreads_(std::max(1, threads)), cache_(cache) {}
 
 SpriteBatchRaster::~SpriteBatchRaster() {
   finish();
@@ -39,9 +40,21 @@ void SpriteBatchRaster::work() {
       }
       job = &jobs_[next_++];
     }
-    job->result = job->svg ? SpriteLibrary::rasteriseSource(*job->svg, job->width, job->height, job->error) : nullptr;
-    if (!job->svg) job->error = "no source";
+    run(*job);
   }
+}
+
+void SpriteBatchRaster::run(Job& job) {
+  if (!job.svg) {
+    job.error = "no source";
+    return;
+  }
+  if (cache_ && (job.result = cache_->load(*job.svg, job.width, job.height))) {
+    job.kept = true;
+    return;
+  }
+  job.result = SpriteLibrary::rasteriseSource(*job.svg, job.width, job.height, job.error);
+  if (job.result && cache_) cache_->store(*job.svg, job.width, job.height, *job.result);
 }
 
 int SpriteBatchRaster::runWorker(void* self) {
@@ -51,7 +64,7 @@ int SpriteBatchRaster::runWorker(void* self) {
 
 void SpriteBatchRaster::add(const std::string* svg, int width, int height) {
   std::lock_guard lock(mutex_);
-  jobs_.push_back(Job{svg, width, height, nullptr, {}});
+  jobs_.push_back(Job{svg, width, height, nullptr, {}, false});
   if (active_ < maxThreads_) {
     // Without a thread the job waits for finish(), which takes what is left.
     if (SDL_Thread* t = SDL_CreateThread(&SpriteBatchRaster::runWorker, "sprite raster", this)) {
@@ -63,10 +76,7 @@ void SpriteBatchRaster::add(const std::string* svg, int width, int height) {
 
 std::deque<SpriteBatchRaster::Job>& SpriteBatchRaster::finish() {
   // This thread takes what is left rather than wait idle.
-  for (Job* job = nullptr; take(job);) {
-    job->result = job->svg ? SpriteLibrary::rasteriseSource(*job->svg, job->width, job->height, job->error) : nullptr;
-    if (!job->svg) job->error = "no source";
-  }
+  for (Job* job = nullptr; take(job);) run(*job);
   for (SDL_Thread* t : workers_) SDL_WaitThread(t, nullptr);
   workers_.clear();
   return jobs_;
