@@ -34,6 +34,9 @@ void fillGeometry(SDL_Renderer* renderer, const SDL_Vertex* vertices, int count,
 constexpr size_t kSpriteSoftLimit = 512;
 constexpr size_t kTextSoftLimit = 1024;
 constexpr uint64_t kUnusedFrames = 120;
+// Sprites up to this many pixels keep a copy of their raster for turned copies (SoftwareTurn): the limbs, links
+// and props that turn; a background never does.
+constexpr int kTurnedPixels = 256 * 256;
 
 }  // namespace
 
@@ -112,6 +115,7 @@ SdlRenderer::~SdlRenderer() {
   raster_.clear();  // its workers may still be keeping rasters
   if (rasterCache_) rasterCache_->trim(RasterCache::kDefaultMaxBytes);
   clearCaches();
+  if (turnScratch_) SDL_DestroyTexture(turnScratch_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -320,11 +324,18 @@ bool opaqueSurface(SDL_Surface* s) {
 
 }  // namespace
 
-bool SdlRenderer::upload(SDL_Surface* surface, Texture& out) {
+bool SdlRenderer::upload(SDL_Surface* surface, Texture& out, bool sprite) {
   out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   out.w = surface->w;
   out.h = surface->h;
   out.opaque = opaqueSurface(surface);
+  if (out.texture && sprite && software_ && surface->w * surface->h <= kTurnedPixels) {
+    // The texture's pixels as SDL converted them for it: what SDL's own turned copy would read.
+    Uint32 format = 0;
+    SDL_QueryTexture(out.texture, &format, nullptr, nullptr, nullptr);
+    if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, format, 0))
+      out.pixels = std::shared_ptr<SDL_Surface>(same, SDL_FreeSurface);
+  }
   SDL_FreeSurface(surface);
   if (!out.texture) return false;
   SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
@@ -380,7 +391,7 @@ SdlRenderer::Texture* SdlRenderer::spriteTexture(std::string_view name, int w, i
   SDL_Surface* s = rasteriseNow(name, w, h);
   if (!s) return nullptr;
   Texture t;
-  if (!upload(s, t)) {
+  if (!upload(s, t, true)) {
     Log::error("sprite: no texture for '" + std::string(name) + "': " + SDL_GetError());
     return nullptr;
   }
@@ -411,7 +422,7 @@ void SdlRenderer::rasteriseWaiting() {
     }
     Texture t;
     SDL_Surface* surface = std::exchange(job.result, nullptr);
-    if (!upload(surface, t)) {
+    if (!upload(surface, t, true)) {
       Log::error("sprite: no texture for '" + s.name + "': " + SDL_GetError());
       continue;
     }
