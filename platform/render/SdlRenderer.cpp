@@ -69,6 +69,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindowDetached(SDL_Window* window, 
 
 bool SdlRenderer::attachWindow() {
   if (renderer_) return true;
+  // SDL turns its draw batching off when a renderer is asked for by name (SDL_RENDER_DRIVER, which the program
+  // sets itself on a machine without a GPU) in case the program also draws with the driver directly. Ours never
+  // does; unbatched, every copy went straight into the GL driver, which allocated for each. The environment's
+  // SDL_RENDER_BATCHING still wins.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_DEFAULT);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) {
     // No GPU (a virtual display): SDL's software renderer on the window surface, still vsync-paced by SDL.
