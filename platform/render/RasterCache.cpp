@@ -176,18 +176,74 @@ SDL_Surface* RasterCache::load(std::string_view svg, int width, int height) cons
   return surface.release();
 }
 
-void RasterCache::store(std::string_view svg, int width, int height, const SDL_Surface& surface) {
-  if (folder_.empty() || storeFailed_.load(std::memory_order_relaxed)) return;
+bool RasterCache::prepare(std::string_view svg, int width, int height, const SDL_Surface& surface, Pending& out) const {
+  if (folder_.empty() || storeFailed_.load(std::memory_order_relaxed)) return false;
   if (!surface.format || surface.format->format != SDL_PIXELFORMAT_RGBA32 || surface.w < 1 || surface.h < 1 ||
       surface.w > kLargestSide || surface.h > kLargestSide)
+    return false;
+  out.path = pathFor(svg, width, height);
+  out.askedW = width;
+  out.askedH = height;
+  out.sourceSize = svg.size();
+  out.sourceHash = hash(svg.data(), svg.size(), kSourceSeed);
+  return true;
+}
+
+void RasterCache::store(std::string_view svg, int width, int height, const SDL_Surface& surface) {
+  Pending pending;
+  if (prepare(svg, width, height, surface, pending)) write(pending, surface);
+}
+
+void RasterCache::storeLater(std::string_view svg, int width, int height, SDL_Surface* surface) {
+  Pending pending;
+  if (!surface || !prepare(svg, width, height, *surface, pending)) {
+    SDL_FreeSurface(surface);
     return;
+  }
+  pending.surface = surface;
+  std::lock_guard lock(mutex_);
+  queue_.push_back(std::move(pending));
+  if (writing_) return;
+  if (writer_.joinable()) writer_.join();  // it found the queue empty and is ending
+  writing_ = true;
+  writer_ = std::thread([this] { writeQueued(); });
+}
+
+void RasterCache::writeQueued() {
+  while (true) {
+    Pending next;
+    {
+      std::lock_guard lock(mutex_);
+      if (queue_.empty()) {
+        writing_ = false;
+        return;
+      }
+      next = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    write(next, *next.surface);
+    SDL_FreeSurface(next.surface);
+  }
+}
+
+void RasterCache::finishWrites() {
+  std::unique_lock lock(mutex_);
+  if (!writer_.joinable()) return;
+  std::thread writer = std::move(writer_);
+  lock.unlock();
+  writer.join();  // it ends once the queue is empty
+}
+
+RasterCache::~RasterCache() { finishWrites(); }
+
+void RasterCache::write(const Pending& pending, const SDL_Surface& surface) const {
   auto failed = [&](const std::string& why) {
     if (!storeFailed_.exchange(true)) Log::warning("render: sprite rasters are not kept between launches: " + why);
   };
   std::error_code ec;
   fs::create_directories(folder_, ec);
   if (ec) return failed("cannot make '" + folder_ + "': " + ec.message());
-  const std::string path = pathFor(svg, width, height);
+  const std::string& path = pending.path;
   // A name no other writer uses: this process and thread, and a count.
   static std::atomic<uint64_t> count{0};
   char suffix[96];
@@ -195,9 +251,9 @@ void RasterCache::store(std::string_view svg, int width, int height, const SDL_S
                 std::hash<std::thread::id>{}(std::this_thread::get_id()),
                 static_cast<unsigned long long>(count.fetch_add(1)));
   const std::string temporary = path + suffix;
-  Header head{kMagic, kRasteriserRevision, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-              static_cast<uint32_t>(surface.w), static_cast<uint32_t>(surface.h), 0, svg.size(),
-              hash(svg.data(), svg.size(), kSourceSeed), pixelHash(surface)};
+  Header head{kMagic, kRasteriserRevision, static_cast<uint32_t>(pending.askedW), static_cast<uint32_t>(pending.askedH),
+              static_cast<uint32_t>(surface.w), static_cast<uint32_t>(surface.h), 0, pending.sourceSize,
+              pending.sourceHash, pixelHash(surface)};
   bool ok = false;
   {
     Fd file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -117,8 +118,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forSurface(int width, int height, cons
 }
 
 SdlRenderer::~SdlRenderer() {
-  raster_.clear();  // its workers may still be keeping rasters
-  if (rasterCache_) rasterCache_->trim(RasterCache::kDefaultMaxBytes);
+  raster_.clear();
+  if (rasterCache_) {
+    rasterCache_->finishWrites();
+    rasterCache_->trim(RasterCache::kDefaultMaxBytes);
+  }
   clearCaches();
   if (turnScratch_) SDL_DestroyTexture(turnScratch_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -329,7 +333,7 @@ bool opaqueSurface(SDL_Surface* s) {
 
 }  // namespace
 
-bool SdlRenderer::upload(SDL_Surface* surface, Texture& out, bool sprite) {
+bool SdlRenderer::upload(SDL_Surface* surface, Texture& out, bool sprite, const std::function<void(SDL_Surface*)>& handOn) {
   out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   out.w = surface->w;
   out.h = surface->h;
@@ -341,7 +345,8 @@ bool SdlRenderer::upload(SDL_Surface* surface, Texture& out, bool sprite) {
     if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, format, 0))
       out.pixels = std::shared_ptr<SDL_Surface>(same, SDL_FreeSurface);
   }
-  SDL_FreeSurface(surface);
+  if (handOn) handOn(surface);
+  else SDL_FreeSurface(surface);
   if (!out.texture) return false;
   SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
   out.blending = true;
@@ -427,7 +432,11 @@ void SdlRenderer::rasteriseWaiting() {
     }
     Texture t;
     SDL_Surface* surface = std::exchange(job.result, nullptr);
-    if (!upload(surface, t, true)) {
+    // A new raster goes to the cache's writer once uploaded, off the first frame's path.
+    std::function<void(SDL_Surface*)> keep;
+    if (rasterCache_ && !job.kept && job.svg)
+      keep = [&](SDL_Surface* done) { rasterCache_->storeLater(*job.svg, s.w, s.h, done); };
+    if (!upload(surface, t, true, keep)) {
       Log::error("sprite: no texture for '" + s.name + "': " + SDL_GetError());
       continue;
     }

@@ -26,6 +26,7 @@
 // Rasters are kept between launches in a RasterCache folder (the window's: the XDG cache; a surface's: only the one
 // RenderAssets names), read on the workers in place of rasterising; the folder is trimmed when the renderer goes.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -139,9 +140,10 @@ private:
   };
   // The `flip` of a kept copy that is scaled, not turned (one that crosses the output's edge).
   static constexpr int kScaledOnly = -1;
-  // Turns a surface into a blending texture, taking the surface (freed either way, unless kept as out.pixels for a
-  // sprite). False when SDL refuses.
-  bool upload(SDL_Surface* surface, Texture& out, bool sprite = false);
+  // Turns a surface into a blending texture, taking the surface: freed either way, or given to `handOn` when there
+  // is one. A sprite on the software renderer keeps a copy (out.pixels). False when SDL refuses.
+  bool upload(SDL_Surface* surface, Texture& out, bool sprite = false,
+              const std::function<void(SDL_Surface*)>& handOn = {});
   // A turned copy that is not kept, made by SoftwareTurn into a scratch texture and copied as SDL copies its own
   // turned copy; false when SDL must draw it (a scaled or square-angled copy, a large sprite).
   bool drawTurned(Texture& t, const SDL_FRect& dst, double angle, float centerX, float centerY, int flip);

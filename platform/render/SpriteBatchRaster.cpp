@@ -53,8 +53,8 @@ void SpriteBatchRaster::run(Job& job) {
     job.kept = true;
     return;
   }
+  // Kept for the next launch by the caller, once it has what it waits for (RasterCache::storeLater).
   job.result = SpriteLibrary::rasteriseSource(*job.svg, job.width, job.height, job.error);
-  if (job.result && cache_) cache_->store(*job.svg, job.width, job.height, *job.result);
 }
 
 int SpriteBatchRaster::runWorker(void* self) {

@@ -2,7 +2,7 @@
 // SpriteBatchRaster: rasterises SVG sprites on a few worker threads while the frame that asked for them goes
 // on recording its draws. Each sprite starts as soon as it is added; finish() waits for all of them, the
 // calling thread taking its share. The surfaces are exactly those SpriteLibrary::rasteriseSource gives: with a
-// RasterCache, a raster kept from an earlier launch is read instead, and a new one is kept for the next.
+// RasterCache, a raster kept from an earlier launch is read instead (keeping a new one is the caller's: kept false).
 //
 // Made, fed and finished on one thread (the renderer's); the workers only read the sources, which must stay
 // where they are until finish() returns. Destroying it finishes it and frees surfaces no one took.

@@ -151,7 +151,7 @@ TEST_F(RasterCacheTest, AFolderThatCannotBeWrittenCostsOneLogLine) {
   EXPECT_EQ(log_->count("not kept between launches"), 1) << "said once, not per sprite";
 }
 
-TEST_F(RasterCacheTest, WorkersReadWhatAnEarlierBatchKept) {
+TEST_F(RasterCacheTest, WorkersReadWhatAnEarlierBatchLeftToTheWriter) {
   RasterCache cache(dir_.string());
   const std::string* sources[] = {&kSky, &kDot, &kSky};
   const int widths[] = {240, 50, 96};
@@ -162,8 +162,11 @@ TEST_F(RasterCacheTest, WorkersReadWhatAnEarlierBatchKept) {
     for (SpriteBatchRaster::Job& job : batch.finish()) {
       EXPECT_FALSE(job.kept);
       made.emplace_back(std::exchange(job.result, nullptr));
+      // As the renderer does once it has uploaded a new raster: the cache's writer takes a copy.
+      cache.storeLater(*job.svg, job.width, job.height, SDL_DuplicateSurface(made.back().get()));
     }
   }
+  cache.finishWrites();
   SpriteBatchRaster again(3, &cache);
   for (int i = 0; i < 3; ++i) again.add(sources[i], widths[i], 4096);
   std::deque<SpriteBatchRaster::Job>& jobs = again.finish();
