@@ -342,8 +342,10 @@ bool SdlRenderer::upload(SDL_Surface* surface, Texture& out, bool sprite, const 
     // The texture's pixels as SDL converted them for it: what SDL's own turned copy would read.
     Uint32 format = 0;
     SDL_QueryTexture(out.texture, &format, nullptr, nullptr, nullptr);
-    if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, format, 0))
-      out.pixels = std::shared_ptr<SDL_Surface>(same, SDL_FreeSurface);
+    // SDL turns a texture of another layout through a converted copy, which SoftwareTurn does not make.
+    if (SDL_BYTESPERPIXEL(format) == 4 && SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format))
+      if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, format, 0))
+        out.pixels = std::shared_ptr<SDL_Surface>(same, SDL_FreeSurface);
   }
   if (handOn) handOn(surface);
   else SDL_FreeSurface(surface);
