@@ -20,6 +20,10 @@ struct RenderAssets {
   // largest area of this shape that fits the window (or the screenshot), centred, with bars in the game's
   // colours around it, so no window shape cuts the level. (0, 0): the whole output, whatever its shape.
   Vec2 designSize{0, 0};
+  // A folder where sprite rasters are kept between launches (RasterCache). The window renderer uses
+  // RasterCache::defaultFolder() (the XDG cache) when this is empty; the screenshot renderer keeps none unless
+  // given one.
+  std::string rasterCache;
 };
 
 // The assets of an engine: its asset folder, the project setting "font" (a path, relative to the asset

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -34,6 +35,9 @@ void fillGeometry(SDL_Renderer* renderer, const SDL_Vertex* vertices, int count,
 constexpr size_t kSpriteSoftLimit = 512;
 constexpr size_t kTextSoftLimit = 1024;
 constexpr uint64_t kUnusedFrames = 120;
+// Sprites up to this many pixels keep a copy of their raster for turned copies (SoftwareTurn): the limbs, links
+// and props that turn; a background never does.
+constexpr int kTurnedPixels = 256 * 256;
 
 }  // namespace
 
@@ -56,11 +60,21 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, const Re
 std::unique_ptr<SdlRenderer> SdlRenderer::forWindowDetached(SDL_Window* window, const RenderAssets& assets) {
   std::unique_ptr<SdlRenderer> r(new SdlRenderer(assets));
   r->window_ = window;
+  const std::string folder = assets.rasterCache.empty() ? RasterCache::defaultFolder() : assets.rasterCache;
+  if (!folder.empty()) {
+    r->rasterCache_ = std::make_unique<RasterCache>(folder);
+    r->raster_.setCache(r->rasterCache_.get());
+  }
   return r;
 }
 
 bool SdlRenderer::attachWindow() {
   if (renderer_) return true;
+  // SDL turns its draw batching off when a renderer is asked for by name (SDL_RENDER_DRIVER, which the program
+  // sets itself on a machine without a GPU) in case the program also draws with the driver directly. Ours never
+  // does; unbatched, every copy went straight into the GL driver, which allocated for each. The environment's
+  // SDL_RENDER_BATCHING still wins.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_DEFAULT);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) {
     // No GPU (a virtual display): SDL's software renderer on the window surface, still vsync-paced by SDL.
@@ -94,13 +108,23 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forSurface(int width, int height, cons
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  if (!assets.rasterCache.empty()) {
+    r->rasterCache_ = std::make_unique<RasterCache>(assets.rasterCache);
+    r->raster_.setCache(r->rasterCache_.get());
+  }
   r->software_ = true;
   r->outputHeight_ = r->size().y;
   return r;
 }
 
 SdlRenderer::~SdlRenderer() {
+  raster_.clear();
+  if (rasterCache_) {
+    rasterCache_->finishWrites();
+    rasterCache_->trim(RasterCache::kDefaultMaxBytes);
+  }
   clearCaches();
+  if (turnScratch_) SDL_DestroyTexture(turnScratch_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -309,12 +333,22 @@ bool opaqueSurface(SDL_Surface* s) {
 
 }  // namespace
 
-bool SdlRenderer::upload(SDL_Surface* surface, Texture& out) {
+bool SdlRenderer::upload(SDL_Surface* surface, Texture& out, bool sprite, const std::function<void(SDL_Surface*)>& handOn) {
   out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   out.w = surface->w;
   out.h = surface->h;
   out.opaque = opaqueSurface(surface);
-  SDL_FreeSurface(surface);
+  if (out.texture && sprite && software_ && surface->w * surface->h <= kTurnedPixels) {
+    // The texture's pixels as SDL converted them for it: what SDL's own turned copy would read.
+    Uint32 format = 0;
+    SDL_QueryTexture(out.texture, &format, nullptr, nullptr, nullptr);
+    // SDL turns a texture of another layout through a converted copy, which SoftwareTurn does not make.
+    if (SDL_BYTESPERPIXEL(format) == 4 && SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format))
+      if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, format, 0))
+        out.pixels = std::shared_ptr<SDL_Surface>(same, SDL_FreeSurface);
+  }
+  if (handOn) handOn(surface);
+  else SDL_FreeSurface(surface);
   if (!out.texture) return false;
   SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
   out.blending = true;
@@ -366,15 +400,27 @@ SdlRenderer::Texture* SdlRenderer::cachedSprite(std::string_view name, int w) {
 
 SdlRenderer::Texture* SdlRenderer::spriteTexture(std::string_view name, int w, int h) {
   if (Texture* t = cachedSprite(name, w)) return t;
-  SDL_Surface* s = spritesLib_.rasterise(name, w, h);
+  SDL_Surface* s = rasteriseNow(name, w, h);
   if (!s) return nullptr;
   Texture t;
-  if (!upload(s, t)) {
+  if (!upload(s, t, true)) {
     Log::error("sprite: no texture for '" + std::string(name) + "': " + SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
   return &sprites_.emplace(std::make_pair(std::string(name), w), t).first->second;
+}
+
+SDL_Surface* SdlRenderer::rasteriseNow(std::string_view name, int w, int h) {
+  const std::string* svg = rasterCache_ ? spritesLib_.source(name) : nullptr;
+  if (!svg) return spritesLib_.rasterise(name, w, h);
+  if (SDL_Surface* kept = rasterCache_->load(*svg, w, h)) {
+    ++keptSprites_;
+    return kept;
+  }
+  SDL_Surface* s = spritesLib_.rasterise(name, w, h);
+  if (s) rasterCache_->store(*svg, w, h, *s);
+  return s;
 }
 
 void SdlRenderer::rasteriseWaiting() {
@@ -388,13 +434,18 @@ void SdlRenderer::rasteriseWaiting() {
     }
     Texture t;
     SDL_Surface* surface = std::exchange(job.result, nullptr);
-    if (!upload(surface, t)) {
+    // A new raster goes to the cache's writer once uploaded, off the first frame's path.
+    std::function<void(SDL_Surface*)> keep;
+    if (rasterCache_ && !job.kept && job.svg)
+      keep = [&](SDL_Surface* done) { rasterCache_->storeLater(*job.svg, s.w, s.h, done); };
+    if (!upload(surface, t, true, keep)) {
       Log::error("sprite: no texture for '" + s.name + "': " + SDL_GetError());
       continue;
     }
     SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     sprites_.emplace(std::make_pair(s.name, s.w), t);
     ++batchedSprites_;
+    if (job.kept) ++keptSprites_;
   }
   raster_.clear();
   waiting_.clear();

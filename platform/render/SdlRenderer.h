@@ -22,6 +22,11 @@
 // (SpriteBatchRaster) from the moment it is met; at endFrame the renderer waits for them, uploads them and
 // replays the recorded draws in order before the present. A frame whose sprites are all cached draws straight
 // through, as before.
+//
+// Rasters are kept between launches in a RasterCache folder (the window's: the XDG cache; a surface's: only the one
+// RenderAssets names), read on the workers in place of rasterising; the folder is trimmed when the renderer goes.
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +35,7 @@
 
 #include "platform/render/DrawRecording.h"
 #include "platform/render/FontLibrary.h"
+#include "platform/render/RasterCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteBatchRaster.h"
 #include "platform/render/SpriteLibrary.h"
@@ -86,9 +92,14 @@ public:
   // Whether missing sprites wait for the end of the frame to be rasterised together (the default), or are
   // rasterised at their draw, one after the other. For tests and benchmarks that compare the two.
   void setBatchRasterising(bool on) { batching_ = on; }
+  // Whether a turned copy that is not kept is made by SoftwareTurn (the default) or by SDL's own call, with its
+  // temporary surfaces. For tests that compare the two.
+  void setSoftwareTurns(bool on) { softwareTurns_ = on; }
   // How many frames were drawn in two steps, and how many sprites were rasterised in batches, so far.
   uint64_t recordedFrames() const { return recordedFrames_; }
   uint64_t batchedSprites() const { return batchedSprites_; }
+  // How many sprites came from rasters kept by an earlier launch, so far.
+  uint64_t keptSprites() const { return keptSprites_; }
   // Sprites being rasterised for the frame (or prefetched), not yet uploaded.
   size_t waitingSprites() const { return waiting_.size(); }
   FontLibrary& fonts() { return fonts_; }
@@ -104,6 +115,9 @@ private:
     uint64_t lastUsed = 0;
     bool opaque = false;   // every pixel of the raster is opaque
     bool blending = true;  // the texture's blend mode now
+    // The raster in the texture's own pixel format, kept for a small sprite on the software renderer so that its
+    // turned copies are made without SDL's temporary surfaces (SoftwareTurn); null otherwise.
+    std::shared_ptr<SDL_Surface> pixels;
   };
   // A turned, mirrored or edge-crossing scaled copy as SDL's software renderer draws it, kept (see above). `offsetX/Y` is where the
   // copy's unturned rectangle lies inside `target`.
@@ -126,8 +140,16 @@ private:
   };
   // The `flip` of a kept copy that is scaled, not turned (one that crosses the output's edge).
   static constexpr int kScaledOnly = -1;
-  // Turns a surface into a blending texture, taking the surface (freed either way). False when SDL refuses.
-  bool upload(SDL_Surface* surface, Texture& out);
+  // Turns a surface into a blending texture, taking the surface: freed either way, or given to `handOn` when there
+  // is one. A sprite on the software renderer keeps a copy (out.pixels). False when SDL refuses.
+  bool upload(SDL_Surface* surface, Texture& out, bool sprite = false,
+              const std::function<void(SDL_Surface*)>& handOn = {});
+  // A turned copy that is not kept, made by SoftwareTurn into a scratch texture and copied as SDL copies its own
+  // turned copy; false when SDL must draw it (a scaled or square-angled copy, a large sprite).
+  bool drawTurned(Texture& t, const SDL_FRect& dst, double angle, float centerX, float centerY, int flip);
+  bool canTurn(const Texture& t, const SDL_FRect& dst, double angle) const;
+  // Frames in a row a copy SoftwareTurn can make is drawn the same way before it is kept.
+  static constexpr int kKeepTurnedAfter = 8;
   // The raster size of a sprite drawn pixelWidth × pixelHeight on the grid (rasterWidth); false for a missing
   // or broken sprite.
   bool rasterSize(std::string_view name, float pixelWidth, float pixelHeight, int& w, int& h);
@@ -147,6 +169,8 @@ private:
   void dropTurned();
   Texture* cachedSprite(std::string_view name, int w);
   Texture* spriteTexture(std::string_view name, int w, int h);
+  // A sprite's raster from the cache, else rasterised (and kept); null for a missing or broken sprite.
+  SDL_Surface* rasteriseNow(std::string_view name, int w, int h);
   // Rasterises the sprites the recording frame asked for and puts them in the cache.
   void rasteriseWaiting();
   // Starts rasterising a sprite that has no texture and is not waiting yet; false for a broken one.
@@ -185,10 +209,15 @@ private:
   struct Seen {
     size_t hash = 0;
     uint64_t frame = 0;
+    int streak = 0;  // frames in a row up to `frame`
   };
   std::vector<Seen> seen_ = std::vector<Seen>(1024);
   std::vector<Rect> clips_;
   uint64_t frame_ = 0;
+  // The scratch texture SoftwareTurn's copies go through (streaming; grown as needed, in the sprites' format).
+  SDL_Texture* turnScratch_ = nullptr;
+  int scratchW_ = 0, scratchH_ = 0;
+  uint32_t scratchFormat_ = 0;
   // Working buffers kept between draws, so that a steady frame allocates nothing for them.
   std::vector<SDL_Vertex> polylineVertices_;
   std::vector<int> polylineIndices_;
@@ -199,13 +228,16 @@ private:
     int w = 0, h = 0;
   };
   bool batching_ = true;
+  bool softwareTurns_ = true;
   bool recording_ = false;
   bool replaying_ = false;
   DrawRecording recorded_;
   std::vector<Waiting> waiting_;  // in the order of raster_'s jobs
+  std::unique_ptr<RasterCache> rasterCache_;  // null: none; outlives raster_, whose workers use it
   SpriteBatchRaster raster_;
   uint64_t recordedFrames_ = 0;
   uint64_t batchedSprites_ = 0;
+  uint64_t keptSprites_ = 0;
 };
 
 }  // namespace rc

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/render/SoftwareTurn.h"
+
 namespace rc {
 
 size_t SdlRenderer::TurnedKeyHash::operator()(const TurnedKey& k) const {
@@ -84,6 +86,7 @@ void SdlRenderer::drawKept(Texture& t, const SDL_FRect& dst, double angle, float
   const SDL_FPoint center{centerX, centerY};
   const bool scaledOnly = flip == kScaledOnly;
   auto direct = [&] {
+    if (!scaledOnly && drawTurned(t, dst, angle, centerX, centerY, flip)) return;
     if (scaledOnly) SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
     else SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, angle, &center, static_cast<SDL_RendererFlip>(flip));
   };
@@ -91,9 +94,16 @@ void SdlRenderer::drawKept(Texture& t, const SDL_FRect& dst, double angle, float
   if (it == turned_.end()) {
     const size_t hash = TurnedKeyHash()(key);
     Seen& seen = seen_[hash % seen_.size()];
-    const bool repeated = seen.hash == hash && seen.frame + 1 == frame_;
-    if (seen.hash != hash || seen.frame != frame_) seen = {hash, frame_};
-    if (!repeated || key.w < 1 || key.h < 1) {
+    if (seen.hash == hash && seen.frame + 1 == frame_) {
+      seen.frame = frame_;
+      ++seen.streak;
+    } else if (seen.hash != hash || seen.frame != frame_) {
+      seen = {hash, frame_, 1};
+    }
+    // A copy SoftwareTurn makes costs no allocation, but making it kept does: it is kept only once it has held
+    // still for a while (a link of a swinging chain rests for a frame or two now and then).
+    const int needed = !scaledOnly && canTurn(t, dst, angle) ? kKeepTurnedAfter : 2;
+    if (seen.streak < needed || key.w < 1 || key.h < 1) {
       direct();
       return;
     }
@@ -120,6 +130,51 @@ void SdlRenderer::drawKept(Texture& t, const SDL_FRect& dst, double angle, float
   SDL_SetTextureAlphaMod(kept.target, a);
   const SDL_Rect at{static_cast<int>(dst.x) - kept.offsetX, static_cast<int>(dst.y) - kept.offsetY, kept.w, kept.h};
   SDL_RenderCopy(renderer_, kept.target, nullptr, &at);
+}
+
+bool SdlRenderer::canTurn(const Texture& t, const SDL_FRect& dst, double angle) const {
+  // SDL turns the texture itself only when it is copied at its own size; a scaled copy is scaled first.
+  return softwareTurns_ && t.pixels && t.blending && static_cast<int>(dst.w) == t.w && static_cast<int>(dst.h) == t.h &&
+         SoftwareTurn::covers(angle);
+}
+
+bool SdlRenderer::drawTurned(Texture& t, const SDL_FRect& dst, double angle, float centerX, float centerY, int flip) {
+  const SDL_FPoint center{centerX, centerY};
+  if (!canTurn(t, dst, angle)) return false;
+  const SoftwareTurn::Frame frame = SoftwareTurn::frame(t.w, t.h, angle, center);
+  const SDL_Rect& r = frame.bounds;
+  if (r.w < 1 || r.h < 1) return false;
+  const Uint32 format = t.pixels->format->format;
+  if (!turnScratch_ || scratchFormat_ != format || scratchW_ < r.w || scratchH_ < r.h) {
+    // Grown to the largest turned copy so far: after the first frames, no texture is made.
+    const int w = std::max(r.w, turnScratch_ && scratchFormat_ == format ? scratchW_ : 0);
+    const int h = std::max(r.h, turnScratch_ && scratchFormat_ == format ? scratchH_ : 0);
+    if (turnScratch_) SDL_DestroyTexture(turnScratch_);
+    turnScratch_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!turnScratch_) return false;
+    scratchW_ = w;
+    scratchH_ = h;
+    scratchFormat_ = format;
+    SDL_SetTextureBlendMode(turnScratch_, SDL_BLENDMODE_BLEND);
+  }
+  const SDL_Rect area{0, 0, r.w, r.h};
+  void* pixels = nullptr;
+  int pitch = 0;
+  // Locking waits for any queued copy of the scratch texture to be drawn first.
+  if (SDL_LockTexture(turnScratch_, &area, &pixels, &pitch) != 0) return false;
+  SoftwareTurn::turn(static_cast<const Uint8*>(t.pixels->pixels), t.w, t.h, t.pixels->pitch, frame, center,
+                     (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0, static_cast<Uint8*>(pixels),
+                     pitch);
+  SDL_UnlockTexture(turnScratch_);
+  Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+  SDL_GetTextureColorMod(t.texture, &cr, &cg, &cb);
+  SDL_GetTextureAlphaMod(t.texture, &ca);
+  SDL_SetTextureColorMod(turnScratch_, cr, cg, cb);
+  SDL_SetTextureAlphaMod(turnScratch_, ca);
+  // Where SDL blits its own turned copy: the draw's rectangle cut to whole pixels, moved by the bounds.
+  const SDL_Rect at{static_cast<int>(dst.x) + r.x, static_cast<int>(dst.y) + r.y, r.w, r.h};
+  SDL_RenderCopy(renderer_, turnScratch_, &area, &at);
+  return true;
 }
 
 void SdlRenderer::dropTurned() {

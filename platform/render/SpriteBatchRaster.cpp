@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/render/RasterCache.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace rc {
@@ -14,7 +15,7 @@ int SpriteBatchRaster::defaultThreads() {
   return static_cast<int>(std::clamp(n, 1u, 4u));
 }
 
-SpriteBatchRaster::SpriteBatchRaster(int threads) : maxThreads_(std::max(1, threads)) {}
+SpriteBatchRaster::SpriteBatchRaster(int threads, RasterCache* cache) : maxThreads_(std::max(1, threads)), cache_(cache) {}
 
 SpriteBatchRaster::~SpriteBatchRaster() {
   finish();
@@ -39,13 +40,21 @@ void SpriteBatchRaster::work() {
       }
       job = &jobs_[next_++];
     }
-    rasterise(*job);
+    run(*job);
   }
 }
 
-void SpriteBatchRaster::rasterise(Job& job) {
-  Result<SDL_Surface*> s =
-      job.svg ? SpriteLibrary::rasteriseSource(*job.svg, job.width, job.height) : Error("no source");
+void SpriteBatchRaster::run(Job& job) {
+  if (!job.svg) {
+    job.error = "no source";
+    return;
+  }
+  if (cache_ && (job.result = cache_->load(*job.svg, job.width, job.height))) {
+    job.kept = true;
+    return;
+  }
+  // Kept for the next launch by the caller, once it has what it waits for (RasterCache::storeLater).
+  Result<SDL_Surface*> s = SpriteLibrary::rasteriseSource(*job.svg, job.width, job.height);
   job.result = s ? *s : nullptr;
   if (!s) job.error = s.error().what();
 }
@@ -57,7 +66,7 @@ int SpriteBatchRaster::runWorker(void* self) {
 
 void SpriteBatchRaster::add(const std::string* svg, int width, int height) {
   std::lock_guard lock(mutex_);
-  jobs_.push_back(Job{svg, width, height, nullptr, {}});
+  jobs_.push_back(Job{svg, width, height, nullptr, {}, false});
   if (active_ < maxThreads_) {
     // Without a thread the job waits for finish(), which takes what is left.
     if (SDL_Thread* t = SDL_CreateThread(&SpriteBatchRaster::runWorker, "sprite raster", this)) {
@@ -69,9 +78,7 @@ void SpriteBatchRaster::add(const std::string* svg, int width, int height) {
 
 std::deque<SpriteBatchRaster::Job>& SpriteBatchRaster::finish() {
   // This thread takes what is left rather than wait idle.
-  for (Job* job = nullptr; take(job);) {
-    rasterise(*job);
-  }
+  for (Job* job = nullptr; take(job);) run(*job);
   for (SDL_Thread* t : workers_) SDL_WaitThread(t, nullptr);
   workers_.clear();
   return jobs_;

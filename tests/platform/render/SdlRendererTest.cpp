@@ -264,6 +264,70 @@ TEST_F(SdlRendererTest, KeptCopiesDrawTheSamePixelsAsTheFirstFrame) {
   EXPECT_EQ(differing, 0) << "kept copies land exactly as SDL's own";
 }
 
+// A turned copy whose angle changes on every frame is never kept; made by SoftwareTurn instead of SDL's call, it
+// must land as SDL's own, pixel for pixel: every angle (near and past the square ones), pivot, mirroring, tint,
+// overlapping the copies before it (one scratch texture serves them all), under a clip and across the edges.
+TEST_F(SdlRendererTest, TurnedCopiesThatChangeEveryFrameDrawSdlsOwnPixels) {
+  RenderAssets assets;
+  assets.assetDir = dir_.string();
+  auto made = makeSurfaceRenderer(200, 100, assets);
+  std::unique_ptr<SdlRenderer> sdl(static_cast<SdlRenderer*>(made.release()));
+  sdl->setSoftwareTurns(false);
+  struct Case {
+    const char* sprite;
+    Rect dest;
+    Vec2 pivot;
+    bool flipX, flipY;
+    Color tint;
+  };
+  const Case cases[] = {
+      {"Halves", {20, 20, 60, 30}, {0.5f, 0.5f}, false, false, {1, 1, 1, 1}},
+      {"Halves", {60, 35, 50, 25}, {0, 0}, true, false, {1, 0.5f, 0.5f, 0.6f}},
+      {"TopGreen", {110, 30, 40, 40}, {1, 0.3f}, false, true, {1, 1, 1, 1}},
+      {"TopGreen", {150, 50, 36, 36}, {0.5f, 0.5f}, true, true, {0.3f, 1, 1, 0.8f}},
+      {"Halves", {-15, 70, 40, 20}, {0.5f, 0.5f}, false, false, {1, 1, 1, 1}},   // across the left and top edges
+      {"TopGreen", {185, -10, 30, 30}, {0.2f, 0.8f}, false, false, {1, 1, 1, 1}}, // across the right and bottom
+  };
+  const float angles[] = {33, -20.5f, 89.9f, 90.0001f, 179.7f, 271, 0.4f, -358.2f};
+  auto frame = [&](SdlRenderer& r, float angle) {
+    r.beginFrame(Color{0.2f, 0.3f, 0.4f, 1});
+    int i = 0;
+    for (const Case& c : cases) {
+      SpriteDraw d;
+      d.sprite = c.sprite;
+      d.dest = c.dest;
+      d.pivot = c.pivot;
+      d.flipX = c.flipX;
+      d.flipY = c.flipY;
+      d.tint = c.tint;
+      d.rotation = angle + 7.3f * static_cast<float>(i++);
+      if (i == 4) r.pushClip({140, 40, 40, 30});
+      r.drawSprite(d);
+      if (i == 4) r.popClip();
+    }
+    r.endFrame();
+  };
+  for (float angle : angles) {
+    SCOPED_TRACE(angle);
+    frame(*renderer_, angle);
+    frame(*sdl, angle);
+    const std::string ours = (dir_ / "ours.png").string(), theirs = (dir_ / "sdl.png").string();
+    ASSERT_TRUE(renderer_->savePng(ours) && sdl->savePng(theirs));
+    PngPixels a(ours), b(theirs);
+    ASSERT_TRUE(a.ok() && b.ok());
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        SDL_Color p = a.at(x, y), q = b.at(x, y);
+        if (p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a) ++differing;
+        if (!near(q, 51, 77, 102, 0)) ++drawn;
+      }
+    EXPECT_GT(drawn, 3000) << "the sprites show";
+    EXPECT_EQ(differing, 0) << "SDL's pixels";
+  }
+  EXPECT_EQ(renderer_->keptCopyCount(), 0u) << "no copy repeated";
+}
+
 // An opaque sprite is copied without blending: under an opaque tint it covers what is behind it as a blended
 // copy does; under a half transparent tint it still blends.
 TEST_F(SdlRendererTest, OpaqueSpritesCoverAndStillBlendUnderATransparentTint) {

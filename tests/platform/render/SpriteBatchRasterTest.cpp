@@ -109,9 +109,10 @@ protected:
     Log::removeSink(log_);
     std::filesystem::remove_all(dir_);
   }
-  std::unique_ptr<SdlRenderer> make() {
+  std::unique_ptr<SdlRenderer> make(const std::string& rasterCache = {}) {
     RenderAssets assets;
     assets.assetDir = dir_.string();
+    assets.rasterCache = rasterCache;
     std::unique_ptr<Renderer> r = makeSurfaceRenderer(640, 480, assets);
     return std::unique_ptr<SdlRenderer>(static_cast<SdlRenderer*>(r.release()));
   }
@@ -176,6 +177,24 @@ TEST_F(BatchedFrameTest, TheFirstFrameShowsWhatADrawByDrawFrameShows) {
   EXPECT_EQ(batched->recordedFrames(), 1u);
   Surface again(pixels(*batched, "again.png"));
   EXPECT_EQ(largestDifference(a.get(), again.get()), 0) << "the cached textures are the batched ones";
+}
+
+TEST_F(BatchedFrameTest, AStartWithKeptRastersShowsTheFirstFrameOfAStartWithout) {
+  const std::string cache = (dir_ / "cache").string();
+  auto plain = make();
+  drawFrame(*plain, false);
+  Surface expected(pixels(*plain, "plain.png"));
+  auto first = make(cache);
+  drawFrame(*first, false);
+  EXPECT_EQ(first->keptSprites(), 0u) << "nothing kept yet";
+  first.reset();  // the launch ends
+  auto second = make(cache);
+  drawFrame(*second, false);
+  EXPECT_EQ(second->batchedSprites(), 3u);
+  EXPECT_EQ(second->keptSprites(), 3u) << "Scene, Halves and White read from the first launch's files";
+  Surface kept(pixels(*second, "kept.png"));
+  EXPECT_EQ(largestDifference(expected.get(), kept.get()), 0) << "the same picture, pixel for pixel";
+  EXPECT_FALSE(log_->contains("kept raster")) << "no file was found unsound";
 }
 
 TEST_F(BatchedFrameTest, ABrokenSpriteInABatchedFrameIsReportedOnceAndTheRestIsDrawn) {
