@@ -340,11 +340,8 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
 
     // A file the game could not load again is never written.
     engine.loader().buildScene(parseJson(written, path.string()), sceneName, -1, path.string() + " (as written)");
-    try {
-      writeFileReplacing(path.string(), written);
-    } catch (const FileWriteError& e) {
-      return {1, e.what(), false};
-    }
+    if (Result<void> saved = writeFileReplacing(path.string(), written); !saved)
+      return {1, saved.error().text(), false};
     out.changed = true;
     out.message = path.string() + ": " + std::to_string(replaced) + (replaced == 1 ? " object" : " objects") +
                   " rewritten";

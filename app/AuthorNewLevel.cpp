@@ -185,12 +185,8 @@ AuthorOutcome plan(const AuthorNewLevel::Request& r, const fs::path& dir, std::v
 
 std::string AuthorNewLevel::writeWhole(const std::string& path, const std::string& text) {
   // The program's one writer: a new file beside the old, renamed over it, so a full disk leaves the old one whole.
-  try {
-    writeFileReplacing(path, text);
-    return {};
-  } catch (const FileWriteError& e) {
-    return e.what();
-  }
+  Result<void> written = writeFileReplacing(path, text);
+  return written ? std::string() : written.error().text();
 }
 
 AuthorOutcome AuthorNewLevel::run(const Request& request, const WriteFile& write) {

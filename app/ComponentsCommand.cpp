@@ -27,13 +27,8 @@ int runComponents(const std::string& out, const std::string& check) {
     return kExitFailure;
   }
   // The program's one writer: a file is replaced whole or left as it was; standard output is checked too.
-  try {
-    if (out.empty())
-      writeStandardOutput(catalogue);
-    else
-      writeFileReplacing(out, catalogue);
-  } catch (const FileWriteError& e) {
-    printError("ricochet components", Error(e.what()));
+  if (Result<void> written = writeOutput(out, catalogue); !written) {
+    printError("ricochet components", written.error());
     return kExitFailure;
   }
   return 0;

@@ -150,7 +150,7 @@ SolveResult parWin(const RateOptions& o) {
 }
 
 // A win of `moves` moves that goes on from `prefix`, or none: the solver's first, no margin asked.
-Sequence continuation(const RateOptions& o, const Sequence& prefix, int moves, std::string& error) {
+Sequence continuation(const RateOptions& o, const Sequence& prefix, int moves, std::optional<Error>& error) {
   SolveOptions s;
   s.assetDir = o.assetDir;
   s.level = o.level;
@@ -160,7 +160,7 @@ Sequence continuation(const RateOptions& o, const Sequence& prefix, int moves, s
   s.aimMargin = 0;
   s.maxSeconds = 1e9;
   SolveResult r = solveLevel(s);
-  if (!r.error.empty()) error = r.error;
+  if (r.error) error = r.error;
   return r.solved ? r.shots : Sequence{};
 }
 
@@ -203,7 +203,7 @@ bool playGrid(const RateOptions& o, const std::vector<Sequence>& grid, int moves
   out.wins.assign(grid.size(), 0);
   SolverPool pool(std::max(1, o.jobs), o.assetDir, o.level, judge);
   pool.run(grid, SolverLimits{std::numeric_limits<long>::max(), started, 1e12});
-  if (!pool.error().empty()) {
+  if (pool.error()) {
     r.error = pool.error();
     return false;
   }
@@ -233,7 +233,7 @@ bool searchOpenStates(const RateOptions& o, const std::vector<Sequence>& grid, G
   for (size_t k = 0; k < g.groups.size(); ++k) {
     say("rate " + o.level + ": state " + std::to_string(k + 1) + " of " + std::to_string(g.groups.size()));
     const Sequence rest = continuation(o, grid[g.groups[k].front()], r.moves, r.error);
-    if (!r.error.empty()) return false;
+    if (r.error) return false;
     if (rest.empty()) continue;
     for (size_t i : g.groups[k]) g.wins[i] = 1;
     g.winsPlayed.push_back(rest);
@@ -251,7 +251,7 @@ LevelRating rateLevel(const RateOptions& o) {
   };
   say("rate " + o.level + ": the fewest moves");
   const SolveResult best = parWin(o);
-  if (!best.error.empty()) {
+  if (best.error) {
     r.error = best.error;
     return r;
   }
@@ -269,7 +269,7 @@ LevelRating rateLevel(const RateOptions& o) {
   try {
     counting = std::make_unique<CountingWorld>(o.assetDir, o.level);
   } catch (const std::exception& e) {
-    r.error = e.what();
+    r.error = Error(e.what());
     return r;
   }
   CountingWorld& w = *counting;

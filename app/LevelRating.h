@@ -23,10 +23,12 @@
 // in this process's own world in a fixed order, so neither `jobs` nor the run changes a figure.
 // Call it before this process starts threads of its own (app/SolverPool.h).
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/LevelWorld.h"
+#include "platform/core/Error.h"
 
 namespace rc::app {
 
@@ -42,7 +44,7 @@ struct RateOptions {
 };
 
 struct LevelRating {
-  std::string error;          // not empty: the level could not be rated
+  std::optional<Error> error; // set: the level could not be rated
   bool solved = false;        // the solver found a win within the budget (else only the grid was played)
   int budget = 0;             // the level's own
   int par = 0;                // shots of the fewest-move win (a cut spends none)

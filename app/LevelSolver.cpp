@@ -249,7 +249,7 @@ std::vector<Node> Search::playDepth(int depth, const std::vector<Node>& level) {
   for (size_t from = 0; from < end && !stopped_; from += sliceSize) {
     const std::vector<Sequence> sequences = slice(level, candidates, from, std::min(sliceSize, end - from));
     pool_.run(sequences, limits_);
-    if (!pool_.error().empty()) {
+    if (pool_.error()) {
       out_.error = pool_.error();
       failed_ = stopped_ = true;
       return {};
@@ -357,7 +357,7 @@ SolveResult solveLevel(const SolveOptions& o) {
     world = std::make_unique<LevelWorld>(o.assetDir, o.level);
   } catch (const std::exception& e) {
     SolveResult failed;
-    failed.error = e.what();
+    failed.error = Error(e.what());
     return failed;
   }
   return Search(o, *pool, *world, started).run();

@@ -23,10 +23,12 @@
 // it before this process starts threads of its own.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/LevelWorld.h"
+#include "platform/core/Error.h"
 
 namespace rc::app {
 
@@ -57,7 +59,7 @@ struct SolveOptions {
 
 struct SolveResult {
   bool solved = false;
-  std::string error;              // not empty: the level could not be searched at all
+  std::optional<Error> error;     // set: the level could not be searched at all
   std::vector<SolverShot> shots;  // the win with the fewest shots
   PlayResult play;                // how the win played out
   int budget = 0;                 // the budget searched within

@@ -34,13 +34,8 @@ void addRunCommand(CLI::App& program, Action& action) {
         printError("ricochet run", Error(outcome.message));
         return outcome.exitStatus;
       }
-      try {
-        if (tracePath->empty())
-          writeStandardOutput(outcome.trace + '\n');
-        else
-          writeFileReplacing(*tracePath, outcome.trace + '\n');
-      } catch (const FileWriteError& e) {
-        printError("ricochet run", Error(e.what()));
+      if (Result<void> written = writeOutput(*tracePath, outcome.trace + '\n'); !written) {
+        printError("ricochet run", written.error());
         return kExitFailure;
       }
       return 0;

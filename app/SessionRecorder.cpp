@@ -64,11 +64,8 @@ Result<void> SessionRecorder::finish(Engine& engine) {
   text += "  \"final\": {\"bodies\": " + bodySnapshot(engine) + ",\n            \"host\": " + hostCallSnapshot(engine) +
           "}\n}\n";
 
-  try {
-    writeFileReplacing(path_, text);
-  } catch (const FileWriteError& e) {
-    return Error(e.what()).under("the recording");
-  }
+  if (Result<void> written = writeFileReplacing(path_, text); !written)
+    return Error(written.error()).under("the recording");
   return {};
 }
 

@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <thread>
 
 #include "app/Arguments.h"
 #include "app/LevelRating.h"
 #include "app/LevelSolver.h"
+#include "app/ErrorOutput.h"
 #include "app/ProgramSetup.h"
 #include "app/Subcommand.h"
 #include "platform/core/FileWrite.h"
@@ -45,17 +45,15 @@ int runRate(const SolveArgs& a, const std::string& assetDir, int jobs, bool prog
   if (progress) o.progress = [](const std::string& line) { std::fprintf(stderr, "\r%-70s", line.c_str()); };
   const LevelRating r = rateLevel(o);
   if (progress) std::fputc('\n', stderr);
-  if (!r.error.empty()) {
-    std::fprintf(stderr, "ricochet solve: %s: %s\n", a.level.c_str(), r.error.c_str());
+  if (r.error) {
+    printError("ricochet solve", Error(*r.error).under(a.level));
     return kExitFailure;
   }
   std::printf("%s\n", ratingLine(a.level, r).c_str());
   if (std::fflush(stdout) != 0) return kExitFailure;
   if (!a.out.empty()) {
-    std::ofstream out(a.out, std::ios::binary);
-    out << ratingJson(a.level, r) << '\n';
-    if (!out) {
-      std::fprintf(stderr, "ricochet solve: cannot write '%s'\n", a.out.c_str());
+    if (Result<void> written = writeFileReplacing(a.out, ratingJson(a.level, r) + '\n'); !written) {
+      printError("ricochet solve", written.error());
       return kExitFailure;
     }
   }
@@ -84,24 +82,22 @@ int runSolve(const SolveArgs& a) {
   if (a.rate) return runRate(a, o.assetDir, o.jobs, progress);
   SolveResult r = solveLevel(o);
   if (progress) std::fputc('\n', stderr);
-  if (!r.error.empty()) {
-    std::fprintf(stderr, "ricochet solve: %s: %s\n", a.level.c_str(), r.error.c_str());
+  if (r.error) {
+    printError("ricochet solve", Error(*r.error).under(a.level));
     return kExitFailure;
   }
   if (!r.solved) {
-    std::fprintf(stderr, "ricochet solve: %s: NOT SOLVED within a budget of %d shots (%s; %ld plays, %.1f s)\n",
-                 a.level.c_str(), r.budget,
-                 r.exhausted ? "every sequence tried" : "stopped by the search limits", r.plays, r.seconds);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", r.seconds);
+    printError("ricochet solve", Error("NOT SOLVED within a budget of " + std::to_string(r.budget) + " shots (" +
+                                       (r.exhausted ? "every sequence tried" : "stopped by the search limits") +
+                                       "; " + std::to_string(r.plays) + " plays, " + seconds + " s)")
+                                     .under(a.level));
     return 1;
   }
   std::string scenario = scenarioFor(a.level, r);
-  try {
-    if (a.out.empty())
-      writeStandardOutput(scenario + '\n');
-    else
-      writeFileReplacing(a.out, scenario + '\n');
-  } catch (const FileWriteError& e) {
-    std::fprintf(stderr, "ricochet solve: %s\n", e.what());
+  if (Result<void> written = writeOutput(a.out, scenario + '\n'); !written) {
+    printError("ricochet solve", written.error());
     return 1;
   }
   std::fprintf(stderr, "ricochet solve: %s: solved with %zu of %d shots, panel at frame %d; %ld plays, "

@@ -181,7 +181,7 @@ void SolverPool::lost(Worker& w, const std::string& why) {
   const std::string how = r == w.pid ? describeExit(status) : "is gone";
   LevelWorld::removeSettingsLeftBy(w.pid);  // a killed worker could not remove its worlds' folders
   w.pid = -1;
-  if (error_.empty()) error_ = "a solver worker " + how + " (" + why + ")";
+  if (!error_) error_ = Error("a solver worker " + how + " (" + why + ")");
 }
 
 void SolverPool::run(const Sequences& sequences, const SolverLimits& limits) {
@@ -222,9 +222,9 @@ void SolverPool::run(const Sequences& sequences, const SolverLimits& limits) {
         played_[i] = 1;
       }
       const std::string error = in.text();
-      if (error_.empty() && !error.empty()) error_ = error;
+      if (!error_ && !error.empty()) error_ = Error(error);
     } catch (const std::exception& e) {
-      if (error_.empty()) error_ = std::string("a solver worker's reply could not be read: ") + e.what();
+      if (!error_) error_ = Error(std::string("a solver worker's reply could not be read: ") + e.what());
     }
   }
 }

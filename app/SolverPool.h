@@ -23,11 +23,13 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/LevelWorld.h"
+#include "platform/core/Error.h"
 
 namespace rc::app {
 
@@ -77,8 +79,8 @@ public:
   bool played(size_t i) const { return played_[i] != 0; }
   const PlayResult& result(size_t i) const { return results_[i]; }
   const Judgement& judged(size_t i) const { return judged_[i]; }
-  // The first error of any worker (its world could not be made, a play threw, it died); empty: none.
-  const std::string& error() const { return error_; }
+  // The first error of any worker (its world could not be made, a play threw, it died); unset: none.
+  const std::optional<Error>& error() const { return error_; }
 
   // Over every run so far, all workers.
   long plays() const;   // sequences played
@@ -102,7 +104,7 @@ private:
   std::vector<PlayResult> results_;
   std::vector<Judgement> judged_;
   std::vector<char> played_;
-  std::string error_;
+  std::optional<Error> error_;
 };
 
 }  // namespace rc::app

@@ -24,7 +24,7 @@
 // the way adds its part; the loader's edge (tryLoad, or the engine's own load calls) turns it back into a
 // Result or a log line. A LoadError thrown from a component's hook (Engine::loadAsset called in awake) is
 // caught by the engine's one guard (HookGuard), which logs it and carries on: there the guard is the designed
-// catcher. Besides these, only the file writer (FileWrite.h's FileWriteError) throws to report a failure.
+// catcher. Nothing else throws to report a failure.
 //
 // Error is a value type: copy and move freely, on any thread.
 #include <memory>

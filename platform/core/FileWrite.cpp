@@ -16,12 +16,19 @@ namespace rc {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& path, const std::string& why) {
-  throw FileWriteError("cannot write '" + path + "': " + why);
+// Inside this file a failure unwinds to the public function, which answers it as a Result: the steps stay
+// straight-line code, each checked system call one line.
+struct WriteFailure {
+  Error error;
+};
+
+[[noreturn]] void fail(const std::string& path, const std::string& why, int code = 0) {
+  throw WriteFailure{Error("cannot write '" + path + "': " + why).withCode(code)};
 }
 
 [[noreturn]] void failErrno(const std::string& path, const char* step) {
-  fail(path, std::string(step) + ": " + std::strerror(errno));
+  const int code = errno;
+  fail(path, std::string(step) + ": " + std::strerror(code), code);
 }
 
 // Writes all of `bytes` to `fd`; false with errno set when the system refuses any of it.
@@ -109,9 +116,8 @@ void replaceRegular(const std::string& path, std::string_view bytes, const struc
   }
 }
 
-}  // namespace
 
-void writeFileReplacing(const std::string& path, std::string_view bytes) {
+void replaceFile(const std::string& path, std::string_view bytes) {
   if (path.empty()) fail(path, "no file name");
   std::string target = path;
   struct stat st {};
@@ -134,9 +140,33 @@ void writeFileReplacing(const std::string& path, std::string_view bytes) {
   replaceRegular(target, bytes, nullptr);
 }
 
-void writeStandardOutput(std::string_view bytes) {
+void writeStdout(std::string_view bytes) {
   const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
   if (std::fflush(stdout) != 0 || !wrote || std::ferror(stdout)) failErrno("standard output", "write");
+}
+
+template <class Step>
+Result<void> answered(Step step) {
+  try {
+    step();
+    return {};
+  } catch (WriteFailure& f) {
+    return std::move(f.error);
+  }
+}
+
+}  // namespace
+
+Result<void> writeFileReplacing(const std::string& path, std::string_view bytes) {
+  return answered([&] { replaceFile(path, bytes); });
+}
+
+Result<void> writeStandardOutput(std::string_view bytes) {
+  return answered([&] { writeStdout(bytes); });
+}
+
+Result<void> writeOutput(const std::string& path, std::string_view bytes) {
+  return path.empty() ? writeStandardOutput(bytes) : writeFileReplacing(path, bytes);
 }
 
 }  // namespace rc

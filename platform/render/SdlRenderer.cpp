@@ -733,10 +733,8 @@ bool SdlRenderer::savePng(const std::string& path) {
     Log::error("render: could not encode '" + path + "': " + IMG_GetError());
     return false;
   }
-  try {
-    writeFileReplacing(path, png);
-  } catch (const FileWriteError& e) {
-    Log::error(std::string("render: ") + e.what());
+  if (Result<void> written = writeFileReplacing(path, png); !written) {
+    Log::error("render: " + written.error().text());
     return false;
   }
   return true;

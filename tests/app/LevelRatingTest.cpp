@@ -42,7 +42,7 @@ TEST(LevelRating, TheFiguresAreTheSameForAnyNumberOfWorldsAndAreTheCommittedOnes
   for (const char* level : {"Level25", "Level19"}) {
     SCOPED_TRACE(level);
     const LevelRating one = rate(level, 1);
-    ASSERT_TRUE(one.error.empty()) << one.error;
+    ASSERT_FALSE(one.error) << one.error->text();
     ASSERT_TRUE(one.solved);
     const LevelRating three = rate(level, 3);
     EXPECT_EQ(ratingJson(level, one), ratingJson(level, three));

@@ -107,7 +107,7 @@ SolveResult ciSolve(const std::string& level, int par, long maxPlays = 20000) {
   SolveOptions o = ciBound(assets(), level);
   o.maxPlays = maxPlays;
   SolveResult r = solveLevel(o);
-  if (!r.error.empty() || r.solved || r.exhausted || par < 2) return r;
+  if (r.error || r.solved || r.exhausted || par < 2) return r;
   EXPECT_LT(r.wholeDepth, par) << "a win of fewer shots than par would have been found";
   const std::vector<SolverShot> win = committedWin(level);
   if (static_cast<int>(win.size()) != par) return r;  // CommittedWins says why
@@ -134,7 +134,7 @@ TEST(LevelSolver, EveryShippedLevelIsSolvedWithinItsBudgetAndTheWinReplays) {
     SCOPED_TRACE(level);
     const int par = parOf(level);
     SolveResult r = ciSolve(level, par);
-    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_FALSE(r.error) << r.error->text();
     ASSERT_TRUE(r.solved) << "no win within " << r.budget << " shots (" << r.plays << " plays, " << r.seconds << " s)";
     EXPECT_LE(static_cast<int>(r.shots.size()), r.levelBudget);
     EXPECT_GE(r.shots.size(), 1u);
@@ -162,13 +162,13 @@ TEST(LevelSolver, ASearchTheBoundStopsBeforeTheParGoesOnFromTheCommittedWin) {
   SolveOptions o = ciBound(assets(), "Level15");
   o.maxPlays = 1500;
   const SolveResult cut = solveLevel(o);
-  ASSERT_TRUE(cut.error.empty()) << cut.error;
+  ASSERT_FALSE(cut.error) << cut.error->text();
   ASSERT_FALSE(cut.solved);
   EXPECT_FALSE(cut.exhausted);
   EXPECT_EQ(cut.wholeDepth, 1) << "every one-shot sequence, and no win among them";
 
   const SolveResult r = ciSolve("Level15", 2, 1500);
-  ASSERT_TRUE(r.error.empty()) << r.error;
+  ASSERT_FALSE(r.error) << r.error->text();
   ASSERT_TRUE(r.solved);
   ASSERT_EQ(r.shots.size(), 2u);
   EXPECT_EQ(r.shots.front(), committedWin("Level15").front()) << "it goes on from the committed first shot";
@@ -192,7 +192,7 @@ TEST(LevelSolver, TheWholeDepthIsEveryDepthPlayedWithoutAWin) {
     o.budget = c.budget;
     o.maxPlays = c.maxPlays;
     const SolveResult r = solveLevel(o);
-    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_FALSE(r.error) << r.error->text();
     EXPECT_EQ(r.wholeDepth, c.wholeDepth);
   }
 }
@@ -230,7 +230,7 @@ TEST_F(ImpossibleLevel, ABudgetOfNoShotsIsReportedUnsolved) {
   SolveOptions o = ciBound(assets(), "Level1");
   o.budget = 0;
   SolveResult r = solveLevel(o);
-  EXPECT_TRUE(r.error.empty()) << r.error;
+  EXPECT_FALSE(r.error) << r.error->text();
   EXPECT_FALSE(r.solved);
   EXPECT_TRUE(r.exhausted) << "nothing to try is everything tried";
   EXPECT_EQ(r.plays, 0);
@@ -255,7 +255,7 @@ TEST_F(ImpossibleLevel, AnEnemyWalledInIsReportedUnsolvedAfterEverySequence) {
   std::string lastLine;
   o.progress = [&](const std::string& line) { lastLine = line; };
   SolveResult r = solveLevel(o);
-  EXPECT_TRUE(r.error.empty()) << r.error;
+  EXPECT_FALSE(r.error) << r.error->text();
   EXPECT_FALSE(r.solved) << "a win through stone: " << scenarioFor("Level1", r);
   EXPECT_TRUE(r.exhausted) << "stopped by a limit after " << r.plays << " plays, not by running out of sequences";
   EXPECT_GT(r.plays, 100) << "every direction was tried";
@@ -502,7 +502,8 @@ TEST(LevelSolver, APrefixIsPlayedFirstAndTheSearchGoesOnFromWhereItLeft) {
 TEST(LevelSolver, AnUnknownLevelIsAnErrorNotAVerdict) {
   SolveResult r = solveLevel(ciBound(assets(), "Level999"));
   EXPECT_FALSE(r.solved);
-  EXPECT_NE(r.error.find("Level999"), std::string::npos) << r.error;
+  ASSERT_TRUE(r.error);
+  EXPECT_NE(r.error->text().find("Level999"), std::string::npos) << r.error->text();
 }
 
 }  // namespace

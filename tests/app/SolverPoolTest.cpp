@@ -55,7 +55,7 @@ TEST(SolverPool, PlaysEveryIndexBeforeTheLowestWinThatHoldsAndBringsItsResultsBa
   const std::vector<std::vector<SolverShot>> round{kNothing, kNothing, kNothing, kWin, kNothing, kWin,
                                                    kNothing, kNothing, kNothing, kNothing};
   pool.run(round, noLimits());
-  ASSERT_EQ(pool.error(), "");
+  ASSERT_FALSE(pool.error()) << pool.error()->text();
   ASSERT_EQ(pool.bestWin(), 3u);
   for (size_t i = 0; i <= 3; ++i) EXPECT_TRUE(pool.played(i)) << i;
   EXPECT_EQ(pool.result(0).outcome, PlayOutcome::Open);
@@ -83,7 +83,7 @@ TEST(SolverPool, PlaysEveryIndexBeforeTheLowestWinThatHoldsAndBringsItsResultsBa
 
   // The pool serves further rounds, and the best win is the new round's own.
   pool.run({kNothing, kNothing}, noLimits());
-  EXPECT_EQ(pool.error(), "");
+  EXPECT_FALSE(pool.error()) << pool.error()->text();
   EXPECT_EQ(pool.bestWin(), SIZE_MAX);
   EXPECT_TRUE(pool.played(0) && pool.played(1));
 }
@@ -101,7 +101,7 @@ TEST(SolverPool, TheLimitsStopTheWorkers) {
     SCOPED_TRACE(c.what);
     SolverPool pool(3, assets(), "Level1", replayFresh);
     pool.run(std::vector<std::vector<SolverShot>>(40, kNothing), {c.maxPlays, std::chrono::steady_clock::now(), c.maxSeconds});
-    EXPECT_EQ(pool.error(), "");
+    EXPECT_FALSE(pool.error()) << pool.error()->text();
     EXPECT_GE(pool.plays(), c.fewest);
     EXPECT_LE(pool.plays(), c.most);
   }
@@ -153,11 +153,12 @@ TEST(SolverPool, AWorkerThatFailsIsAnErrorOfTheRound) {
     SCOPED_TRACE(c.what);
     SolverPool pool(2, assets(), c.level, c.judge);
     pool.run({kWin, kWin, kNothing}, noLimits());
-    EXPECT_NE(pool.error().find(c.says), std::string::npos) << pool.error();
+    ASSERT_TRUE(pool.error());
+    EXPECT_NE(pool.error()->text().find(c.says), std::string::npos) << pool.error()->text();
     EXPECT_EQ(pool.bestWin(), SIZE_MAX);
     // The round after it returns as well, and the pool still ends its workers (the test would hang otherwise).
     pool.run({kNothing}, noLimits());
-    EXPECT_NE(pool.error(), "");
+    EXPECT_TRUE(pool.error());
   }
   // Fewer when the pool's scratch folders swept stale ones of earlier runs.
   EXPECT_LE(leftOver(), before) << "a killed worker's settings folders are removed with it";
@@ -185,7 +186,7 @@ TEST(SolverPool, AFreshPlayIsThePlayOfAWorldJustMade) {
   };
   SolverPool pool(1, assets(), "Level1", compare);
   pool.run({kWin}, noLimits());
-  EXPECT_EQ(pool.error(), "");
+  EXPECT_FALSE(pool.error()) << pool.error()->text();
   EXPECT_EQ(pool.bestWin(), 0u);
 }
 

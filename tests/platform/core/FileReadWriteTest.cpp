@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -77,19 +78,17 @@ TEST_F(FileReadWriteTest, AFailedWriteLeavesTheOldFileAsItWasAndNoTemporaryFile)
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   {
     FileSizeLimit disk(1000);  // full after 1000 bytes
-    try {
-      writeFileReplacing(file.string(), std::string(3000, 'n'));
-      ADD_FAILURE() << "a write past a full disk reported success";
-    } catch (const FileWriteError& e) {
-      EXPECT_NE(std::string(e.what()).find("cannot write '" + file.string() + "': write: "), std::string::npos)
-          << e.what();
-    }
+    Result<void> written = writeFileReplacing(file.string(), std::string(3000, 'n'));
+    ASSERT_FALSE(written) << "a write past a full disk reported success";
+    EXPECT_NE(written.error().text().find("cannot write '" + file.string() + "': write: "), std::string::npos)
+        << written.error().text();
+    EXPECT_EQ(written.error().code(), EFBIG);
   }
   EXPECT_EQ(readAll(file), old);
   EXPECT_EQ(others("scene.json"), std::vector<std::string>{});
 
   // The same write with room: replaced whole, with the old file's permissions.
-  writeFileReplacing(file.string(), "new");
+  ASSERT_TRUE(writeFileReplacing(file.string(), "new"));
   EXPECT_EQ(readAll(file), "new");
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -98,21 +97,19 @@ TEST_F(FileReadWriteTest, AFailedWriteLeavesTheOldFileAsItWasAndNoTemporaryFile)
 
 TEST_F(FileReadWriteTest, TargetsThatAreNotRegularFilesAreWrittenDirectlyAndChecked) {
   // A device cannot be renamed over: written in place, and its failure is an error naming it.
-  EXPECT_NO_THROW(writeFileReplacing("/dev/null", "bytes"));
-  try {
-    writeFileReplacing("/dev/full", "bytes");
-    ADD_FAILURE() << "/dev/full took the bytes";
-  } catch (const FileWriteError& e) {
-    EXPECT_EQ(std::string(e.what()), "cannot write '/dev/full': write: No space left on device");
-  }
+  EXPECT_TRUE(writeFileReplacing("/dev/null", "bytes"));
+  Result<void> full = writeFileReplacing("/dev/full", "bytes");
+  ASSERT_FALSE(full) << "/dev/full took the bytes";
+  EXPECT_EQ(full.error().text(), "cannot write '/dev/full': write: No space left on device");
+  EXPECT_EQ(full.error().code(), ENOSPC);
   fs::create_directories(dir_ / "folder");
-  EXPECT_THROW(writeFileReplacing((dir_ / "folder").string(), "x"), FileWriteError);
-  EXPECT_THROW(writeFileReplacing((dir_ / "no" / "such" / "folder.txt").string(), "x"), FileWriteError);
+  EXPECT_FALSE(writeFileReplacing((dir_ / "folder").string(), "x"));
+  EXPECT_FALSE(writeFileReplacing((dir_ / "no" / "such" / "folder.txt").string(), "x"));
 
   // A link is followed: the file it names is replaced, the link stays a link.
   std::ofstream(dir_ / "real.txt") << "old";
   fs::create_symlink(dir_ / "real.txt", dir_ / "link.txt");
-  writeFileReplacing((dir_ / "link.txt").string(), "new");
+  ASSERT_TRUE(writeFileReplacing((dir_ / "link.txt").string(), "new"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
   EXPECT_EQ(readAll(dir_ / "real.txt"), "new");
 }
