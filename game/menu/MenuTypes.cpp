@@ -7,6 +7,7 @@ void registerMenuTypes(rc::TypeRegistry& types) {
   RC_RUN_REGISTRATION(ClickSound);
   RC_RUN_REGISTRATION(MainMenu);
   RC_RUN_REGISTRATION(Jov_Levels);
+  RC_RUN_REGISTRATION(LevelChapters);
   RC_RUN_REGISTRATION(LevelGridPager);
   RC_RUN_REGISTRATION(Jov_LevelUnlock);
   RC_RUN_REGISTRATION(Jov_ButtonScript);

@@ -2,6 +2,11 @@
 // win with the stored completion and the finish ad, and the buttons that leave the level.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "game/core/Jov_InGameUI.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
@@ -160,6 +165,49 @@ TEST_F(InGameUi, NextLevelAfterTheLastLevelShowsAnEndingThatSaysWhatIsTrueAndThe
     EXPECT_EQ(e().activeSceneName(), "Launch") << "back the way the level-list button goes";
     EXPECT_EQ(settings().getInt("menuStatus", -7), 1) << "so the menu opens on the grid";
   }
+}
+
+// Sixty levels: a level before the last leads on to the next one under its usual caption, and only the last
+// level of the scene list leads to the ending, which counts all sixty (levels completed, stars of 180).
+TEST_F(InGameUi, WithSixtyLevelsOnlyTheLastLeadsToTheEndingAndItCountsThemAll) {
+  std::string scenes = R"({"name":"Launch","file":"scenes/Launch.json"},{"name":"MainMenu","file":"scenes/MainMenu.json"})";
+  std::string data = R"({"BulletesForLevel":10},{"BulletesForLevel":10})";
+  for (int i = 1; i <= 60; ++i) {
+    scenes += R"(,{"name":"Level)" + std::to_string(i) + R"(","file":"scenes/Level)" + std::to_string(i) + R"(.json"})";
+    data += R"(,{"BulletesForLevel":3,"par":1})";
+  }
+  std::ifstream in(std::filesystem::path(TestWorld::sourceDir()) / "assets" / "project.json");
+  const std::string project((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  writeFile(dir / "project.json", "{\"scenes\":[" + scenes + "]," + project.substr(project.find("\"layers\"")));
+  levelData(data);
+  for (const char* level : {"Level59", "Level60"}) scene(std::string(kCamera) + "," + manager() + "," + gun(), level);
+
+  start("Level59");
+  for (int i = 1; i <= 58; ++i) {
+    settings().setInt("Level" + std::to_string(i), 1);
+    settings().setInt("Stars_Level" + std::to_string(i), i % 3 + 1);  // 58 levels: 19·1 + 20·2 + 19·3 = 116 stars
+  }
+  step();
+  while (!shown("LevelCompletePanel")) step();
+  EXPECT_EQ(e().findIncludingInactive("NextLevel")->findChild("Caption")->getComponent<Text>()->text, "下一关")
+      << "Level59 is not the last";
+  click("NextLevel");
+  step();
+  EXPECT_EQ(e().activeSceneName(), "Level60") << "it leads on to the next level, not to the ending";
+
+  step();
+  while (!shown("LevelCompletePanel")) step();
+  EXPECT_EQ(e().findIncludingInactive("NextLevel")->findChild("Caption")->getComponent<Text>()->text, "结局")
+      << "no 下一关 on the last level's panel";
+  click("NextLevel");
+  ASSERT_TRUE(shown("EndingPanel"));
+  EXPECT_EQ(e().activeSceneName(), "Level60");
+  SceneObject* ending = e().findIncludingInactive("EndingPanel");
+  EXPECT_EQ(ending->findChild("Card/Ribbon/Title")->getComponent<Text>()->text, "全部通关！")
+      << "all sixty completed, the last two in this run";
+  EXPECT_EQ(ending->findChild("Card/Message")->getComponent<Text>()->text,
+            "已通过 60 / 60 关，获得 122 / 180 颗星")
+      << "116 stored before, three each for the two won in par";
 }
 
 }  // namespace

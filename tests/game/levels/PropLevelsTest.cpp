@@ -23,10 +23,11 @@ struct Level {
   const char* name;
   int budget;
   int shotsLeft;  // the budget less the shots the win spends
+  int enemies;    // at the start
 };
-const Level kLevels[] = {{"level17-win.json", "Level17", 2, 1}, {"level18-win.json", "Level18", 3, 1},
-                         {"level19-win.json", "Level19", 3, 1}, {"level20-win.json", "Level20", 2, 1},
-                         {"level21-win.json", "Level21", 2, 1}, {"level22-win.json", "Level22", 3, 1}};
+const Level kLevels[] = {{"level17-win.json", "Level17", 2, 1, 1}, {"level18-win.json", "Level18", 3, 1, 1},
+                         {"level19-win.json", "Level19", 3, 1, 1}, {"level20-win.json", "Level20", 2, 0, 3},
+                         {"level21-win.json", "Level21", 2, 1, 1}, {"level22-win.json", "Level22", 3, 1, 1}};
 
 void expectWon(const json& t, const Level& l, const std::string& how) {
   const json& v = t["watch"];
@@ -54,30 +55,39 @@ TEST(PropLevels, EachWinGoesThroughItsLevelsIdea) {
   const json l17 = runFile("level17-win.json", {"#WoodPlank.Jov_WoodScript.condition", "#SteelBlock.position",
                                                     "#SteelHookL.HingeJoint.connectedBody",
                                                     "#SteelHookR.HingeJoint.connectedBody", "#GuardStickman.active"})["watch"];
-  EXPECT_EQ(l17["#WoodPlank.Jov_WoodScript.condition"], 1) << "the shot cracked the plank once";
+  EXPECT_GE(l17["#WoodPlank.Jov_WoodScript.condition"].get<int>(), 1) << "the banked shot cracked the plank";
   EXPECT_TRUE(l17["#SteelHookL.HingeJoint.connectedBody"].is_null()) << "the hooks let the block go";
   EXPECT_TRUE(l17["#SteelHookR.HingeJoint.connectedBody"].is_null());
   EXPECT_LT(l17["#SteelBlock.position"][1].get<double>(), -2.5) << "the block fell to the floor";
   EXPECT_TRUE(l17["#GuardStickman.active"].is_null()) << "crushing the guard";
 
-  const json l18 = runFile("level18-win.json", {"#Box.active", "#DoorPair.Jov_OpenDoors.OpenDoor", "#Prisoner.EnemyCharacter.dead"})["watch"];
-  EXPECT_EQ(l18["#Box.active"], false) << "the first shot took the crate away";
+  const json l18 = runFile("level18-win.json", {"#SteelBall.position", "#DoorPair.Jov_OpenDoors.OpenDoor",
+                                                    "#ExplosiveBarrel.active", "#Prisoner.EnemyCharacter.dead"})["watch"];
+  EXPECT_LT(l18["#SteelBall.position"][1].get<double>(), -2.5) << "the first shot freed the ball from its crate";
   EXPECT_EQ(l18["#DoorPair.Jov_OpenDoors.OpenDoor"], true) << "the ball reached the pad and opened the doors";
-  EXPECT_EQ(l18["#Prisoner.EnemyCharacter.dead"], true) << "the second shot went through the doorway";
+  EXPECT_EQ(l18["#ExplosiveBarrel.active"], false) << "the second shot went through the doorway into the barrel";
+  EXPECT_EQ(l18["#Prisoner.EnemyCharacter.dead"], true) << "whose blast reached over the cover";
 
   const json l19 = runFile("level19-win.json", {"#ElectricFieldDestroyer.active", "#IronPin1.active", "#IronPin2.active",
-                                                    "#Engineer.EnemyCharacter.dead"})["watch"];
+                                                    "#WoodPlank.Jov_WoodScript.condition", "#SteelBlock.position",
+                                                    "#EngineerStickman.active"})["watch"];
   EXPECT_EQ(l19["#ElectricFieldDestroyer.active"], false) << "the shot through the switch cut the field";
   EXPECT_EQ(l19["#IronPin1.active"], false) << "and its pins";
   EXPECT_EQ(l19["#IronPin2.active"], false);
-  EXPECT_EQ(l19["#Engineer.EnemyCharacter.dead"], true);
+  EXPECT_GE(l19["#WoodPlank.Jov_WoodScript.condition"].get<int>(), 1) << "the second shot reached the plank";
+  EXPECT_LT(l19["#SteelBlock.position"][1].get<double>(), -2.5) << "which let the steel drop";
+  EXPECT_TRUE(l19["#EngineerStickman.active"].is_null()) << "onto the engineer";
 
   const json l20 = runFile("level20-win.json", {"#Rod.RodMovementScript.endPosCheck", "#Rod.position", "#ClayBall.position",
-                                                    "#GuardStickman.active"})["watch"];
-  EXPECT_EQ(l20["#Rod.RodMovementScript.endPosCheck"], true) << "the shot sent the bolt to its other marker";
+                                                    "#GuardStickman.active", "#ExplosiveBarrel.active", "#GuardA.EnemyCharacter.dead",
+                                                    "#GuardB.EnemyCharacter.dead"})["watch"];
+  EXPECT_EQ(l20["#Rod.RodMovementScript.endPosCheck"], true) << "a shot sent the bolt to its other marker";
   EXPECT_GT(l20["#Rod.position"][0].get<double>(), 5.5) << "clear of the hole";
   EXPECT_LT(l20["#ClayBall.position"][1].get<double>(), -2.5) << "the ball fell through onto the guard";
   EXPECT_TRUE(l20["#GuardStickman.active"].is_null()) << "and crushed him";
+  EXPECT_EQ(l20["#ExplosiveBarrel.active"], false) << "the detonator set off the bunker's barrel";
+  EXPECT_EQ(l20["#GuardA.EnemyCharacter.dead"], true);
+  EXPECT_EQ(l20["#GuardB.EnemyCharacter.dead"], true);
 
   const json l21 = runFile("level21-win.json", {"#Lookout.EnemyCharacter.dead"})["watch"];
   EXPECT_EQ(l21["#Lookout.EnemyCharacter.dead"], true) << "the banked shot reached the lookout";
@@ -108,7 +118,7 @@ TEST(PropLevels, EachLevelStartsUndecidedWithItsEnemyAndBudget) {
     ASSERT_FALSE(t["scenes"].empty());
     EXPECT_EQ(t["scenes"][0]["name"], l.name) << "build index " << rc::test::buildIndexOf(l.name);
     const json& v = t["watch"];
-    EXPECT_EQ(v["GameManager.StickManCount"], 1) << "one enemy";
+    EXPECT_EQ(v["GameManager.StickManCount"], l.enemies) << "its enemies";
     EXPECT_EQ(v["GameManager.currentShot"], l.budget) << "the budget from the level data";
     EXPECT_EQ(v["#LevelCompletePanel.active"], false) << "not won";
     EXPECT_EQ(v["#GameOverPanel.active"], false) << "not lost";
@@ -129,15 +139,16 @@ TEST(PropLevels, AShotStraightAtTheEnemyMisses) {
   EXPECT_EQ(cannon["#GameOverPanel.active"], false) << "one shot is left to bank";
 }
 
-// Level17's low shot at the plank releases the steel and comes straight back into the gun: the steel still
-// crushes the guard, but the gun that judges the level is off by then, so the level stays lost.
-TEST(PropLevels, ALowShotAtThePlankComesBackIntoTheGunAndTheLevelStaysLost) {
-  const json t = runFile("level17-low-shot-back-into-the-gun.json");
+// Level17's wall stands between the gun and the plank: a shot straight at the plank comes back off the wall into
+// the gun, the plank untouched, and the level is lost at once (the latch is reached only by a bank shot).
+TEST(PropLevels, AShotStraightAtThePlankComesBackOffTheWallIntoTheGun) {
+  const json t = runFile("level17-straight-at-the-plank-back-into-the-gun.json");
   const json& v = t["watch"];
   EXPECT_EQ(v["#Gun.active"], false) << "the shot came back into the gun";
   EXPECT_EQ(v["#GameOverPanel.active"], true) << "the loss panel shows";
-  EXPECT_EQ(v["GameManager.StickManCount"], 0) << "the touched plank still let the steel drop onto the guard";
-  EXPECT_EQ(v["#LevelCompletePanel.active"], false) << "yet no completion follows the loss";
+  EXPECT_EQ(v["#WoodPlank.Jov_WoodScript.condition"], 0) << "the plank was never touched";
+  EXPECT_FALSE(v["#SteelHookL.HingeJoint.connectedBody"].is_null()) << "so the steel still hangs";
+  EXPECT_EQ(v["GameManager.StickManCount"], 1);
   EXPECT_EQ(t["settings"].value("Level17", 0), 0) << "and the level is not stored as completed";
 }
 

@@ -30,7 +30,7 @@ struct Solved {
   int best;  // shots the committed win spends: the solver's fewest
 };
 const Solved kLevels[] = {{6, 1, 1},  {7, 1, 1},  {8, 2, 1},  {9, 1, 1},  {10, 1, 1}, {11, 2, 2},
-                          {12, 2, 1}, {13, 3, 2}, {14, 2, 2}, {15, 2, 2}, {16, 2, 1}};
+                          {12, 2, 1}, {13, 3, 2}, {14, 2, 2}, {15, 2, 2}, {16, 2, 2}};
 
 TEST(SolvedLevels, EachIsWonByItsCommittedWinWithinItsBudget) {
   for (const Solved& l : kLevels) {

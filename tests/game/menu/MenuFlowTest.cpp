@@ -13,12 +13,14 @@
 #include "platform/core/Engine.h"
 #include "platform/fx/Fade.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "publisher/ads/QuonRewardManager.h"
 #include "publisher/panels/Quon_CanvasController.h"
 #include "tests/publisher/ads/AdFixture.h"
 #include "tests/publisher/ads/UiClick.h"
 #include "game/core/LevelList.h"
+#include "game/menu/LevelChapters.h"
 #include "game/menu/LevelGridPager.h"
 #include "platform/ui/Text.h"
 
@@ -41,6 +43,18 @@ struct Menu : ::testing::Test {
     std::string relative = std::filesystem::relative(file, f.world->assetDir()).string();
     for (const char* level : {"Level1", "Level2", "Level3"})
       if (f.world->project().sceneIndex(level) < 0) f.world->project().scenes.push_back({level, relative});
+    standIn = relative;
+  }
+  // Stand-in scenes after the shipped levels, up to LevelN, placed before the first scene past them (Demo).
+  void levelsUpTo(int n) {
+    auto& scenes = f.world->project().scenes;
+    auto at = scenes.begin();
+    while (at != scenes.end() && at->name != "Demo") ++at;
+    for (int i = 1; i <= n; ++i) {
+      const std::string level = "Level" + std::to_string(i);
+      if (f.world->project().sceneIndex(level) >= 0) continue;
+      at = scenes.insert(at, {level, standIn}) + 1;
+    }
   }
   rc::SettingsStore& store() { return *f.world->service<rc::SettingsStore>(); }
   void openMenu() {
@@ -71,6 +85,7 @@ struct Menu : ::testing::Test {
 
   AdFixture f;
   MainMenu* menu = nullptr;
+  std::string standIn;
 };
 
 TEST_F(Menu, AFreshStoreShowsOnlyTheFirstLevelUnlockedAndLabelsFollowChildOrder) {
@@ -310,6 +325,94 @@ TEST_F(Menu, TheRoadFromTheLaunchSceneAndBackThroughTheLevelListButton) {
       << "no publisher panel covers the grid";
   ASSERT_TRUE(clickWidget(f.world, "Level2")) << "the grid takes presses";
   EXPECT_TRUE(fade().running());
+}
+
+}  // namespace
+
+namespace {
+
+// Sixty levels in the shipped chapters: each page holds levels of one chapter only, is titled and tinted with
+// it, and the locks and the rewarded unlock work the same on every page, across chapters and to the last level.
+TEST_F(Menu, SixtyLevelsArePagedByChapterAndUnlockToTheLast) {
+  levelsUpTo(60);
+  ASSERT_EQ(LevelList::scenes(f.world.engine()).size(), 60u);
+  for (int i = 1; i <= 20; ++i) store().setInt("Level" + std::to_string(i), 1);  // chapter one done
+  openMenu();
+  showGrid();
+  rc::SceneObject* grid = menu->LevelSelectionUI->findChild("Levels");
+  auto* pager = grid->getComponent<LevelGridPager>();
+  ASSERT_TRUE(pager->chapters) << "the menu reads the chapters";
+  EXPECT_EQ(pager->page, 2) << "it opens on the page of the first level not completed: chapter two's first";
+  ASSERT_EQ(pager->pageCount(), 6);
+  auto* title = menu->LevelSelectionUI->findChild("ChapterTitle")->getComponent<rc::Text>();
+  auto* plate = menu->LevelSelectionUI->findChild("ChapterPlate")->getComponent<rc::Image>();
+  for (int p = 0; p < pager->pageCount(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    pager->ShowPage(p);
+    const LevelChapter& chapter = pager->chapters->chapters[static_cast<size_t>(p / 2)];
+    EXPECT_EQ(title->text, chapter.name) << "the page's chapter over it";
+    EXPECT_EQ(plate->color, chapter.sky) << "in its sky";
+    EXPECT_EQ(menu->LevelSelectionUI->findChild("PagePlate/PageText")->getComponent<rc::Text>()->text,
+              std::to_string(p + 1) + " / 6");
+    for (int i = 0; i < kButtons; ++i) {
+      rc::SceneObject* b = grid->child(static_cast<size_t>(i));
+      const int level = p * kButtons + i + 1;
+      EXPECT_EQ(b->name(), "Level" + std::to_string(level));
+      EXPECT_TRUE(chapter.holds(level)) << b->name() << " belongs to " << chapter.name;
+      EXPECT_EQ(b->getComponent<rc::Image>()->color, chapter.tile) << "tiles in the chapter's colour";
+    }
+  }
+  pager->ShowPage(2);
+  EXPECT_TRUE(unlocked(21)) << "chapter two's first level opens after Level20, a page and a chapter before";
+  EXPECT_FALSE(unlocked(22));
+
+  store().setInt("Level59", 1);
+  pager->ShowPage(5);
+  EXPECT_TRUE(unlocked(60)) << "the last level opens after the one before it";
+  EXPECT_FALSE(unlocked(51));
+  ASSERT_TRUE(clickWidget(f.world, "Level51"));
+  ASSERT_EQ(f.host->callsOf("ShowVideo").size(), 1u) << "a locked button of the last page asks for the video";
+  f.world.stepSeconds(0.6);
+  EXPECT_TRUE(unlocked(51)) << "and the reward opens it";
+}
+
+// Chapters that do not fill whole pages: a page ends with its chapter (shorter, its other buttons hidden), and
+// the levels past the last chapter get pages of their own without a title.
+TEST_F(Menu, APageEndsWithItsChapter) {
+  levelsUpTo(30);
+  openMenu();
+  showGrid();
+  rc::SceneObject* grid = menu->LevelSelectionUI->findChild("Levels");
+  auto* pager = grid->getComponent<LevelGridPager>();
+  auto chapters = std::make_shared<LevelChapters>();
+  chapters->chapters = {{"甲", 1, 7, {}, {}}, {"乙", 8, 25, {}, {}}};
+  pager->chapters = rc::Asset<LevelChapters>("Test", chapters);
+  const int levels = static_cast<int>(LevelList::scenes(f.world.engine()).size());
+  struct Expected {
+    int begin, end;
+    std::string title;
+  };
+  std::vector<Expected> pages = {{0, 7, "甲"}, {7, 17, "乙"}, {17, 25, "乙"}};
+  for (int at = 25; at < levels; at += kButtons) pages.push_back({at, std::min(levels, at + kButtons), ""});
+  ASSERT_EQ(pager->pageCount(), static_cast<int>(pages.size()));
+  auto* title = menu->LevelSelectionUI->findChild("ChapterTitle")->getComponent<rc::Text>();
+  for (size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    pager->ShowPage(static_cast<int>(p));
+    EXPECT_EQ(title->text, pages[p].title);
+    EXPECT_EQ(menu->LevelSelectionUI->findChild("ChapterPlate")->activeSelf(), !pages[p].title.empty());
+    for (int i = 0; i < kButtons; ++i) {
+      rc::SceneObject* b = grid->child(static_cast<size_t>(i));
+      const bool shown = pages[p].begin + i < pages[p].end;
+      EXPECT_EQ(b->activeSelf(), shown) << "button " << i;
+      if (shown) {
+        EXPECT_EQ(b->name(), "Level" + std::to_string(pages[p].begin + i + 1));
+      }
+    }
+  }
+  EXPECT_EQ(pager->pageOf(6), 0);
+  EXPECT_EQ(pager->pageOf(7), 1) << "Level8 is on chapter 乙's first page";
+  EXPECT_EQ(pager->pageOf(25), 3) << "Level26, past the chapters, on a page of its own";
 }
 
 }  // namespace
