@@ -43,7 +43,8 @@ void PhysicsWorld::Impl::addBody(Body& b) {
   d.fixedRotation = b.fixedRotation_;
   d.enabled = b.simulated_;
   d.userData.pointer = reinterpret_cast<uintptr_t>(&b);
-  b.body_ = world.CreateBody(&d);
+  renewIfEmptied();
+  b.body_ = world->CreateBody(&d);
   b.world_ = &owner;
   b.index_ = static_cast<int>(bodies.size());
   bodies.push_back(&b);
@@ -69,7 +70,7 @@ void PhysicsWorld::Impl::removeBody(Body& b) {
   }
   std::vector<Collider*> cols = b.colliders_;
   for (Collider* c : cols) detachCollider(*c);
-  world.DestroyBody(b.body_);
+  world->DestroyBody(b.body_);
   b.body_ = nullptr;
   b.world_ = nullptr;
   if (b.index_ >= 0 && b.index_ < static_cast<int>(bodies.size()) && bodies[b.index_] == &b) {

@@ -252,7 +252,8 @@ void PhysicsWorld::Impl::attachCollider(Collider& c, const Body* knownBody, cons
       d.position = xf.p;
       d.angle = xf.q.GetAngle();
     }
-    c.staticBody_ = world.CreateBody(&d);
+    renewIfEmptied();
+    c.staticBody_ = world->CreateBody(&d);
     target = c.staticBody_;
   }
   const b2Transform frame =
@@ -281,7 +282,7 @@ void PhysicsWorld::Impl::detachCollider(Collider& c) {
     for (b2Fixture* f : c.fixtures_) target->DestroyFixture(f);  // ends its contacts: EndContact queues exits
   c.fixtures_.clear();
   if (c.staticBody_) {
-    world.DestroyBody(c.staticBody_);
+    world->DestroyBody(c.staticBody_);
     c.staticBody_ = nullptr;
   }
   if (Body* b = c.attached_) {

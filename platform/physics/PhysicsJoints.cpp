@@ -24,7 +24,7 @@ void PhysicsWorld::Impl::markJoint(HingeJoint& j) {
 
 void PhysicsWorld::Impl::destroyJoint(HingeJoint& j) {
   if (!j.joint_) return;
-  world.DestroyJoint(j.joint_);
+  world->DestroyJoint(j.joint_);
   j.joint_ = nullptr;
   if (j.jointBodyA_) std::erase(j.jointBodyA_->joints_, &j);
   if (j.jointBodyB_) std::erase(j.jointBodyB_->joints_, &j);
@@ -84,7 +84,7 @@ void PhysicsWorld::Impl::buildPendingJoints() {
     d.motorSpeed = j->motorSpeed_ * kDegToRad;
     d.maxMotorTorque = std::max(0.0f, j->maxMotorTorque_);
     d.userData.pointer = reinterpret_cast<uintptr_t>(j);
-    j->joint_ = world.CreateJoint(&d);
+    j->joint_ = world->CreateJoint(&d);
     j->jointBodyA_ = a;
     j->jointBodyB_ = c;
     a->joints_.push_back(j);

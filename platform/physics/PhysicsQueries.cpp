@@ -80,14 +80,14 @@ bool circleOverlap(b2Fixture* f, int child, b2Vec2 center, float radius, Vec2 fa
   return true;
 }
 
-std::vector<Overlap> overlaps(b2World& world, b2Vec2 center, float radius, const QueryOptions& options,
+std::vector<Overlap> overlaps(b2World& box2d, b2Vec2 center, float radius, const QueryOptions& options,
                               Vec2 fallbackNormal) {
   AabbCollector q;
   q.options = options;
   b2AABB box;
   box.lowerBound = center - b2Vec2(radius, radius);
   box.upperBound = center + b2Vec2(radius, radius);
-  world.QueryAABB(&q, box);
+  box2d.QueryAABB(&q, box);
   std::vector<Overlap> out;
   for (b2Fixture* f : q.found) {
     Overlap best;
@@ -128,7 +128,7 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, Qu
   RayCallback cb;
   cb.options = options;
   cb.origin = p1;
-  impl_->world.RayCast(&cb, p1, p2);
+  impl_->world->RayCast(&cb, p1, p2);
   if (!cb.best) return hit;
   hit = makeHit(cb.best);
   hit.point = fromB2(cb.point);
@@ -147,7 +147,7 @@ RaycastHit PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 direction, f
   Vec2 dir = direction.normalized();
   impl_->push();
   // Overlaps at the start come first (distance 0).
-  auto start = overlaps(impl_->world, toB2(origin), radius, options, dir.lengthSquared() > 0 ? -dir : Vec2{0, 1});
+  auto start = overlaps(*impl_->world, toB2(origin), radius, options, dir.lengthSquared() > 0 ? -dir : Vec2{0, 1});
   if (!start.empty()) {
     auto best = std::max_element(start.begin(), start.end(), [](const Overlap& a, const Overlap& b) {
       if (a.depth != b.depth) return a.depth < b.depth;
@@ -167,7 +167,7 @@ RaycastHit PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 direction, f
   b2AABB box;
   box.lowerBound = b2Vec2(std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius);
   box.upperBound = b2Vec2(std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius);
-  impl_->world.QueryAABB(&q, box);
+  impl_->world->QueryAABB(&q, box);
   b2CircleShape probe;
   probe.m_radius = radius;
   float bestLambda = 2;
@@ -208,7 +208,7 @@ std::vector<Collider*> PhysicsWorld::overlapCircleAll(Vec2 center, float radius,
   std::vector<Collider*> out;
   if (!validCircle(center, radius)) return out;
   impl_->push();
-  for (const Overlap& o : overlaps(impl_->world, toB2(center), radius, options, {0, 1}))
+  for (const Overlap& o : overlaps(*impl_->world, toB2(center), radius, options, {0, 1}))
     if (std::find(out.begin(), out.end(), colliderOf(o.fixture)) == out.end()) out.push_back(colliderOf(o.fixture));
   std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });
   return out;

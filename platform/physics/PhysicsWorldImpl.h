@@ -121,8 +121,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
   PhysicsWorld& owner;
   Engine& engine;
-  b2World world;
+  std::unique_ptr<b2World> world;
   b2Body* ground = nullptr;  // fixed body at the origin: the other side of joints pinned to the world
+  bool used = false;         // something was put into this b2World since it was made
+  void makeWorld();
+  // Called before a body or a static collider enters: a world emptied since it was last used is made anew.
+  void renewIfEmptied();
 
   std::vector<Body*> bodies;             // live Box2D bodies of Body components, parents before children
   bool orderDirty = false;
