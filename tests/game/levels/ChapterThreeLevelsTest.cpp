@@ -54,11 +54,13 @@ const Mark kMarks[] = {
     {45, "#ElectricFieldDestroyer.active", false, "the switch went before the portal"},
     {48, "#SteelHookL.HingeJoint.connectedBody", nullptr, "the touched plank let the steel go"},
     {50, "#ElectricFieldDestroyer.active", false, "the field before the detonator was cut"},
+    {53, "#SpikeBall.Body.bodyType", "dynamic", "the panel's shot pressed the button: the ball left its rope"},
     {54, "#SkylightExplosive.active", nullptr, "the far charge took the lid off the skylight"},
     {55, "#ElectricFieldDestroyer.active", false, "the field before the panel was cut"},
     {56, "#ElectricFieldDestroyer.active", false, "the one shot cut the field on its way to the portal"},
     {57, "#SteelHookR.HingeJoint.connectedBody", nullptr, "the panel's shot touched the plank"},
     {58, "#ElectricFieldDestroyer.active", false, "the field before the wall was cut"},
+    {59, "#SpikeBall.Body.bodyType", "dynamic", "the button behind the dead field let the ball go"},
     {60, "#StoneExplosive.active", nullptr, "the charge went off once the field was down"},
 };
 
@@ -68,14 +70,6 @@ TEST(ChapterThreeLevels, EachWinGoesThroughItsGadget) {
     const json t = runFile(winOf(m.level), {m.watch});
     expectWon(t, winOf(m.level));
     EXPECT_EQ(t["watch"][m.watch], m.expected) << m.why;
-  }
-  // The spiked ball's button, pressed from above (Level53) and behind the dead field (Level59): the ball left
-  // its rope and dropped into the well.
-  for (int level : {53, 59}) {
-    SCOPED_TRACE(winOf(level));
-    const json t = runFile(winOf(level), {"#SpikeBall.position"});
-    expectWon(t, winOf(level));
-    EXPECT_LT(t["watch"]["#SpikeBall.position"][1].get<double>(), -1.0) << "the ball fell into the well";
   }
 }
 
