@@ -20,6 +20,7 @@ RICOCHET_DEVELOPER_PACKAGES=(
   openjdk-17-jdk-headless
   xvfb xauth xdotool x11-utils openbox
   clang libclang-rt-dev
+  clang-format  # scripts/check-format: the sources against .clang-format
   sox libebur128-1
   time  # GNU time: the peak memory of scripts/hostile-sounds
   dpkg-dev file lintian appstream desktop-file-utils librsvg2-bin debootstrap
