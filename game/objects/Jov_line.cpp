@@ -15,10 +15,11 @@ void Jov_line::update() {
   if (!line) return;
   if (line->positionCount() < 2) line->setPositionCount(2);
   line->setPosition(0, placement().position());
-  line->setPosition(1, kFarEnd);
+  line->setPosition(1, farEnd);
 }
 
 RC_REGISTRATION(Jov_line) {
   types.component<Jov_line>("Jov_line")
+      .field("farEnd", &Jov_line::farEnd, "the world point the line runs to (world units)")
       .check([](Jov_line& l) { authoredrefs::requireBeside<rc::PolylineDrawer>(l, "PolylineDrawer"); });
 }

@@ -69,7 +69,7 @@ TEST(ChainLevels, EachIsWonByItsDocumentedSwipeWithEveryShotLeft) {
     EXPECT_EQ(v["GameManager.StickManCount"], 0) << "the stickman is crushed";
     EXPECT_EQ(v["#LevelCompletePanel.active"], true) << "the completion panel shows";
     EXPECT_EQ(v["#GameOverPanel.active"], false);
-    EXPECT_EQ(v["GameManager.currentShot"], 2) << "the swipe's release is a cut: it fires no shot";
+    EXPECT_EQ(v["GameManager.currentShot"], 1) << "the swipe's release is a cut: it fires no shot";
     EXPECT_EQ(t["settings"].value(l.level, 0), 1) << "stored as completed";
   }
 }
@@ -100,7 +100,7 @@ TEST(ChainLevels, WithoutASwipeNothingHappens) {
     ASSERT_FALSE(t["scenes"].empty());
     EXPECT_EQ(t["scenes"][0]["name"], l.level) << "build index " << buildIndex;
     EXPECT_EQ(t["watch"]["GameManager.StickManCount"], 1) << "the weight hangs on: 5 s and the stickman lives";
-    EXPECT_EQ(t["watch"]["GameManager.currentShot"], 2) << "the budget";
+    EXPECT_EQ(t["watch"]["GameManager.currentShot"], 1) << "the budget";
     EXPECT_EQ(t["watch"]["#LevelCompletePanel.active"], false);
   }
 }

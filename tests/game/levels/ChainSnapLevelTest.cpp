@@ -123,7 +123,8 @@ TEST(ChainSnapLevel, ShotsAtTheBallTheStickmanOrTheChainKillNobody) {
   const Miss misses[] = {{"the ball", 4, 0, false}, {"the stickman", 4, -2.2f, false}, {"the chain", 4, 1.8f, true}};
   for (const Miss& m : misses) {
     SCOPED_TRACE(m.what);
-    const json v = run(shotAt(m.x, m.y, 20, 300, {"#SnapButtonDestroyer.ShotSwitch.hits", "#ClayBall.position"}),
+    // Released while the shutter in front of the gun is up, as the win's shot is.
+    const json v = run(shotAt(m.x, m.y, 140, 420, {"#SnapButtonDestroyer.ShotSwitch.hits", "#ClayBall.position"}),
                        std::string("Level38 shot at ") + m.what)["watch"];
     EXPECT_EQ(v["GameManager.StickManCount"], 1) << "the stickman lives";
     EXPECT_EQ(v["GameManager.currentShot"], kBudget - 1) << "the shot is spent";

@@ -27,7 +27,7 @@ const Level kLevels[] = {
     {"Level31", 2, 1, 2, {"#DynamiteShelf.active", "#DynamiteVault.active", "#StickmanShelf.active",
                           "#StickmanVault.active"}},
     {"Level32", 2, 1, 1, {"#BombDropperDestroyer.ShotSwitch.hits", "#StickmanPit.active"}},
-    {"Level33", 2, 1, 1, {"#Hermit.EnemyCharacter.dead", "#ReboundPanel.active"}},
+    {"Level33", 2, 1, 2, {"#Hermit.EnemyCharacter.dead", "#Cellmate.EnemyCharacter.dead", "#ReboundPanel.active"}},
 };
 
 std::string winFile(const Level& l) { return "level" + std::string(l.name).substr(5) + "-win.json"; }
@@ -81,7 +81,8 @@ TEST(SetOffLevels, EachWinGoesThroughItsLevelsIdea) {
   EXPECT_TRUE(l32["#StickmanPit.active"].is_null()) << "its bomb blew up the stickman in the pit";
 
   const json l33 = runFile("level33-win.json", kLevels[2].idea)["watch"];
-  EXPECT_EQ(l33["#Hermit.EnemyCharacter.dead"], true) << "the shot the panel sent down killed the hermit";
+  EXPECT_EQ(l33["#Hermit.EnemyCharacter.dead"], true) << "the barrel the panel's shot set off killed the hermit";
+  EXPECT_EQ(l33["#Cellmate.EnemyCharacter.dead"], true) << "and the one beside him";
   EXPECT_EQ(l33["#ReboundPanel.active"], true) << "the panel stays for the next shot";
 }
 
@@ -127,9 +128,9 @@ TEST(SetOffLevels, ShotsThatMissTheIdeaSpendAShotAndKillNobody) {
   EXPECT_EQ(pit["#GameOverPanel.active"], false) << "one shot left";
 
   // Straight at the hermit: the bunker wall sends the shot straight back into the gun, a loss at once.
-  const json wall = shotAt("Level33", 4.8f, -2.4f, 150, {"#Hermit.EnemyCharacter.dead", "GameManager.lossReason"})["watch"];
+  const json wall = shotAt("Level33", 4.05f, -2.4f, 150, {"#Hermit.EnemyCharacter.dead", "GameManager.lossReason"})["watch"];
   EXPECT_EQ(wall["#Hermit.EnemyCharacter.dead"], false);
-  EXPECT_EQ(wall["GameManager.StickManCount"], 1);
+  EXPECT_EQ(wall["GameManager.StickManCount"], 2) << "the hermit and the one beside him live";
   EXPECT_EQ(wall["#GameOverPanel.active"], true);
   EXPECT_EQ(wall["GameManager.lossReason"], "子弹打回了枪") << "lost by the gun's own shot, with shots left";
 }

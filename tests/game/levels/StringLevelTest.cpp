@@ -1,6 +1,6 @@
 // Level36, the level of the load on two strings: a box under a beam holds an iron ball on a short string (drawn
-// once, as the level starts, by the box's Jov_strings), and a long tether runs from the ball to a ring on the
-// right wall (drawn every frame by the ball's Jov_line). A shot that knocks the box out takes the short string
+// once, as the level starts, by the box's Jov_strings), and a long tether runs from the ball to a peg on the
+// right, inside the view (drawn every frame by the ball's Jov_line). A shot that knocks the box out takes the short string
 // with it, and the ball swings down on its tether onto the stickman the laser cannot kill. Played through the
 // scenario runner on the real assets with the solver's win (tests/scenarios/level36-win.json).
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ TEST(StringLevel, IsWonByTheSolversWinWithinItsBudgetAtItsBuildIndex) {
 }
 
 // The win goes through the strings: the box is gone, the short string went with it, and the ball swung on its
-// tether (left of the ring, on the tether's circle, below where it hung) with its line following it there.
+// tether (left of the peg, on the tether's circle, below where it hung) with its line following it there.
 TEST(StringLevel, TheWinCutsTheShortStringAndSwingsTheBallOnItsTether) {
   const json v = runFile(kWin, {"#HangerBox.active", "#StickmanSwing.active", "#Load.position",
                                 "#Load.PolylineDrawer.positions", "#HangerBox.PolylineDrawer.positions"})["watch"];
@@ -41,13 +41,14 @@ TEST(StringLevel, TheWinCutsTheShortStringAndSwingsTheBallOnItsTether) {
   const json& ball = v["#Load.position"];
   ASSERT_TRUE(ball.is_array());
   EXPECT_LT(at(ball, 1), -2.0f) << "the ball came down to the floor";
-  const float dx = 10.0f - at(ball, 0), dy = 0.0f - at(ball, 1);
-  EXPECT_NEAR(dx * dx + dy * dy, 6.0f * 6.0f + 0.5f * 0.5f, 0.6f) << "still on its tether's circle about the ring";
+  // The tether is tied to the peg at (8.4, 0), 4.4 right of and 0.5 below where the ball hung.
+  const float dx = 8.4f - at(ball, 0), dy = 0.0f - at(ball, 1);
+  EXPECT_NEAR(dx * dx + dy * dy, 4.4f * 4.4f + 0.5f * 0.5f, 0.6f) << "still on its tether's circle about the peg";
   const json& line = v["#Load.PolylineDrawer.positions"];
   ASSERT_TRUE(line.is_array() && line.size() == 2) << line.dump();
   EXPECT_NEAR(at(line[0], 0), at(ball, 0), 0.05f) << "the tether's line follows the ball";
   EXPECT_NEAR(at(line[0], 1), at(ball, 1), 0.05f);
-  EXPECT_NEAR(at(line[1], 0), 10.0f, 1e-4f) << "to the ring on the wall";
+  EXPECT_NEAR(at(line[1], 0), 8.4f, 1e-4f) << "to the peg, inside the view";
   EXPECT_NEAR(at(line[1], 1), 0.0f, 1e-4f);
   // The short string was drawn once, from the box down to the ball where they hung, and left there.
   const json& string = v["#HangerBox.PolylineDrawer.positions"];

@@ -31,7 +31,7 @@ struct Win {
   int shotsLeft;
   int panelFrame;  // the frame the completion record is logged (the panel shows)
 };
-const Win kWins[] = {{"level27-win.json", "Level27", 1, 186}, {"level28-win.json", "Level28", 1, 116}};
+const Win kWins[] = {{"level27-win.json", "Level27", 1, 306}, {"level28-win.json", "Level28", 1, 160}};
 
 void expectWon(const json& t, const Win& w, const std::string& how) {
   const json& v = t["watch"];

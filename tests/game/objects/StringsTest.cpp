@@ -76,6 +76,14 @@ TEST_F(StringsTest, JovStringsDrawsTheStringOnceAndJovLineAlwaysReachesTheFarPoi
   EXPECT_EQ(line("Feeler").getPosition(1), Jov_line::kFarEnd) << "to (10, 0, 0)";
 }
 
+TEST_F(StringsTest, JovLineRunsToTheFarPointItsSceneSets) {
+  w.load(R"({"objects":[
+    {"name":"Feeler","position":[-3,1],"components":[{"type":"PolylineDrawer"},{"type":"Jov_line","farEnd":[8.4,0,0]}]}]})");
+  w.step(2);
+  EXPECT_EQ(line("Feeler").getPosition(0), Vec3(-3, 1, 0));
+  EXPECT_EQ(line("Feeler").getPosition(1), Vec3(8.4f, 0, 0)) << "a rope pinned inside the view";
+}
+
 TEST_F(StringsTest, ConnectRopeEndPullsTheWeightToJustBelowTheRopeEndsOrigin) {
   struct Case {
     const char* what;
