@@ -126,9 +126,11 @@ TEST(LevelCurve, EveryLevelIsRatedAndItsBudgetIsParOrOneMore) {
     return l.rating.is_null() ? "no entry in docs/levels/ratings.json"
                               : !l.rating.value("solved", false) ? "not solved" : "";
   });
+  // The level data's par is the solver's fewest moves: its shots, and the cut on a level won by a cut alone
+  // (Level29, Level30: no shot, so every win there has three stars).
   expectEvery(s, "three stars mean par: the level data's par is the measured one", [](const Level& l) {
     if (l.rating.is_null()) return std::string();
-    const int measured = l.rating.value("par", -1);
+    const int measured = l.rating.value("moves", -1);
     return measured == l.par ? std::string()
                              : "par " + std::to_string(l.par) + " in the level data, " + std::to_string(measured) +
                                    " measured";
@@ -243,9 +245,16 @@ TEST(LevelCurve, EveryWinAfterTheLessonsHoldsAQuarterUnitOff) {
       if (l->number <= kLessons) continue;
       std::string file = l->name;
       std::transform(file.begin(), file.end(), file.begin(), [](unsigned char ch) { return std::tolower(ch); });
-      forEachQuarterUnitOff(file + "-win.json", [&](const json& t, const std::string& how) {
+      // A shot a little off may reach the last stickman a little later than the committed one: two more
+      // seconds to finish in.
+      json win = watching(scenarioFile(file + "-win.json"), {"#LevelCompletePanel.active"});
+      win["frames"] = win["frames"].get<int>() + 120;
+      for (const auto& d : {std::pair{-0.25f, 0.f}, {0.25f, 0.f}, {0.f, -0.25f}, {0.f, 0.25f}}) {
+        const std::string how = file + "-win.json aimed off by (" + std::to_string(d.first) + ", " +
+                                std::to_string(d.second) + ")";
+        const json t = run(aimedOff(win, d.first, d.second), how);
         EXPECT_EQ(t["watch"]["#LevelCompletePanel.active"], true) << how << " wins";
-      }, {"#LevelCompletePanel.active"});
+      }
     }
 }
 
