@@ -6,6 +6,6 @@ add_library(main SHARED
   ${CMAKE_SOURCE_DIR}/app/AndroidMain.cpp
   ${CMAKE_SOURCE_DIR}/app/AssetUnpacker.cpp
   ${RICOCHET_WINDOW_APP_SOURCES})
-target_include_directories(main PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(main PRIVATE ${CMAKE_SOURCE_DIR}/app/include)
 target_link_libraries(main PRIVATE game ricochet_deps)
 ricochet_warnings(main)

@@ -13,7 +13,7 @@ add_executable(ricochet
   ${CMAKE_SOURCE_DIR}/app/WebMain.cpp
   ${CMAKE_SOURCE_DIR}/app/WebHost.cpp
   ${RICOCHET_WINDOW_APP_SOURCES})
-target_include_directories(ricochet PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(ricochet PRIVATE ${CMAKE_SOURCE_DIR}/app/include)
 target_link_libraries(ricochet PRIVATE game ricochet_deps)
 ricochet_warnings(ricochet)
 set_target_properties(ricochet PROPERTIES SUFFIX ".html")

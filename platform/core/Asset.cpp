@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineDetail.h"
 #include "platform/core/JsonValue.h"
 #include "platform/core/SceneLoader.h"
 
@@ -27,7 +28,8 @@ std::shared_ptr<void> loadAssetData(Engine& engine, const std::string& name, std
 }
 
 std::shared_ptr<void> Engine::loadAsset(const std::string& name, std::type_index type) {
-  if (auto it = assets_.find(name); it != assets_.end()) {
+  auto& assets = detail_->assets_;
+  if (auto it = assets.find(name); it != assets.end()) {
     if (it->second.first != type) throw LoadError("asset '" + name + "' is of another type");
     return it->second.second;
   }
@@ -53,7 +55,7 @@ std::shared_ptr<void> Engine::loadAsset(const std::string& name, std::type_index
       throw LoadError(Error(e.error()).under(t->name + "." + key).inFile(path));
     }
   }
-  assets_.insert_or_assign(name, std::make_pair(type, data));
+  assets.insert_or_assign(name, std::make_pair(type, data));
   return data;
 }
 

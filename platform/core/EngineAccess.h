@@ -16,31 +16,26 @@ namespace rc {
 class EngineAccess {
 public:
   // A component was added to an object (numbered; made live at once when the object is live).
-  static void componentAttached(Engine& e, Component& c) { e.componentAttached(c); }
-  static void objectActivationChanged(Engine& e, SceneObject& o, bool wasActive) { e.objectActivationChanged(o, wasActive); }
-  static void componentEnabledChanged(Engine& e, Component& c) { e.componentEnabledChanged(c); }
+  static void componentAttached(Engine& e, Component& c);
+  static void objectActivationChanged(Engine& e, SceneObject& o, bool wasActive);
+  static void componentEnabledChanged(Engine& e, Component& c);
 
-  static RoutineId startRoutine(Engine& e, Component& owner, Routine r) { return e.startRoutine(owner, std::move(r)); }
-  static void stopRoutine(Engine& e, RoutineId id) { e.stopRoutine(id); }
-  static void stopRoutines(Engine& e, const Component& owner) { e.stopRoutines(owner); }
-  static void invoke(Engine& e, Component& owner, std::function<void()> fn, double seconds, std::string name) {
-    e.invoke(owner, std::move(fn), seconds, std::move(name));
-  }
-  static void cancelInvoke(Engine& e, const Component& owner, std::string_view name) { e.cancelInvoke(owner, name); }
-  static bool isInvoking(const Engine& e, const Component& owner, std::string_view name) {
-    return e.isInvoking(owner, name);
-  }
+  static RoutineId startRoutine(Engine& e, Component& owner, Routine r);
+  static void stopRoutine(Engine& e, RoutineId id);
+  static void stopRoutines(Engine& e, const Component& owner);
+  static void invoke(Engine& e, Component& owner, std::function<void()> fn, double seconds, std::string name);
+  static void cancelInvoke(Engine& e, const Component& owner, std::string_view name);
+  static bool isInvoking(const Engine& e, const Component& owner, std::string_view name);
 
   // Placement stamps: every placement change takes the next one; physics syncs what is newer than it saw.
-  static uint64_t nextStamp(Engine& e) { return e.nextStamp(); }
-  static uint64_t currentStamp(const Engine& e) { return e.currentStamp(); }
+  // Inline: a moving level takes one per moved object per frame.
+  static uint64_t nextStamp(Engine& e) { return ++e.stampCounter_; }
+  static uint64_t currentStamp(const Engine& e) { return e.stampCounter_; }
   // The scene of survivors (an object leaving its parent with no scene to go to lands there).
-  static Scene& persistentScene(Engine& e) { return e.persistentScene(); }
+  static Scene& persistentScene(Engine& e);
 
   // A detached copy of a tree (not live, in no scene) with references inside it remapped to the copy.
-  static std::unique_ptr<SceneObject> cloneDetached(Engine& e, const SceneObject& original) {
-    return e.cloneDetached(original);
-  }
+  static std::unique_ptr<SceneObject> cloneDetached(Engine& e, const SceneObject& original);
 };
 
 }  // namespace rc

@@ -13,7 +13,7 @@ using namespace engine_detail;
 // ---------------------------------------------------------------------------------------------------------
 // Templates and copies
 // ---------------------------------------------------------------------------------------------------------
-SceneObject* Engine::findTemplate(std::string_view name) {
+SceneObject* EngineDetail::findTemplate(std::string_view name) {
   if (auto it = templateByName_.find(std::string(name)); it != templateByName_.end()) return it->second;
   if (!SceneLoader::safeName(name)) {
     Log::error("template name '" + std::string(name) + "' is not a plain name");
@@ -52,15 +52,15 @@ SceneObject* Engine::findTemplate(std::string_view name) {
   return raw;
 }
 
-void Engine::rereadTemplates() {
+void EngineDetail::rereadTemplates() {
   std::erase_if(templateByName_, [&](const auto& entry) {
     std::error_code ec;
     return std::filesystem::is_regular_file(config_.assetDir + "/templates/" + entry.first + ".json", ec);
   });
 }
 
-SceneObject& Engine::addTemplate(std::string name) {
-  auto obj = std::make_unique<SceneObject>(*this, name);
+SceneObject& EngineDetail::addTemplate(std::string name) {
+  auto obj = std::make_unique<SceneObject>(engine_, name);
   SceneObject* raw = obj.get();
   raw->templateName_ = name;
   templates_.push_back(std::move(obj));
@@ -84,11 +84,11 @@ public:
 };
 }  // namespace
 
-std::unique_ptr<SceneObject> Engine::cloneDetached(const SceneObject& original) {
+std::unique_ptr<SceneObject> EngineDetail::cloneDetached(const SceneObject& original) {
   CopyMap map;
   std::vector<std::pair<const Component*, Component*>> pairs;
   std::function<std::unique_ptr<SceneObject>(const SceneObject&)> clone = [&](const SceneObject& src) {
-    auto dst = std::make_unique<SceneObject>(*this, src.name_);
+    auto dst = std::make_unique<SceneObject>(engine_, src.name_);
     dst->tag_ = src.tag_;
     dst->layer_ = src.layer_;
     dst->active_ = src.active_;
@@ -132,7 +132,7 @@ std::unique_ptr<SceneObject> Engine::cloneDetached(const SceneObject& original) 
   return root;
 }
 
-SceneObject& Engine::copy(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+SceneObject& EngineDetail::copy(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
   SceneObject& ref = adopt(cloneDetached(original), parent);
   ref.placement_.setPosition(position);
   ref.placement_.setRotation(rotation);
@@ -140,7 +140,7 @@ SceneObject& Engine::copy(const SceneObject& original, Vec3 position, Quat rotat
   return ref;
 }
 
-SceneObject& Engine::copy(const SceneObject& original, SceneObject* parent) {
+SceneObject& EngineDetail::copy(const SceneObject& original, SceneObject* parent) {
   Vec3 p = original.live_ ? original.placement_.position() : original.placement_.localPosition();
   Quat q = original.live_ ? original.placement_.rotation() : original.placement_.localRotation();
   if (parent && !original.live_) {

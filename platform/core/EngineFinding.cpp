@@ -11,11 +11,11 @@ using namespace engine_detail;
 // ---------------------------------------------------------------------------------------------------------
 // Finding
 // ---------------------------------------------------------------------------------------------------------
-bool Engine::findable(const Component& c) const {
+bool EngineDetail::findable(const Component& c) const {
   return !c.destroyed_ && c.object_->live_ && !c.object_->pendingDestroy_ && c.object_->activeInHierarchy();
 }
 
-bool Engine::visitList(const std::vector<Component*>& list, bool survivors, bool isType,
+bool EngineDetail::visitList(const std::vector<Component*>& list, bool survivors, bool isType,
                        FunctionRef<bool(Component*, bool)> visit, bool* otherSeen) const {
   // By index, with the length taken first: a visitor may create components (they join the lists and are left
   // for the next visit), and no list is copied.
@@ -31,13 +31,13 @@ bool Engine::visitList(const std::vector<Component*>& list, bool survivors, bool
   return false;
 }
 
-void Engine::clearLookups() const {
+void EngineDetail::clearLookups() const {
   if (lookupCount_ == 0) return;
   lookups_.fill(Lookup{});
   lookupCount_ = 0;
 }
 
-void Engine::forEachIndexed(const std::type_info& type, bool (*is)(const Component*), FindScope scope,
+void EngineDetail::forEachIndexed(const std::type_info& type, bool (*is)(const Component*), FindScope scope,
                             FunctionRef<bool(Component*, bool)> visit) const {
   // The type's list, found by the type id's address among those asked since the last join (an
   // std::type_index hashes and compares type names); a miss goes to the index.
@@ -87,7 +87,7 @@ void Engine::forEachIndexed(const std::type_info& type, bool (*is)(const Compone
   visitList(*list, true, true, visit);
 }
 
-std::vector<SceneObject*> Engine::roots(FindScope scope) const {
+std::vector<SceneObject*> EngineDetail::roots(FindScope scope) const {
   std::vector<SceneObject*> out;
   for (auto& s : scenes_)
     for (auto& r : s->roots_)
@@ -115,14 +115,14 @@ void findAllInTree(SceneObject& o, Pred& pred, std::vector<SceneObject*>& out) {
 }
 }  // namespace
 
-SceneObject* Engine::find(std::string_view name, FindScope scope) const {
+SceneObject* EngineDetail::find(std::string_view name, FindScope scope) const {
   auto pred = [&](SceneObject& o) { return o.name() == name; };
   for (SceneObject* r : roots(scope))
     if (auto* f = findInTree(*r, pred)) return f;
   return nullptr;
 }
 
-SceneObject* Engine::findIncludingInactive(std::string_view name) const {
+SceneObject* EngineDetail::findIncludingInactive(std::string_view name) const {
   std::function<SceneObject*(SceneObject&)> walk = [&](SceneObject& o) -> SceneObject* {
     if (o.pendingDestroy()) return nullptr;
     if (o.name() == name) return &o;
@@ -135,7 +135,7 @@ SceneObject* Engine::findIncludingInactive(std::string_view name) const {
   return nullptr;
 }
 
-Component* Engine::findObjectOfType(std::type_index type, FindScope scope) const {
+Component* EngineDetail::findObjectOfType(std::type_index type, FindScope scope) const {
   auto it = index_.find(type);
   if (it == index_.end()) return nullptr;  // never indexed: nothing of that type was ever live
   Component* found = nullptr;
@@ -149,14 +149,14 @@ Component* Engine::findObjectOfType(std::type_index type, FindScope scope) const
   return found;
 }
 
-SceneObject* Engine::findWithTag(std::string_view tag) const {
+SceneObject* EngineDetail::findWithTag(std::string_view tag) const {
   auto pred = [&](SceneObject& o) { return o.tag() == tag; };
   for (SceneObject* r : roots(FindScope::All))
     if (auto* f = findInTree(*r, pred)) return f;
   return nullptr;
 }
 
-std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
+std::vector<SceneObject*> EngineDetail::findAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
   auto pred = [&](SceneObject& o) { return o.tag() == tag; };
   for (SceneObject* r : roots(FindScope::All)) findAllInTree(*r, pred, out);

@@ -49,13 +49,13 @@ using namespace engine_detail;
 // 11. Services' endFrame: the settings store commits what was set during the frame.
 //
 // The fixedUpdate, update and lateUpdate passes (4, 5, 7) walk only the components whose type overrides the
-// hook, in pass order (Engine::pass; the lists are rebuilt in mergeIncoming and compactLists): a component
+// hook, in pass order (EngineDetail::pass; the lists are rebuilt in mergeIncoming and compactLists): a component
 // that does not override one has Component's empty default there, so leaving it out changes nothing.
 // New components join the passes at the next pass boundary; destroyed ones are skipped at once and removed
 // in step 10. Every call into game code is guarded (HookGuard); a step that still throws is logged and the
 // frame goes on with the next step.
 // ---------------------------------------------------------------------------------------------------------
-void Engine::resetClock() {
+void EngineDetail::resetClock() {
   if (inFrame_) {
     Log::error("Engine::resetClock called during a frame; ignored");
     return;
@@ -65,13 +65,13 @@ void Engine::resetClock() {
   clock_.fixedDeltaTime_ = step;
 }
 
-void Engine::frame(float realDelta) {
+void EngineDetail::frame(float realDelta) {
   if (inFrame_) {
     Log::error("Engine::frame called from inside a frame; ignored");
     return;
   }
   FrameScope scope(inFrame_);
-  currentEngine() = this;
+  currentEngine() = &engine_;
 
   const float unscaled = std::isfinite(realDelta) && !lifecycle_.holdsTime()
                              ? std::clamp(realDelta, 0.0f, Clock::kMaxDeltaTime)
@@ -86,20 +86,20 @@ void Engine::frame(float realDelta) {
   // Frame timing (off unless asked for): each mark adds the time since the previous one to a step's figure.
   using TimingClock = std::chrono::steady_clock;
   TimingClock::time_point lastMark;
-  if (frameTiming_) {
-    frameTimes_ = {};
+  if (engine_.frameTiming_) {
+    engine_.frameTimes_ = {};
     lastMark = TimingClock::now();
   }
   auto mark = [&](double FrameTimes::*figure) {
-    if (!frameTiming_) return;
+    if (!engine_.frameTiming_) return;
     const TimingClock::time_point now = TimingClock::now();
-    frameTimes_.*figure += std::chrono::duration<double>(now - lastMark).count();
+    engine_.frameTimes_.*figure += std::chrono::duration<double>(now - lastMark).count();
     lastMark = now;
   };
   step("frame step: input", [&] { input_.latch(); });                     // 1
   step("frame step: app life cycle", [&] { applyLifecycle(); });
   step("frame step: deliverInbound", [&] {                                 // 2
-    for (auto& s : services_) s->deliverInbound(*this);
+    for (auto& s : services_) s->deliverInbound(engine_);
   });
   runPendingStarts();                                                      // 3
   mark(&FrameTimes::inbound);
@@ -114,7 +114,7 @@ void Engine::frame(float realDelta) {
       clock_.inFixedStep_ = true;
       runPendingStarts();
       pass(0, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
-      for (auto& s : services_) s->fixedStep(*this, static_cast<float>(fixed));
+      for (auto& s : services_) s->fixedStep(engine_, static_cast<float>(fixed));
       clock_.inFixedStep_ = false;
     }
     if (steps == kMaxFixedStepsPerFrame) clock_.fixedAccumulator_ = std::min(clock_.fixedAccumulator_, fixed);
@@ -131,11 +131,11 @@ void Engine::frame(float realDelta) {
   pass(2, "lateUpdate", [](Component& c) { c.lateUpdate(); });
   mark(&FrameTimes::late);
   step("frame step: animate", [&] {                                        // 8
-    for (auto& s : services_) s->animate(*this);
+    for (auto& s : services_) s->animate(engine_);
   });
   mark(&FrameTimes::animate);
   step("frame step: draw", [&] {                                           // 9
-    for (auto& s : services_) s->draw(*this);
+    for (auto& s : services_) s->draw(engine_);
   });
   mark(&FrameTimes::draw);
   step("frame step: end of frame", [&] {                                   // 10
@@ -144,29 +144,29 @@ void Engine::frame(float realDelta) {
     flushDestroys();
   });
   step("frame step: endFrame", [&] {                                       // 11
-    for (auto& s : services_) s->endFrame(*this);
+    for (auto& s : services_) s->endFrame(engine_);
   });
   mark(&FrameTimes::endOfFrame);
 }
 
-void Engine::applyLifecycle() {
+void EngineDetail::applyLifecycle() {
   const AppLifecycle::Change change = lifecycle_.latch();
   if (change.left || change.cameBack || lifecycle_.away()) input_.dropPress();
   if (!change.left && !change.cameBack) return;
   if (change.left) {
     Log::info("app: away; game time held at " + std::to_string(clock_.time_) + " s");
-    for (auto& s : services_) HookGuard::run(nullptr, "appSuspended", [&] { s->appSuspended(*this); });
+    for (auto& s : services_) HookGuard::run(nullptr, "appSuspended", [&] { s->appSuspended(engine_); });
     lifecycle_.suspended.emit();
   }
   if (change.cameBack) {
     Log::info("app: back; game time " + std::to_string(clock_.time_) + " s");
-    for (auto& s : services_) HookGuard::run(nullptr, "appResumed", [&] { s->appResumed(*this); });
+    for (auto& s : services_) HookGuard::run(nullptr, "appResumed", [&] { s->appResumed(engine_); });
     lifecycle_.resumed.emit();
   }
 }
 
 template <class F>
-void Engine::pass(int hookList, const char* hook, F&& call) {
+void EngineDetail::pass(int hookList, const char* hook, F&& call) {
   mergeIncoming();
   // Only the components whose type overrides the hook, in pass order: calling the others would run
   // Component's empty default. The list changes only in mergeIncoming and compactLists, never during a pass
@@ -180,7 +180,7 @@ void Engine::pass(int hookList, const char* hook, F&& call) {
   }
 }
 
-void Engine::mergeIncoming() {
+void EngineDetail::mergeIncoming() {
   if (incoming_.empty()) return;
   std::erase_if(incoming_, [](Component* c) { return c->destroyed_; });
   std::stable_sort(incoming_.begin(), incoming_.end(), passOrder);
@@ -193,7 +193,7 @@ void Engine::mergeIncoming() {
   rebuildHookLists();
 }
 
-void Engine::rebuildHookLists() {
+void EngineDetail::rebuildHookLists() {
   for (int h = 0; h < 3; ++h) {
     std::vector<Component*>& list = hookLists_[h];
     list.clear();  // keeps its storage: a frame that merges nothing new allocates nothing here
@@ -202,7 +202,7 @@ void Engine::rebuildHookLists() {
   }
 }
 
-void Engine::runPendingStarts() {
+void EngineDetail::runPendingStarts() {
   while (!startQueue_.empty()) {
     auto queue = std::move(startQueue_);
     startQueue_.clear();
@@ -216,7 +216,7 @@ void Engine::runPendingStarts() {
   }
 }
 
-void Engine::queueStart(Component& c) {
+void EngineDetail::queueStart(Component& c) {
   if (c.started_ || c.queuedForStart_) return;
   c.queuedForStart_ = true;
   startQueue_.push_back(&c);

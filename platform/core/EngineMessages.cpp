@@ -11,7 +11,7 @@ using namespace engine_detail;
 // ---------------------------------------------------------------------------------------------------------
 // Messages by name
 // ---------------------------------------------------------------------------------------------------------
-int Engine::sendMessage(std::string_view objectName, std::string_view method, const std::string& value) {
+int EngineDetail::sendMessage(std::string_view objectName, std::string_view method, const std::string& value) {
   SceneObject* o = find(objectName);
   if (!o) {
     Log::warning("message '" + std::string(method) + "': no active object named '" + std::string(objectName) + "'");
@@ -20,7 +20,7 @@ int Engine::sendMessage(std::string_view objectName, std::string_view method, co
   return sendMessage(*o, method, value);
 }
 
-int Engine::sendMessage(SceneObject& object, std::string_view method, const std::string& value) {
+int EngineDetail::sendMessage(SceneObject& object, std::string_view method, const std::string& value) {
   // Recipients are fixed before the first call; one destroyed by an earlier recipient is skipped.
   struct Target {
     Component* c;

@@ -11,7 +11,7 @@ using namespace engine_detail;
 // ---------------------------------------------------------------------------------------------------------
 // Lifecycle
 // ---------------------------------------------------------------------------------------------------------
-void Engine::awakeAndEnable(Component& c) {
+void EngineDetail::awakeAndEnable(Component& c) {
   if (c.destroyed_) return;
   if (!c.awoken_) {
     c.awoken_ = true;
@@ -24,13 +24,13 @@ void Engine::awakeAndEnable(Component& c) {
   queueStart(c);
 }
 
-void Engine::disableComponent(Component& c) {
+void EngineDetail::disableComponent(Component& c) {
   if (!c.enabledCalled_) return;
   c.enabledCalled_ = false;
   guarded(c, "onDisable", [&] { c.onDisable(); });
 }
 
-void Engine::number(Component& c) {
+void EngineDetail::number(Component& c) {
   c.sequence_ = ++sequenceCounter_;
   if (const TypeInfo* t = types_.typeOf(c)) {
     c.executionOrder_ = t->executionOrder;
@@ -38,13 +38,13 @@ void Engine::number(Component& c) {
   }
 }
 
-void Engine::joinLive(Component& c) {
+void EngineDetail::joinLive(Component& c) {
   for (auto t : types_.chain(std::type_index(typeid(c)))) index_[t].push_back(&c);
   incoming_.push_back(&c);
   clearLookups();  // its type may have no list yet, or be remembered as absent
 }
 
-void Engine::componentAttached(Component& c) {
+void EngineDetail::componentAttached(Component& c) {
   number(c);
   SceneObject& o = *c.object_;
   if (!o.live_) return;  // built for a template or a scene being loaded: bringLive does the rest
@@ -52,18 +52,18 @@ void Engine::componentAttached(Component& c) {
   if (o.activeInHierarchy()) awakeAndEnable(c);
 }
 
-void Engine::componentEnabledChanged(Component& c) {
+void EngineDetail::componentEnabledChanged(Component& c) {
   if (c.destroyed_ || !c.object_->activeInHierarchy()) return;
   if (c.enabled_) awakeAndEnable(c);
   else disableComponent(c);
 }
 
-void Engine::objectActivationChanged(SceneObject& object, bool wasActive) {
+void EngineDetail::objectActivationChanged(SceneObject& object, bool wasActive) {
   bool now = object.activeInHierarchy();
   if (now != wasActive) activateTree(object, now);
 }
 
-void Engine::activateTree(SceneObject& object, bool becameActive) {
+void EngineDetail::activateTree(SceneObject& object, bool becameActive) {
   // Only descendants whose own flag is on change state with their ancestor.
   std::vector<Component*> comps;
   for (auto& c : object.components_) comps.push_back(c.get());
@@ -84,9 +84,9 @@ void Engine::activateTree(SceneObject& object, bool becameActive) {
     if (!life.expired() && ch->active_) activateTree(*ch, becameActive);
 }
 
-void Engine::bringLive(SceneObject& root) { bringLive(std::vector<SceneObject*>{&root}); }
+void EngineDetail::bringLive(SceneObject& root) { bringLive(std::vector<SceneObject*>{&root}); }
 
-void Engine::bringLive(const std::vector<SceneObject*>& roots) {
+void EngineDetail::bringLive(const std::vector<SceneObject*>& roots) {
   std::vector<Component*> order;
   std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
     o.live_ = true;
@@ -113,15 +113,15 @@ void Engine::bringLive(const std::vector<SceneObject*>& roots) {
 // ---------------------------------------------------------------------------------------------------------
 // Objects
 // ---------------------------------------------------------------------------------------------------------
-SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
-  auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+SceneObject& EngineDetail::createObject(std::string name, SceneObject* parent) {
+  auto obj = std::make_unique<SceneObject>(engine_, std::move(name));
   obj->sequence_ = ++sequenceCounter_;
   SceneObject& ref = adopt(std::move(obj), parent);
   if (!parent || parent->live_) ref.live_ = true;
   return ref;
 }
 
-SceneObject& Engine::adopt(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+SceneObject& EngineDetail::adopt(std::unique_ptr<SceneObject> object, SceneObject* parent) {
   SceneObject& ref = *object;
   if (parent) {
     ref.parent_ = parent;
@@ -133,7 +133,7 @@ SceneObject& Engine::adopt(std::unique_ptr<SceneObject> object, SceneObject* par
   return ref;
 }
 
-void Engine::destroy(SceneObject& object, double seconds) {
+void EngineDetail::destroy(SceneObject& object, double seconds) {
   if (seconds > 0) {
     auto call = std::make_unique<DelayedCall>();
     call->life = object.lifetime_.watch();
@@ -161,7 +161,7 @@ void Engine::destroy(SceneObject& object, double seconds) {
   pendingDestroy_.emplace_back(&object, object.lifetime_.watch());
 }
 
-void Engine::destroy(Component& component) {
+void EngineDetail::destroy(Component& component) {
   if (component.destroyed_) return;
   if (!component.object_->live_) {
     if (!builtOffline(*component.object_)) return;
@@ -175,14 +175,14 @@ void Engine::destroy(Component& component) {
   pendingComponentDestroy_.emplace_back(&component, component.lifetime_.watch());
 }
 
-bool Engine::builtOffline(const SceneObject& object) const {
+bool EngineDetail::builtOffline(const SceneObject& object) const {
   // Template roots have neither a scene nor a parent; a built scene's roots know their scene.
   const SceneObject* root = &object;
   while (root->parent_) root = root->parent_;
   return !root->live_ && root->scene_ != nullptr;
 }
 
-void Engine::teardownComponent(Component& c) {
+void EngineDetail::teardownComponent(Component& c) {
   if (c.destroyed_) return;
   disableComponent(c);
   if (c.awoken_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
@@ -195,7 +195,7 @@ void Engine::teardownComponent(Component& c) {
   }
 }
 
-void Engine::teardown(SceneObject& object) {
+void EngineDetail::teardown(SceneObject& object) {
   // Children first, so a parent's onDestroy can still rely on nothing below it being half-alive.
   std::vector<SceneObject*> kids;
   for (auto& ch : object.children_) kids.push_back(ch.get());
@@ -206,7 +206,7 @@ void Engine::teardown(SceneObject& object) {
   for (Component* c : comps) teardownComponent(*c);
 }
 
-void Engine::compactLists() {
+void EngineDetail::compactLists() {
   auto dead = [](Component* c) { return c->destroyed_; };
   std::erase_if(components_, dead);
   std::erase_if(incoming_, dead);
@@ -217,7 +217,7 @@ void Engine::compactLists() {
   std::erase_if(routines_, [](const auto& r) { return r->stopped && !r->running; });
 }
 
-void Engine::freeObject(SceneObject& object) {
+void EngineDetail::freeObject(SceneObject& object) {
   // Lifetimes end before memory goes, so every Ref reads empty from here on.
   std::function<void(SceneObject&)> end = [&](SceneObject& o) {
     for (auto& ch : o.children_) end(*ch);
@@ -231,7 +231,7 @@ void Engine::freeObject(SceneObject& object) {
   if (it != from.end()) from.erase(it);  // frees the subtree
 }
 
-void Engine::flushDestroys() {
+void EngineDetail::flushDestroys() {
   if (pendingDestroy_.empty() && pendingComponentDestroy_.empty()) return;
   std::vector<std::pair<SceneObject*, std::weak_ptr<char>>> doomed;
   std::vector<std::pair<Component*, std::weak_ptr<char>>> doomedComponents;
@@ -265,7 +265,7 @@ void Engine::flushDestroys() {
     if (!life.expired()) freeObject(*o);
 }
 
-void Engine::keepAcrossLoads(SceneObject& object) {
+void EngineDetail::keepAcrossLoads(SceneObject& object) {
   SceneObject& root = object.root();
   if (root.scene_ == persistent_.get() || !root.scene_) return;
   auto& from = root.scene_->roots_;
@@ -277,6 +277,6 @@ void Engine::keepAcrossLoads(SceneObject& object) {
   persistent_->roots_.push_back(std::move(owned));
 }
 
-bool Engine::isPersistent(const SceneObject& object) const { return object.scene() == persistent_.get(); }
+bool EngineDetail::isPersistent(const SceneObject& object) const { return object.scene() == persistent_.get(); }
 
 }  // namespace rc

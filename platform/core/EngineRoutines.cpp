@@ -11,7 +11,7 @@ using namespace engine_detail;
 // ---------------------------------------------------------------------------------------------------------
 // Routines and delayed calls
 // ---------------------------------------------------------------------------------------------------------
-RoutineId Engine::startRoutine(Component& owner, Routine routine) {
+RoutineId EngineDetail::startRoutine(Component& owner, Routine routine) {
   if (!routine.valid()) return 0;
   if (owner.destroyed_ || !owner.object_->live_ || !owner.object_->activeInHierarchy()) {
     Log::warning("a routine cannot start on '" + owner.object().name() + "': the object is inactive");
@@ -30,7 +30,7 @@ RoutineId Engine::startRoutine(Component& owner, Routine routine) {
   return id;
 }
 
-void Engine::resumeRoutine(RoutineEntry& entry) {
+void EngineDetail::resumeRoutine(RoutineEntry& entry) {
   RoutineEntry* e = &entry;
   e->running = true;
   e->routine.resume();
@@ -47,17 +47,17 @@ void Engine::resumeRoutine(RoutineEntry& entry) {
   }
 }
 
-void Engine::stopRoutine(RoutineId id) {
+void EngineDetail::stopRoutine(RoutineId id) {
   for (auto& r : routines_)
     if (r->id == id) r->stopped = true;
 }
 
-void Engine::stopRoutines(const Component& owner) {
+void EngineDetail::stopRoutines(const Component& owner) {
   for (auto& r : routines_)
     if (r->owner == &owner) r->stopped = true;
 }
 
-void Engine::runRoutines() {
+void EngineDetail::runRoutines() {
   const size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry* e = routines_[i].get();  // entries themselves never move; the vector may grow meanwhile
@@ -83,7 +83,7 @@ void Engine::runRoutines() {
   std::erase_if(routines_, [](const auto& r) { return r->stopped && !r->running; });
 }
 
-void Engine::invoke(Component& owner, std::function<void()> fn, double seconds, std::string name) {
+void EngineDetail::invoke(Component& owner, std::function<void()> fn, double seconds, std::string name) {
   auto call = std::make_unique<DelayedCall>();
   call->owner = &owner;
   call->life = owner.lifetime_.watch();
@@ -94,18 +94,18 @@ void Engine::invoke(Component& owner, std::function<void()> fn, double seconds, 
   delayed_.push_back(std::move(call));
 }
 
-void Engine::cancelInvoke(const Component& owner, std::string_view name) {
+void EngineDetail::cancelInvoke(const Component& owner, std::string_view name) {
   for (auto& d : delayed_)
     if (d->owner == &owner && (name.empty() || d->name == name)) d->cancelled = true;
 }
 
-bool Engine::isInvoking(const Component& owner, std::string_view name) const {
+bool EngineDetail::isInvoking(const Component& owner, std::string_view name) const {
   for (auto& d : delayed_)
     if (!d->cancelled && d->owner == &owner && (name.empty() || d->name == name)) return true;
   return false;
 }
 
-void Engine::runDelayedCalls() {
+void EngineDetail::runDelayedCalls() {
   if (delayed_.empty()) return;
   std::vector<DelayedCall*> due;
   for (auto& d : delayed_)

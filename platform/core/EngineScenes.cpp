@@ -13,16 +13,16 @@ using namespace engine_detail;
 // ---------------------------------------------------------------------------------------------------------
 // Scenes
 // ---------------------------------------------------------------------------------------------------------
-Scene* Engine::activeScene() const { return scenes_.empty() ? nullptr : scenes_.front().get(); }
+Scene* EngineDetail::activeScene() const { return scenes_.empty() ? nullptr : scenes_.front().get(); }
 
-const std::string& Engine::activeSceneName() const {
+const std::string& EngineDetail::activeSceneName() const {
   static const std::string none;
   return scenes_.empty() ? none : scenes_.front()->name();
 }
 
-int Engine::activeSceneIndex() const { return scenes_.empty() ? -1 : scenes_.front()->buildIndex(); }
+int EngineDetail::activeSceneIndex() const { return scenes_.empty() ? -1 : scenes_.front()->buildIndex(); }
 
-bool Engine::requestLoad(int buildIndex, bool async, std::shared_ptr<AsyncLoad>* out) {
+bool EngineDetail::requestLoad(int buildIndex, bool async, std::shared_ptr<AsyncLoad>* out) {
   const SceneEntry* entry = project_.scene(buildIndex);
   if (!entry) {
     Log::error("scene load: no scene with build index " + std::to_string(buildIndex) + "; the current scene goes on");
@@ -65,7 +65,7 @@ bool Engine::requestLoad(int buildIndex, bool async, std::shared_ptr<AsyncLoad>*
   return true;
 }
 
-void Engine::loadScene(std::string_view name) {
+void EngineDetail::loadScene(std::string_view name) {
   int index = project_.sceneIndex(name);
   if (index < 0) {
     Log::error("scene load: no scene named '" + std::string(name) + "' in the build list; the current scene goes on");
@@ -74,16 +74,16 @@ void Engine::loadScene(std::string_view name) {
   requestLoad(index, false, nullptr);
 }
 
-void Engine::loadScene(int buildIndex) { requestLoad(buildIndex, false, nullptr); }
+void EngineDetail::loadScene(int buildIndex) { requestLoad(buildIndex, false, nullptr); }
 
-std::shared_ptr<AsyncLoad> Engine::failedLoad() {
+std::shared_ptr<AsyncLoad> EngineDetail::failedLoad() {
   auto failed = std::make_shared<AsyncLoad>();
   failed->failed_ = true;
   failed->done_ = true;
   return failed;
 }
 
-std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
+std::shared_ptr<AsyncLoad> EngineDetail::loadSceneAsync(std::string_view name) {
   int index = project_.sceneIndex(name);
   if (index < 0) {
     Log::error("scene load: no scene named '" + std::string(name) + "' in the build list; the current scene goes on");
@@ -92,13 +92,13 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
   return loadSceneAsync(index);
 }
 
-std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
+std::shared_ptr<AsyncLoad> EngineDetail::loadSceneAsync(int buildIndex) {
   std::shared_ptr<AsyncLoad> out;
   if (!requestLoad(buildIndex, true, &out)) return failedLoad();
   return out;
 }
 
-void Engine::applySceneLoad() {
+void EngineDetail::applySceneLoad() {
   if (!pendingLoad_) return;
   if (pendingLoad_->built) {
     auto load = std::move(pendingLoad_);
@@ -108,7 +108,7 @@ void Engine::applySceneLoad() {
   if (pendingLoad_->async) {
     // Headless runs must not depend on how fast the worker is: wait for it here, at a fixed point of the frame.
     if (!pendingLoad_->ready) {
-      if (!config_.headless && !waitForLoads_) return;
+      if (!config_.headless && !engine_.waitForLoads_) return;
       if (pendingLoad_->worker.joinable()) pendingLoad_->worker.join();
     }
     // One frame shows the finished read (progress 0.9) before the scene is built, as a real load would.
@@ -144,7 +144,7 @@ void Engine::applySceneLoad() {
   }
 }
 
-void Engine::replaceScenes(std::unique_ptr<Scene> scene) {
+void EngineDetail::replaceScenes(std::unique_ptr<Scene> scene) {
   // The old scenes go first (onDisable/onDestroy), then the new one comes alive. A load asked for by any of the
   // callbacks meanwhile waits (replaceOrDefer): this walk still holds the objects it would free.
   FrameScope replacing(replacing_);
@@ -159,11 +159,11 @@ void Engine::replaceScenes(std::unique_ptr<Scene> scene) {
   std::vector<SceneObject*> roots;
   for (auto& r : raw->roots_) roots.push_back(r.get());
   bringLive(roots);
-  sceneLoaded.emit(raw->name(), raw->buildIndex());
-  for (auto& s : services_) s->sceneLoaded(*this);
+  engine_.sceneLoaded.emit(raw->name(), raw->buildIndex());
+  for (auto& s : services_) s->sceneLoaded(engine_);
 }
 
-void Engine::replaceOrDefer(std::unique_ptr<Scene> scene, int buildIndex) {
+void EngineDetail::replaceOrDefer(std::unique_ptr<Scene> scene, int buildIndex) {
   if (!inFrame_ && !replacing_) {
     replaceScenes(std::move(scene));
     return;
@@ -177,14 +177,14 @@ void Engine::replaceOrDefer(std::unique_ptr<Scene> scene, int buildIndex) {
   pendingLoad_ = std::move(load);  // the newest request wins
 }
 
-void Engine::loadSceneFromText(std::string_view json, std::string sourceName) {
+void EngineDetail::loadSceneFromText(std::string_view json, std::string sourceName) {
   Value doc = parseJson(json, sourceName);
   int index = project_.sceneIndex(sourceName);
   auto scene = loader_->buildScene(doc, sourceName, index, sourceName);
   replaceOrDefer(std::move(scene), index);
 }
 
-bool Engine::loadSceneNow(std::string_view name) {
+bool EngineDetail::loadSceneNow(std::string_view name) {
   int index = project_.sceneIndex(name);
   if (index < 0) {
     Log::error("scene load: no scene named '" + std::string(name) + "' in the build list");

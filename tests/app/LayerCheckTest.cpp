@@ -1,5 +1,6 @@
 // scripts/check-layers: a small tree with one forbidden include per rule fails and names each file, line and
-// rule; the same tree without them, and the project's own tree, pass.
+// rule; the same tree without them, and the project's own tree, pass. (What the compiler refuses itself — a
+// library or another layer's header by its plain name in game/ or publisher/ — is tests/layers/probe_layers.py's.)
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -40,11 +41,15 @@ TEST(LayerCheck, APlantedIncludeAcrossALayerFailsWithItsFileLineAndRule) {
   write(root / "game/core/Thing.h", "#pragma once\n");
   write(root / "publisher/ads/Ad.h", "#pragma once\n");
   write(root / "game/objects/Prop.h", "#pragma once\n");
+  write(root / "game/include/game/objects/Prop.h", "#pragma once\n");
+  write(root / "app/include/app/Tool.h", "#pragma once\n");
   write(root / "game/menu/Menu.h", "#pragma once\n");
   write(root / "platform/core/EngineAccess.h", "#pragma once\n");
   write(root / "platform/core/Clean.cpp", "#include \"platform/core/EngineAccess.h\"\n#include <box2d/box2d.h>\n");
   write(root / "game/core/Clean.cpp", "#include \"publisher/ads/Ad.h\"\n#include \"platform/core/Clean.h\"\n");
   write(root / "game/objects/Clean.cpp", "#include \"game/core/Thing.h\"\n");
+  write(root / "game/include/game/objects/Clean.h", "#include \"../core/Thing.h\"\n#include \"platform/core/Clean.h\"\n");
+  write(root / "tests/game/Clean.cpp", "#include \"game/objects/Prop.h\"\n#include \"app/Tool.h\"\n");
   ASSERT_EQ(checkLayers(root, w.tempDir()).status, "exit 0") << "allowed includes pass";
 
   struct Case {
@@ -53,19 +58,17 @@ TEST(LayerCheck, APlantedIncludeAcrossALayerFailsWithItsFileLineAndRule) {
     std::string rule;
   };
   const std::vector<Case> cases = {
-      {"game/core/A.cpp", "#include <box2d/box2d.h>", "third-party headers"},
-      {"game/core/B.h", "#include <SDL.h>", "third-party headers"},
-      {"publisher/ads/C.cpp", "#include <nlohmann/json.hpp>", "third-party headers"},
-      {"publisher/ads/D.cpp", "#include <sqlite3.h>", "third-party headers"},
       {"platform/core/E.cpp", "#include \"game/core/Thing.h\"", "platform/ must not include"},
       {"platform/core/F.cpp", "#  include \"../../game/core/Thing.h\"", "platform/ must not include"},
       {"platform/ui/G.cpp", "#include \"../../publisher/ads/Ad.h\"", "platform/ must not include"},
-      {"publisher/ads/H.cpp", "#include \"game/core/Thing.h\"", "publisher/ must not include"},
+      {"platform/ui/H.cpp", "#include \"game/include/game/objects/Prop.h\"", "platform/ must not include"},
       {"publisher/ads/I.cpp", "#include \"../../game/core/Thing.h\"", "publisher/ must not include"},
-      {"game/core/J.cpp", "#include \"platform/core/EngineAccess.h\"", "the engine's private headers"},
       {"game/core/K.cpp", "#include \"../../platform/core/EngineAccess.h\"", "the engine's private headers"},
+      {"game/objects/P.cpp", "#include \"../../app/include/app/Tool.h\"", "game/ must not include app/"},
+      {"tests/platform/Q.cpp", "#include \"platform/core/EngineAccess.h\"", "the engine's private headers"},
       {"game/core/L.cpp", "#include \"game/objects/Prop.h\"", "game/core/ must not include"},
       {"game/core/M.h", "#include \"../menu/Menu.h\"", "game/core/ must not include"},
+      {"game/include/game/core/R.h", "#include \"../objects/Prop.h\"", "game/core/ must not include"},
       {"game/objects/N.cpp", "#include \"game/menu/Menu.h\"", "game/objects/ and game/menu/ must not"},
       {"game/menu/O.cpp", "#include \"game/objects/Prop.h\"", "game/objects/ and game/menu/ must not"},
   };

@@ -126,6 +126,7 @@ public:
 
 private:
   friend class Engine;
+  friend class EngineDetail;
   friend class Scene;
   friend class SceneLoader;
   template <class T> void collectInChildren(std::vector<T*>& out, bool inactive) const {

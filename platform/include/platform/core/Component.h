@@ -123,6 +123,7 @@ public:
 private:
   friend class SceneObject;
   friend class Engine;
+  friend class EngineDetail;
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -34,6 +34,7 @@ public:
 
 private:
   friend class Engine;
+  friend class EngineDetail;
   double time_ = 0;
   double levelLoadTime_ = 0;
   double realTime_ = 0;

@@ -23,6 +23,7 @@ public:
 
 private:
   friend class Engine;
+  friend class EngineDetail;
   friend class SceneObject;
   friend class SceneLoader;
   std::string name_;

@@ -17,6 +17,7 @@ public:
 
 private:
   friend class Engine;
+  friend class EngineDetail;
   friend class SceneLoader;
   std::atomic<float> progress_{0};
   std::atomic<bool> done_{false};
