@@ -65,8 +65,7 @@ template CLI::Option* addWholeOption<long>(CLI::App&, const std::string&, long&,
 template CLI::Option* addWholeOption<long long>(CLI::App&, const std::string&, long long&, long long, long long,
                                                 const std::string&);
 template CLI::Option* addRealOption<float>(CLI::App&, const std::string&, float&, double, double, const std::string&);
-template CLI::Option* addRealOption<double>(CLI::App&, const std::string&, double&, double, double,
-                                            const std::string&);
+template CLI::Option* addRealOption<double>(CLI::App&, const std::string&, double&, double, double, const std::string&);
 
 std::optional<long long> parseWhole(std::string_view text, long long lo, long long hi) {
   return parseInteger<long long>(text, lo, hi);
@@ -87,8 +86,8 @@ std::optional<double> parseReal(std::string_view text, double lo, double hi) {
 }
 
 std::string wholeRefusal(std::string_view what, std::string_view text, long long lo, long long hi) {
-  return std::string(what) + ": '" + std::string(text) + "' is not a whole number from " + std::to_string(lo) +
-         " to " + std::to_string(hi);
+  return std::string(what) + ": '" + std::string(text) + "' is not a whole number from " + std::to_string(lo) + " to " +
+         std::to_string(hi);
 }
 
 std::string realRefusal(std::string_view what, std::string_view text, double lo, double hi) {
@@ -96,9 +95,7 @@ std::string realRefusal(std::string_view what, std::string_view text, double lo,
          shortReal(hi);
 }
 
-void refuseArgument(const std::string& sentence) {
-  throw CLI::ValidationError(sentence);
-}
+void refuseArgument(const std::string& sentence) { throw CLI::ValidationError(sentence); }
 
 CLI::Option* addUnsignedOption(CLI::App& cmd, const std::string& name, unsigned long long& target,
                                const std::string& help) {

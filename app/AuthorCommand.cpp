@@ -1,14 +1,14 @@
 // `ricochet author`: editor set-up operations on scene files (see AuthorCommand.h).
-#include "app/ErrorOutput.h"
 #include "app/AuthorCommand.h"
+#include "app/ErrorOutput.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "app/Arguments.h"
@@ -16,7 +16,6 @@
 #include "app/ChainLayout.h"
 #include "app/ProgramSetup.h"
 #include "game/GameTypes.h"
-#include "publisher/PublisherTypes.h"
 #include "platform/Platform.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -24,6 +23,7 @@
 #include "platform/core/JsonValue.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneLoader.h"
+#include "publisher/PublisherTypes.h"
 
 namespace rc::app {
 
@@ -42,8 +42,8 @@ struct Operation {
 
 const std::vector<Operation>& operations() {
   static const std::vector<Operation> table = {
-      {"--reset", "Run the editor set-up (reset) of OBJECT's components, or of every component with --all",
-       resetObject, true},
+      {"--reset", "Run the editor set-up (reset) of OBJECT's components, or of every component with --all", resetObject,
+       true},
       {"--layout-chain", "Lay out the Chain on OBJECT between its anchors: its parts, joints and fields", layoutChain,
        false},
   };
@@ -129,8 +129,8 @@ void idsOf(const Value& object, std::set<std::string>& out) {
 void refsIn(const Value& v, std::set<std::string>& out) {
   if (v.isString()) {
     const std::string& s = v.asString();
-    if (s.size() > 1 && s[0] == '#') out.insert(s.substr(1, s.find('/') == std::string::npos ? std::string::npos
-                                                                                             : s.find('/') - 1));
+    if (s.size() > 1 && s[0] == '#')
+      out.insert(s.substr(1, s.find('/') == std::string::npos ? std::string::npos : s.find('/') - 1));
   } else if (v.isArray()) {
     for (const auto& e : v.asArray()) refsIn(e, out);
   } else if (v.isObject()) {
@@ -207,10 +207,8 @@ Json mergeObject(const Json& d, const Value& w0, const Value& w1, int& replaced)
     out = toOrderedJson(own(w1));
     ++replaced;
   }
-  if (kids->empty())
-    out.erase("children");
-  else
-    out["children"] = std::move(*kids);
+  if (kids->empty()) out.erase("children");
+  else out["children"] = std::move(*kids);
   return out;
 }
 
@@ -316,13 +314,14 @@ AuthorOutcome authorScene(const std::string& assets, const std::string& scene, c
       return {1, path.string() + ": not valid JSON: " + e.what(), false};
     }
     Value document = parseJson(text, path.string());
-    std::unique_ptr<Scene> built =
-        engine.loader().buildScene(document, sceneName, engine.project().sceneIndex(sceneName), path.string());
+    std::unique_ptr<Scene> built = engine.loader().buildScene(document, sceneName,
+                                                              engine.project().sceneIndex(sceneName), path.string());
     std::set<std::string> authored;
     for (const auto& r : document.find("objects")->asArray()) idsOf(r, authored);
 
     Value before = stripDocument(engine.loader().writeScene(*built), authored);
-    if (std::string failed = edit(engine, *built, object); !failed.empty()) return {1, path.string() + ": " + failed, false};
+    if (std::string failed = edit(engine, *built, object); !failed.empty())
+      return {1, path.string() + ": " + failed, false};
     Value after = stripDocument(engine.loader().writeScene(*built), authored);
 
     // Objects the operation left alike keep their authored text; the others take the writer's form.
@@ -372,7 +371,8 @@ void addAuthorCommand(CLI::App& program, Action& action) {
   auto o = std::make_shared<Options>();
   o->chosen.assign(operations().size(), false);
   for (size_t i = 0; i < operations().size(); ++i)
-    cmd->add_flag_callback(operations()[i].flag, [o, i] { o->chosen[i] = true; }, operations()[i].help);
+    cmd->add_flag_callback(
+        operations()[i].flag, [o, i] { o->chosen[i] = true; }, operations()[i].help);
   cmd->add_flag("--all", o->all, "Run the operation on every object of the scene (no OBJECT)");
   cmd->add_option("--assets", o->assets, kAssetsHelp)->type_name("DIR");
   cmd->add_option("args", o->positional, "OBJECT SCENE (or SCENE with --all); SCENE is a file or a scene name");
@@ -384,10 +384,12 @@ void addAuthorCommand(CLI::App& program, Action& action) {
   cmd->add_option("--from", level->from, "With --new-level: the level whose scene file NAME starts as a copy of")
       ->type_name("LEVEL")
       ->needs(newLevel);
-  auto* budgetOption =
-      addWholeOption(*cmd, "--budget", *budget, 1, 99, "With --new-level: its shots (default: those of --from's level, else 2)")
-          ->needs(newLevel);
-  cmd->add_option("--title", level->title, "With --new-level: the name players see")->type_name("TEXT")->needs(newLevel);
+  auto* budgetOption = addWholeOption(*cmd, "--budget", *budget, 1, 99,
+                                      "With --new-level: its shots (default: those of --from's level, else 2)")
+                           ->needs(newLevel);
+  cmd->add_option("--title", level->title, "With --new-level: the name players see")
+      ->type_name("TEXT")
+      ->needs(newLevel);
   cmd->add_option("--hint", level->hint, "With --new-level: the line shown while it is played")
       ->type_name("TEXT")
       ->needs(newLevel);

@@ -174,9 +174,10 @@ AuthorOutcome plan(const AuthorNewLevel::Request& r, const fs::path& dir, std::v
   if (!exists) out.push_back({scenePath, sceneText, std::nullopt});
   out.push_back({dataPath, data.dump(1) + "\n", dataSource});
   out.push_back({projectPath, projectText(project), projectSource});  // last: it is what makes the level exist
-  AuthorOutcome told{0, file + ": build index " + std::to_string(after) + ", " + std::to_string(budget) +
-                            (budget == 1 ? " shot" : " shots") + (r.title.empty() ? "" : ", '" + r.title + "'") +
-                            (r.from.empty() ? "" : ", copied from " + r.from),
+  AuthorOutcome told{0,
+                     file + ": build index " + std::to_string(after) + ", " + std::to_string(budget) +
+                         (budget == 1 ? " shot" : " shots") + (r.title.empty() ? "" : ", '" + r.title + "'") +
+                         (r.from.empty() ? "" : ", copied from " + r.from),
                      true};
   return told;
 }

@@ -31,8 +31,7 @@ FreshWorlds::FreshWorlds(LevelWorld& world, int keep) {
     // Nothing may unwind out of here into the caller's code, which this copy must never run.
     try {
       serve(world, fds[1]);
-    } catch (...) {
-    }
+    } catch (...) {}
     _exit(1);
   }
   close(fds[1]);

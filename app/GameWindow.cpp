@@ -94,8 +94,8 @@ GameWindow::Frame GameWindow::frame() const {
 void GameWindow::keepFitted(int strip) {
   if (!window_ || phone_ || fullscreen()) return;
   const Frame f = frame();
-  const bool frameChanged =
-      f.left != fittedFrame_.left || f.right != fittedFrame_.right || f.top != fittedFrame_.top || f.bottom != fittedFrame_.bottom;
+  const bool frameChanged = f.left != fittedFrame_.left || f.right != fittedFrame_.right || f.top != fittedFrame_.top ||
+                            f.bottom != fittedFrame_.bottom;
   // A strip that appears (the console, made at the first frame) is given room once; later changes of its
   // height (the console opened or closed) leave the window as the player has it, and the game letterboxes.
   const bool stripAppeared = fittedStrip_ == 0 && strip > 0;

@@ -97,8 +97,7 @@ struct Window {
 Window windowOf(CountingWorld& w, const Sequence& win, size_t i, int scan) {
   const int at = win[i].frame;
   // Not before the gun first fires, nor so early that the finger would go down before the last release.
-  const int lowest = i == 0 ? LevelWorld::kFirstShotFrame
-                            : win[i - 1].frame + 3 + static_cast<int>(win[i].path.size());
+  const int lowest = i == 0 ? LevelWorld::kFirstShotFrame : win[i - 1].frame + 3 + static_cast<int>(win[i].path.size());
   Window out{at, at, false};
   for (int d = 1; d <= scan; ++d) {
     if (w.play(shifted(win, i, d)).outcome != PlayOutcome::Won) {

@@ -85,8 +85,8 @@ std::vector<std::vector<Vec2>> strokesTo(const LevelWorld& world, Vec2 quietAim,
     for (float x = lo.x + half + stepSize; x < hi.x - half; x += stepSize) {
       // A stroke starting on a HUD button would press it (the sound and restart buttons sit in the view).
       if (!world.reachesTheOpenView({keep(x + half), keep(y)})) continue;
-      strokes.push_back({{keep(x + half), keep(y)}, {keep(x - half), keep(y)}, {keep(x - half), top},
-                         {quietAim.x, top}});
+      strokes.push_back(
+          {{keep(x + half), keep(y)}, {keep(x - half), keep(y)}, {keep(x - half), top}, {quietAim.x, top}});
     }
   return strokes;
 }
@@ -166,8 +166,13 @@ private:
 class Search {
 public:
   Search(const SolveOptions& o, SolverPool& pool, LevelWorld& world, Clock::time_point started)
-      : o_(o), pool_(pool), world_(world), started_(started), limits_{o.maxPlays, started, o.maxSeconds},
-        angles_(directions(o.angleStep)), lastReport_(Clock::now()) {}
+      : o_(o),
+        pool_(pool),
+        world_(world),
+        started_(started),
+        limits_{o.maxPlays, started, o.maxSeconds},
+        angles_(directions(o.angleStep)),
+        lastReport_(Clock::now()) {}
 
   SolveResult run();
 
@@ -176,8 +181,8 @@ private:
   // sequences that go on to the next depth.
   std::vector<Node> playDepth(int depth, const std::vector<Node>& level);
   // The sequences [from, from + count) of the depth's order.
-  std::vector<Sequence> slice(const std::vector<Node>& level, const std::vector<Candidate>& candidates,
-                              size_t from, size_t count) const;
+  std::vector<Sequence> slice(const std::vector<Node>& level, const std::vector<Candidate>& candidates, size_t from,
+                              size_t count) const;
   // After a slice: the depth's first fragile win, if it is in this slice; `end` is pulled in to the bound.
   void noteFragile(const std::vector<Sequence>& sequences, size_t from, size_t& end);
   // After a slice: the frames its plays ran, and those they ran before their last shot.
@@ -217,7 +222,7 @@ SolveResult Search::run() {
   const PlayResult alone = o_.prefix.empty() ? level[0].result : world_.play({});
   swipes_ = swipesOf(world_, alone, o_.swipeStep);
   seen_.insert(level[0].result.signature);
-  int deepest = 0;  // the most shots any played sequence held
+  int deepest = 0;                                                  // the most shots any played sequence held
   if (level[0].result.outcome != PlayOutcome::Open) level.clear();  // the prefix decided the level
   out_.wholeDepth = firstDepth - 1;
   for (int depth = firstDepth; depth <= out_.budget && !level.empty() && !stopped_; ++depth) {
@@ -334,11 +339,11 @@ void Search::report(int depth, bool force) {
   if (!force && Clock::now() - lastReport_ < std::chrono::milliseconds(500)) return;
   lastReport_ = Clock::now();
   char line[200];
-  const std::string best =
-      out_.solved ? std::to_string(out_.shots.size()) + " shot win"
-      : !fragile_.shots.empty() ? std::to_string(fragile_.shots.size()) + " shot win off the margin (looking on)"
-      : fewest_ < 0 ? std::string("nothing yet")
-                    : std::to_string(fewest_) + " enemies left";
+  const std::string best = out_.solved ? std::to_string(out_.shots.size()) + " shot win"
+                           : !fragile_.shots.empty()
+                               ? std::to_string(fragile_.shots.size()) + " shot win off the margin (looking on)"
+                           : fewest_ < 0 ? std::string("nothing yet")
+                                         : std::to_string(fewest_) + " enemies left";
   std::snprintf(line, sizeof line, "solve %s: %ld shots tried (%ld plays), depth %d, best so far: %s, %.1f s",
                 o_.level.c_str(), pool_.shots(), pool_.plays(), depth, best.c_str(), seconds());
   o_.progress(line);
@@ -382,15 +387,16 @@ std::string scenarioFor(const std::string& level, const SolveResult& r) {
       const int k = static_cast<int>(shot.path.size());
       input.push_back({{"frame", shot.frame - k - 1}, {"pointer", "down"}, {"world", world(shot.path[0])}});
       for (int i = 1; i < k; ++i)
-        input.push_back({{"frame", shot.frame - k - 1 + i}, {"pointer", "move"},
+        input.push_back({{"frame", shot.frame - k - 1 + i},
+                         {"pointer", "move"},
                          {"world", world(shot.path[static_cast<size_t>(i)])}});
       input.push_back({{"frame", shot.frame - 1}, {"pointer", "move"}, {"world", at}});
     }
     input.push_back({{"frame", shot.frame}, {"pointer", "up"}, {"world", at}});
   }
   s["input"] = input;
-  s["watch"] = json::array({"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
-                            "#GameOverPanel.active"});
+  s["watch"] = json::array(
+      {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active", "#GameOverPanel.active"});
   return s.dump(1);
 }
 

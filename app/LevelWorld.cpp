@@ -6,10 +6,10 @@
 
 #include "app/ProgramSetup.h"
 #include "game/core/GameManager.h"
+#include "game/core/Jov_CannonController.h"
 #include "game/core/Jov_GameEvents.h"
 #include "game/core/Jov_InGameUI.h"
 #include "game/core/LevelSettle.h"
-#include "game/core/Jov_CannonController.h"
 #include "game/core/Player.h"
 #include "game/core/PlayerControl.h"
 #include "game/core/ShotTrail.h"
@@ -56,14 +56,14 @@ void sign(const SceneObject& o, uint64_t& h) {
 
 }  // namespace
 
-LevelWorld::LevelWorld(const std::string& assetDir, const std::string& level)
-    : settings_(kScratchKind), level_(level) {
+LevelWorld::LevelWorld(const std::string& assetDir, const std::string& level) : settings_(kScratchKind), level_(level) {
   PlatformOptions options;
   options.settingsPath = settings_.file("settings.db");
   engine_ = makeEngine(assetDir, true, {1280, 720}, options);
   // Nothing of a solver's world is kept, and a world may be forked (FreshWorlds): no open database.
   if (auto* store = engine_->service<SettingsStore>()) store->keepInMemory();
-  if (engine_->project().sceneIndex(level) < 0) throw std::runtime_error("no scene named '" + level + "' in the scene list");
+  if (engine_->project().sceneIndex(level) < 0)
+    throw std::runtime_error("no scene named '" + level + "' in the scene list");
   restart();
   GameManager* gm = engine_->findObjectOfType<GameManager>();
   // The standard gun, or a cannon variant: either way shots leave along the line from its pivot to the finger.
@@ -137,7 +137,7 @@ struct LevelWorld::Play {
   int frame = 0;       // the last frame played
   size_t next = 0;     // the first shot not yet released
   int restFrames = 0;
-  bool over = false;   // the outcome, or the settling, ended the play
+  bool over = false;  // the outcome, or the settling, ended the play
   Camera* camera = nullptr;
   PlayResult result;
 };
@@ -150,10 +150,12 @@ void LevelWorld::startPlay() {
   Play* p = play_.get();
   Engine* e = engine_.get();
   Jov_GameEvents::OnGameComplete.connect(this, [p, e](const void*, const void*) {
-    if (p->raised == PlayOutcome::Open) p->raised = PlayOutcome::Won, p->raisedFrame = static_cast<int>(e->frameCount());
+    if (p->raised == PlayOutcome::Open)
+      p->raised = PlayOutcome::Won, p->raisedFrame = static_cast<int>(e->frameCount());
   });
   Jov_GameEvents::OnGameOver.connect(this, [p, e](const void*, const void*) {
-    if (p->raised == PlayOutcome::Open) p->raised = PlayOutcome::Lost, p->raisedFrame = static_cast<int>(e->frameCount());
+    if (p->raised == PlayOutcome::Open)
+      p->raised = PlayOutcome::Lost, p->raisedFrame = static_cast<int>(e->frameCount());
   });
   p->firstFrame = static_cast<int>(e->frameCount()) + 1;
   p->camera = Camera::main(*e);

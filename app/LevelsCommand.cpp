@@ -61,8 +61,9 @@ int runLevels(const std::string& given) {
 
 void addLevelsCommand(CLI::App& program, Action& action) {
   auto* cmd = program.add_subcommand(
-      "levels", "List the build list: each scene's index and name, its budget of shots, the solver's best (par) "
-                "and the name players see");
+      "levels",
+      "List the build list: each scene's index and name, its budget of shots, the solver's best (par) "
+      "and the name players see");
   auto assets = std::make_shared<std::string>();
   cmd->add_option("--assets", *assets, kAssetsHelp)->type_name("DIR");
   cmd->callback([&action, assets] { action = [assets] { return runLevels(*assets); }; });

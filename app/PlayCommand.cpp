@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/ErrorOutput.h"
 #include "app/Arguments.h"
+#include "app/ErrorOutput.h"
 #include "app/ProgramSetup.h"
 #include "app/SceneWatcher.h"
 #include "app/SessionLogFile.h"
@@ -92,21 +92,27 @@ void addPlayCommand(CLI::App& program, Action& action) {
   auto assets = std::make_shared<std::string>();
   auto scene = std::make_shared<std::string>();
   auto hostConfig = std::make_shared<std::string>();
-  cmd->add_option("--scene", *scene, "Scene to start with (a name in the project's scene list)")
-      ->type_name("NAME");
+  cmd->add_option("--scene", *scene, "Scene to start with (a name in the project's scene list)")->type_name("NAME");
   cmd->add_option("--assets", *assets, kAssetsHelp)->type_name("DIR");
   auto record = std::make_shared<std::string>();
-  cmd->add_option("--host-config", *hostConfig, "Simulated host activity set-up (JSON; default: every method, videos pay)");
-  cmd->add_option("--record", *record, "Record the session (input, host messages, frame times) to FILE, a scenario "
-                                        "that `run` and `replay` play")->type_name("FILE");
+  cmd->add_option("--host-config", *hostConfig,
+                  "Simulated host activity set-up (JSON; default: every method, videos pay)");
+  cmd->add_option("--record", *record,
+                  "Record the session (input, host messages, frame times) to FILE, a scenario "
+                  "that `run` and `replay` play")
+      ->type_name("FILE");
   auto extras = std::make_shared<WindowExtras>();
-  cmd->add_flag("--fullscreen", extras->fullscreen, "Start in fullscreen (F11 switches between fullscreen and a window)");
+  cmd->add_flag("--fullscreen", extras->fullscreen,
+                "Start in fullscreen (F11 switches between fullscreen and a window)");
   cmd->add_flag("--watch", extras->watch, "Reload the scene when its file, or a template or sprite it uses, changes");
-  cmd->add_option("--state-out", extras->statePath, "Write a line of what the game shows after every frame to FILE "
-                                             "(frame, scene, level time, the --state-watch values), for a driver "
-                                             "of the window to wait on")->type_name("FILE");
-  cmd->add_option("--state-watch", extras->stateWatch, "Values for --state-out, named as a scenario's watches "
-                                                 "(#Object.active, #Object.Type.field, Type.field)")
+  cmd->add_option("--state-out", extras->statePath,
+                  "Write a line of what the game shows after every frame to FILE "
+                  "(frame, scene, level time, the --state-watch values), for a driver "
+                  "of the window to wait on")
+      ->type_name("FILE");
+  cmd->add_option("--state-watch", extras->stateWatch,
+                  "Values for --state-out, named as a scenario's watches "
+                  "(#Object.active, #Object.Type.field, Type.field)")
       ->type_name("NAME");
   cmd->callback([&action, assets, scene, hostConfig, record, extras] {
     if (extras->watch && !record->empty())

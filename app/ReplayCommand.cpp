@@ -1,7 +1,7 @@
 // `ricochet replay FILE`: a recording of `ricochet play --record` played in a window at its recorded pace. The
 // replay never touches the player's settings: it starts from the recorded ones in a file of its own.
-#include <CLI/CLI.hpp>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <memory>
@@ -9,8 +9,8 @@
 
 #include "app/ErrorOutput.h"
 #include "app/ProgramSetup.h"
-#include "app/ScratchFolder.h"
 #include "app/ScenarioRunner.h"
+#include "app/ScratchFolder.h"
 #include "app/SessionLogFile.h"
 #include "app/Subcommand.h"
 #include "app/WindowSession.h"

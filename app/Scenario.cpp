@@ -36,7 +36,7 @@ long long wholeNumber(const json& j, long long low, long long high, const std::s
   }
   if (!inRange)
     throw UnusableScenario(where + ": a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
-                   (j.is_number() ? ", not " + j.dump() : std::string()));
+                           (j.is_number() ? ", not " + j.dump() : std::string()));
   return n;
 }
 
@@ -103,8 +103,8 @@ void readFrameTimes(const json& j, const std::string& source, Scenario& s) {
   }
   if (!j.contains("frames")) s.frames = static_cast<int>(s.frameTimes.size());
   if (static_cast<size_t>(s.frames) != s.frameTimes.size())
-    throw UnusableScenario(source + ": frameTimes holds " + std::to_string(s.frameTimes.size()) + " frames but frames is " +
-                   std::to_string(s.frames) + " (a truncated recording?)");
+    throw UnusableScenario(source + ": frameTimes holds " + std::to_string(s.frameTimes.size()) +
+                           " frames but frames is " + std::to_string(s.frames) + " (a truncated recording?)");
 }
 
 // The scenario's "version", "recorded", "scene", "frames", "dt" and "frameTimes": what is played, how long, at
@@ -114,7 +114,7 @@ void readTiming(const json& j, const std::string& source, Scenario& s) {
     const long long version = wholeNumber(j["version"], 1, LLONG_MAX, source + ": version");
     if (version > kScenarioVersion)
       throw UnusableScenario(source + ": made by a newer build of ricochet (version " + std::to_string(version) +
-                     "; this build reads versions up to " + std::to_string(kScenarioVersion) + ")");
+                             "; this build reads versions up to " + std::to_string(kScenarioVersion) + ")");
     s.version = static_cast<int>(version);
   }
   if (j.contains("recorded") && !j["recorded"].is_string()) throw UnusableScenario(source + ": recorded: a text");
@@ -168,14 +168,14 @@ void readStart(const json& j, const std::string& source, Scenario& s) {
   if (j.contains("seed")) {
     if (!j["seed"].is_number_unsigned())
       throw UnusableScenario(source + ": seed: a whole number from 0 to " + std::to_string(UINT64_MAX) +
-                     (j["seed"].is_number() ? ", not " + j["seed"].dump() : std::string()));
+                             (j["seed"].is_number() ? ", not " + j["seed"].dump() : std::string()));
     s.seed = j["seed"].get<uint64_t>();
   }
   if (j.contains("settings")) {
     if (!j["settings"].is_object()) throw UnusableScenario(source + ": settings: an object of whole numbers");
     for (auto it = j["settings"].begin(); it != j["settings"].end(); ++it) {
-      s.settings[it.key()] =
-          static_cast<int>(wholeNumber(it.value(), INT_MIN, INT_MAX, source + ": settings." + it.key()));
+      s.settings[it.key()] = static_cast<int>(
+          wholeNumber(it.value(), INT_MIN, INT_MAX, source + ": settings." + it.key()));
     }
   }
 }
@@ -256,10 +256,10 @@ InputEvent readEvent(const json& e, const std::string& where, const Scenario& s,
   // something else, so it is refused rather than sorted.
   if (s.version > 0 && !s.input.empty() && ev.frame < s.input.back().frame)
     throw UnusableScenario(where + ": frame " + std::to_string(ev.frame) + " comes after frame " +
-                   std::to_string(s.input.back().frame) + "; a recording's events are in frame order");
+                           std::to_string(s.input.back().frame) + "; a recording's events are in frame order");
   if (ev.frame > s.frames && recording)
     throw UnusableScenario(where + ": frame " + std::to_string(ev.frame) + " lies after the recording's last frame " +
-                   std::to_string(s.frames));
+                           std::to_string(s.frames));
   int kinds = e.contains("pointer") + e.contains("click") + e.contains("keys") + e.contains("message");
   if (kinds != 1) throw UnusableScenario(where + ": exactly one of pointer, click, keys, message");
   if (e.contains("pointer")) {
@@ -309,8 +309,9 @@ Scenario parseScenario(const std::string& text, const std::string& source) {
     throw UnusableScenario(source + ": not valid JSON: " + e.what());
   }
   if (!j.is_object()) throw UnusableScenario(source + ": a scenario is a JSON object");
-  onlyKeys(j, {"version", "recorded", "scene", "frames", "dt", "frameTimes", "seed", "settings", "host", "input",
-               "watch", "bodies", "final"},
+  onlyKeys(j,
+           {"version", "recorded", "scene", "frames", "dt", "frameTimes", "seed", "settings", "host", "input", "watch",
+            "bodies", "final"},
            source);
   Scenario s;
   // The default host implements the contract's methods and answers only the service queries, as a phone's

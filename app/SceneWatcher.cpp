@@ -1,6 +1,6 @@
 // `ricochet play --watch`: the active scene reloaded when its files change (see SceneWatcher.h).
-#include "app/ErrorOutput.h"
 #include "app/SceneWatcher.h"
+#include "app/ErrorOutput.h"
 
 #include <cstdio>
 #include <fstream>

@@ -39,7 +39,8 @@ ScratchFolder::ScratchFolder(const std::string& kind) {
   // planted link among them) is never used.
   std::string name = (tmp / (prefix(kind, ::getpid()) + "XXXXXX")).string();
   if (!::mkdtemp(name.data()))
-    throw std::filesystem::filesystem_error("cannot make a scratch folder", name, std::error_code(errno, std::generic_category()));
+    throw std::filesystem::filesystem_error("cannot make a scratch folder", name,
+                                            std::error_code(errno, std::generic_category()));
   dir_ = name;
 }
 

@@ -132,7 +132,8 @@ SettingsKillTrials::Verdict SettingsKillTrials::check(const std::string& path,
   for (const auto& state : allowed)
     if (held == state) return Verdict::Ok;
   problems.push_back(path + ": holds neither what the last reported commit left (" +
-                     (allowed.empty() ? std::string("-") : describe(held, allowed.front())) + ") nor what the one under way would");
+                     (allowed.empty() ? std::string("-") : describe(held, allowed.front())) +
+                     ") nor what the one under way would");
   return Verdict::Lost;
 }
 
@@ -163,8 +164,7 @@ KillTrialReport SettingsKillTrials::run(int trials, void (*progress)(const KillT
     std::this_thread::sleep_for(delay);
     // A random moment, then the next one at which the writer is committing (not opening, not between commits).
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (shared->inCommit.load() == 0 && shared->failed.load() == 0 && std::chrono::steady_clock::now() < giveUp) {
-    }
+    while (shared->inCommit.load() == 0 && shared->failed.load() == 0 && std::chrono::steady_clock::now() < giveUp) {}
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

@@ -17,8 +17,8 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/render/RenderBackends.h"
+#include "platform/store/SettingsStore.h"
 
 namespace rc::app {
 
@@ -39,8 +39,8 @@ struct ShotOptions {
   int width = 1280, height = 720;
   bool strict = false;
   std::vector<std::pair<std::string, int>> settings;  // KEY=N, put into a fresh settings store before the scene loads
-  std::vector<Tap> taps;      // X,Y@FRAME: a finger down on the world point two frames before FRAME, up at it
-  std::vector<Send> sends;    // OBJECT:METHOD@FRAME: a message by name just before FRAME runs
+  std::vector<Tap> taps;    // X,Y@FRAME: a finger down on the world point two frames before FRAME, up at it
+  std::vector<Send> sends;  // OBJECT:METHOD@FRAME: a message by name just before FRAME runs
 };
 
 constexpr const char* kWho = "ricochet shot";
@@ -69,8 +69,10 @@ Tap parseTap(const std::string& s) {
     frame = parseWhole(v.substr(at + 1), 3, kMaxFrames);
   }
   if (!x || !y || !frame)
-    refuseArgument("--tap '" + s + "': expected X,Y@FRAME, X and Y world coordinates from -1e9 to 1e9 and FRAME a "
-                   "whole number from 3 to " + std::to_string(kMaxFrames));
+    refuseArgument("--tap '" + s +
+                   "': expected X,Y@FRAME, X and Y world coordinates from -1e9 to 1e9 and FRAME a "
+                   "whole number from 3 to " +
+                   std::to_string(kMaxFrames));
   return {static_cast<int>(*frame), {static_cast<float>(*x), static_cast<float>(*y)}};
 }
 
@@ -80,8 +82,10 @@ Send parseSend(const std::string& s) {
   if (colon != std::string::npos && at != std::string::npos && colon > 0 && at > colon + 1)
     frame = parseWhole(std::string_view(s).substr(at + 1), 1, kMaxFrames);
   if (!frame)
-    refuseArgument("--send '" + s + "': expected OBJECT:METHOD@FRAME, both names given and FRAME a whole number "
-                   "from 1 to " + std::to_string(kMaxFrames));
+    refuseArgument("--send '" + s +
+                   "': expected OBJECT:METHOD@FRAME, both names given and FRAME a whole number "
+                   "from 1 to " +
+                   std::to_string(kMaxFrames));
   return {static_cast<int>(*frame), s.substr(0, colon), s.substr(colon + 1, at - colon - 1)};
 }
 
@@ -209,14 +213,13 @@ void addShotCommand(CLI::App& program, Action& action) {
       ->type_name("NAME")
       ->required();
   addWholeOption(*cmd, "--frames", o->frames, 1, kMaxFrames, "Frames to run before the picture (default 1)");
-  cmd->add_option("--out", o->out, "PNG file to write (its name ends in .png)")
-      ->type_name("FILE")
-      ->required();
+  cmd->add_option("--out", o->out, "PNG file to write (its name ends in .png)")->type_name("FILE")->required();
   addWholeOption(*cmd, "--width", o->width, 16, 8192, "Picture width in pixels (default 1280)");
   addWholeOption(*cmd, "--height", o->height, 16, 8192, "Picture height in pixels (default 720)");
   cmd->add_option("--assets", o->assets, kAssetsHelp)->type_name("DIR");
-  cmd->add_flag("--strict", o->strict, "Fail (exit 1, no picture) when a sprite is missing or broken; without it "
-                                       "that is a warning");
+  cmd->add_flag("--strict", o->strict,
+                "Fail (exit 1, no picture) when a sprite is missing or broken; without it "
+                "that is a warning");
   // Each repeatable value is parsed as it is read, into the list it fills.
   auto repeatable = [&](const char* name, auto parse, auto& list, const char* type, const char* help) {
     cmd->add_option(
@@ -229,7 +232,8 @@ void addShotCommand(CLI::App& program, Action& action) {
         ->type_name(type)
         ->take_all();  // every use of the option, not only the last
   };
-  repeatable("--setting", parseSetting, o->settings, "KEY=N", "KEY=N put into a fresh settings store first (repeatable)");
+  repeatable("--setting", parseSetting, o->settings, "KEY=N",
+             "KEY=N put into a fresh settings store first (repeatable)");
   repeatable("--tap", parseTap, o->taps, "X,Y@FRAME",
              "X,Y@FRAME: a tap on a world point, pressed two frames before FRAME and released at it (repeatable)");
   repeatable("--send", parseSend, o->sends, "OBJECT:METHOD@FRAME",

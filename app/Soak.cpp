@@ -32,7 +32,8 @@ public:
     } else if (entry.level == LogLevel::Warning) {
       ++warnings;
       std::lock_guard<std::mutex> lock(mutex);
-      if (firstWarnings.size() < 10) firstWarnings.push_back("frame " + std::to_string(frame.load()) + ": " + entry.text);
+      if (firstWarnings.size() < 10)
+        firstWarnings.push_back("frame " + std::to_string(frame.load()) + ": " + entry.text);
     }
   }
   std::atomic<int64_t> errors{0}, warnings{0}, frame{0};
@@ -60,7 +61,7 @@ void operationsOf(Engine& engine, const SceneObject& o, std::vector<Operation>& 
 // One soak's play: the engine on its simulated host, the random input it is fed and what it counts. The steps
 // of a frame draw from the soak's random source in a fixed order, so that a seed replays the same soak.
 class SoakPlay {
- public:
+public:
   SoakPlay(const std::string& assetDir, uint64_t& random) : random_(random) {
     options_.settingsPath = folder_.file("settings.db");
     Log::addSink(log_);
@@ -85,7 +86,7 @@ class SoakPlay {
     return report_;
   }
 
- private:
+private:
   uint64_t rnd() {  // splitmix64
     uint64_t z = (random_ += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;

@@ -1,8 +1,8 @@
 // `ricochet soak [--frames N] [--seed S] [--max-growth PCT]`: long random play, headless (Soak.h).
 // `ricochet soak --settings N`: N settings kill trials (SettingsKillTrials.h).
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -19,10 +19,11 @@ namespace rc::app {
 namespace {
 
 void printSoak(const char* what, const SoakReport& r) {
-  std::printf("%s: frames %lld, scene loads %d, errors %lld, warnings %lld, rss start %ld KiB, warm %ld KiB, now %ld KiB "
-              "(%+.1f %%)\n",
-              what, static_cast<long long>(r.frames), r.sceneLoads, static_cast<long long>(r.errors),
-              static_cast<long long>(r.warnings), r.rssStartKb, r.rssWarmKb, r.rssEndKb, r.memoryGrowthPercent());
+  std::printf(
+      "%s: frames %lld, scene loads %d, errors %lld, warnings %lld, rss start %ld KiB, warm %ld KiB, now %ld KiB "
+      "(%+.1f %%)\n",
+      what, static_cast<long long>(r.frames), r.sceneLoads, static_cast<long long>(r.errors),
+      static_cast<long long>(r.warnings), r.rssStartKb, r.rssWarmKb, r.rssEndKb, r.memoryGrowthPercent());
   std::fflush(stdout);
 }
 
@@ -33,11 +34,13 @@ int runSoak(const std::string& assets, long long frames, unsigned long long seed
   Soak soak(dir, seed);
   SoakReport r = soak.run(frames, [](const SoakReport& p) { printSoak("soak", p); });
   printSoak("soak done", r);
-  std::printf("input: presses %lld, drags %lld, widget clicks %lld on %zu of the %zu widgets seen, keys %lld, host messages %lld, "
-              "host calls %lld\n",
-              static_cast<long long>(r.presses), static_cast<long long>(r.drags), static_cast<long long>(r.clicks),
-              r.widgetsClicked.size(), r.widgetsSeen.size(), static_cast<long long>(r.keys), static_cast<long long>(r.messages),
-              static_cast<long long>(r.hostCalls));
+  std::printf(
+      "input: presses %lld, drags %lld, widget clicks %lld on %zu of the %zu widgets seen, keys %lld, host messages "
+      "%lld, "
+      "host calls %lld\n",
+      static_cast<long long>(r.presses), static_cast<long long>(r.drags), static_cast<long long>(r.clicks),
+      r.widgetsClicked.size(), r.widgetsSeen.size(), static_cast<long long>(r.keys), static_cast<long long>(r.messages),
+      static_cast<long long>(r.hostCalls));
   std::printf("scene loads:");
   for (const auto& [name, n] : r.loadsByScene) std::printf(" %s %d", name.c_str(), n);
   std::printf("\nframes by scene:");
@@ -76,7 +79,8 @@ int runKillTrials(int trials, unsigned long long seed) {
 }  // namespace
 
 void addSoakCommand(CLI::App& program, Action& action) {
-  auto* cmd = program.add_subcommand("soak", "Random play over every scene, or settings kill trials (docs/reliability.md)");
+  auto* cmd = program.add_subcommand("soak",
+                                     "Random play over every scene, or settings kill trials (docs/reliability.md)");
   struct Options {
     std::string assets;
     long long frames = 100000;

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "app/Arguments.h"
+#include "app/ErrorOutput.h"
 #include "app/LevelRating.h"
 #include "app/LevelSolver.h"
-#include "app/ErrorOutput.h"
 #include "app/ProgramSetup.h"
 #include "app/Subcommand.h"
 #include "platform/core/FileWrite.h"
@@ -90,8 +90,8 @@ int runSolve(const SolveArgs& a) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", r.seconds);
     printError("ricochet solve", Error("NOT SOLVED within a budget of " + std::to_string(r.budget) + " shots (" +
-                                       (r.exhausted ? "every sequence tried" : "stopped by the search limits") +
-                                       "; " + std::to_string(r.plays) + " plays, " + seconds + " s)")
+                                       (r.exhausted ? "every sequence tried" : "stopped by the search limits") + "; " +
+                                       std::to_string(r.plays) + " plays, " + seconds + " s)")
                                      .under(a.level));
     return 1;
   }
@@ -100,20 +100,24 @@ int runSolve(const SolveArgs& a) {
     printError("ricochet solve", written.error());
     return 1;
   }
-  std::fprintf(stderr, "ricochet solve: %s: solved with %zu of %d shots, panel at frame %d; %ld plays, "
+  std::fprintf(stderr,
+               "ricochet solve: %s: solved with %zu of %d shots, panel at frame %d; %ld plays, "
                "%ld shots, %ld wins played again in fresh worlds, %.1f s\n",
-               a.level.c_str(), r.shots.size(), r.levelBudget, r.play.endFrame, r.plays,
-               r.shotsSimulated, r.winsChecked, r.seconds);
+               a.level.c_str(), r.shots.size(), r.levelBudget, r.play.endFrame, r.plays, r.shotsSimulated,
+               r.winsChecked, r.seconds);
   if (o.aimMargin > 0) {
     if (r.holdsMargin)
       std::fprintf(stderr, "ricochet solve: %s: the win holds with its aims %.2f off\n", a.level.c_str(), o.aimMargin);
     else if (r.marginSearchCut)
-      std::fprintf(stderr, "ricochet solve: %s: this win does not hold with its aims %.2f off, and none of the %ld "
+      std::fprintf(stderr,
+                   "ricochet solve: %s: this win does not hold with its aims %.2f off, and none of the %ld "
                    "sequences of as many shots played after it does (the rest of them untried: --margin-plays)\n",
                    a.level.c_str(), o.aimMargin, r.marginSearched);
     else
-      std::fprintf(stderr, "ricochet solve: %s: no win of the fewest shots holds with its aims %.2f off (every "
-                   "sequence of as many shots tried); this one does not\n", a.level.c_str(), o.aimMargin);
+      std::fprintf(stderr,
+                   "ricochet solve: %s: no win of the fewest shots holds with its aims %.2f off (every "
+                   "sequence of as many shots tried); this one does not\n",
+                   a.level.c_str(), o.aimMargin);
   }
   return 0;
 }
@@ -150,7 +154,11 @@ void addSolveCommand(CLI::App& program, Action& action) {
                  "Once a win of the fewest shots that misses the margin is found, play at most this many further "
                  "sequences of as many shots for one that holds (default 3000; -1: all of them)");
   cmd->add_option(
-         "--waits", [a](const CLI::results_t& r) { a->waits = parseWaits(r.front()); return true; },
+         "--waits",
+         [a](const CLI::results_t& r) {
+           a->waits = parseWaits(r.front());
+           return true;
+         },
          "Frames to wait before a release while the level moves (default 0,45,120)")
       ->type_name("F,F,...")
       ->expected(1);

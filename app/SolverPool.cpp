@@ -82,8 +82,7 @@ std::string playRound(LevelWorld* world, const std::string& worldError, const st
       shared.shots.fetch_add(static_cast<long>(seq.size()));
       if (judged.check == Check::Holds) {
         uint64_t b = shared.bestWin.load();
-        while (i < b && !shared.bestWin.compare_exchange_weak(b, i)) {
-        }
+        while (i < b && !shared.bestWin.compare_exchange_weak(b, i)) {}
       }
     }
   } catch (const std::exception& e) {
@@ -163,8 +162,7 @@ void SolverPool::stopWorkers() {
   for (Worker& w : workers_) {
     if (w.pid <= 0) continue;
     int status = 0;
-    while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {}
     w.pid = -1;
   }
   workers_.clear();
@@ -176,8 +174,7 @@ void SolverPool::lost(Worker& w, const std::string& why) {
   w.alive = false;
   int status = 0;
   pid_t r;
-  while ((r = waitpid(w.pid, &status, 0)) < 0 && errno == EINTR) {
-  }
+  while ((r = waitpid(w.pid, &status, 0)) < 0 && errno == EINTR) {}
   const std::string how = r == w.pid ? describeExit(status) : "is gone";
   LevelWorld::removeSettingsLeftBy(w.pid);  // a killed worker could not remove its worlds' folders
   w.pid = -1;

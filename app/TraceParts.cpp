@@ -54,7 +54,9 @@ json timingJson(const std::vector<double>& frameMs, const std::vector<int64_t>& 
       total += a;
       worst = std::max(worst, a);
     }
-    t["allocationsPerFrame"] = allocations.empty() ? 0.0 : static_cast<double>(total) / static_cast<double>(allocations.size());
+    t["allocationsPerFrame"] = allocations.empty()
+                                   ? 0.0
+                                   : static_cast<double>(total) / static_cast<double>(allocations.size());
     t["worstFrameAllocations"] = worst;
   } else {
     t["allocationsPerFrame"] = nullptr;
@@ -80,8 +82,9 @@ std::vector<std::string> bodyDifferences(const json& recorded, const json& repla
     out.push_back("the recording ends with " + std::to_string(recorded.size()) + " bodies, the replay with " +
                   std::to_string(replayed.size()));
   for (size_t i = 0; i < std::min(recorded.size(), replayed.size()) && out.size() < 5; ++i)
-    if (recorded[i] != replayed[i]) out.push_back("body " + std::to_string(i) + ": recorded " + recorded[i].dump() +
-                                                  ", replayed " + replayed[i].dump());
+    if (recorded[i] != replayed[i])
+      out.push_back("body " + std::to_string(i) + ": recorded " + recorded[i].dump() + ", replayed " +
+                    replayed[i].dump());
   return out;
 }
 
@@ -114,6 +117,5 @@ std::vector<std::string> hostDifferences(const json& recorded, const json& repla
 
 std::string bodySnapshot(Engine& engine) { return bodiesJson(engine).dump(); }
 std::string hostCallSnapshot(Engine& engine) { return hostCallsJson(engine).dump(); }
-
 
 }  // namespace rc::app

@@ -59,7 +59,8 @@ json readWatch(Engine& engine, const std::string& key, std::vector<std::string>&
       if (!c->destroyed() && engine.types().typeOf(*c) == t) {
         bool found = false;
         json v = fieldValue(engine, *c, what.substr(dot2 + 1), found);
-        if (!found) errors.push_back("watch '" + key + "': " + t->name + " has no field '" + what.substr(dot2 + 1) + "'");
+        if (!found)
+          errors.push_back("watch '" + key + "': " + t->name + " has no field '" + what.substr(dot2 + 1) + "'");
         return v;
       }
     return nullptr;

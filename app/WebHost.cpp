@@ -14,9 +14,9 @@ EM_JS(int, ricochet_web_host_call, (const char* method, int count, const char* a
   if (!host) return 1;
   var name = UTF8ToString(method);
   var f = host[name];
-  if (typeof f !== 'function') return 2;
+  if (typeof f != = 'function') return 2;
   var args = [];
-  var given = [a0, a1, a2];
+  var given = [ a0, a1, a2 ];
   for (var i = 0; i < count; ++i) args.push(UTF8ToString(given[i]));
   try {
     f.apply(host, args);

@@ -26,8 +26,12 @@
 // next call). The page's pre.js defines it.
 EM_JS(void, ricochet_web_persist, (), { Module['ricochetPersist'](); });
 // Tells the page the game has drawn its first frame, and that it ended (with its exit status).
-EM_JS(void, ricochet_web_started, (), { if (Module['ricochetStarted']) Module['ricochetStarted'](); });
-EM_JS(void, ricochet_web_ended, (int status), { if (Module['ricochetEnded']) Module['ricochetEnded'](status); });
+EM_JS(void, ricochet_web_started, (), {
+  if (Module['ricochetStarted']) Module['ricochetStarted']();
+});
+EM_JS(void, ricochet_web_ended, (int status), {
+  if (Module['ricochetEnded']) Module['ricochetEnded'](status);
+});
 
 // app/web/library.js: links the emscripten helpers SDL's JavaScript calls.
 extern "C" void ricochet_web_keep_sdl_helpers();
@@ -53,7 +57,7 @@ struct WebGame {
   std::unique_ptr<rc::app::WindowSession> session;
   std::string persisted;  // settingsStamp() when the folder was last written back
   bool started = false;
-  std::string answer;     // the last probe's answer, which the page reads before its next call
+  std::string answer;           // the last probe's answer, which the page reads before its next call
   std::vector<double> frameMs;  // each frame's time in the session since the page last took them (bounded)
 };
 
@@ -108,7 +112,8 @@ EMSCRIPTEN_KEEPALIVE const char* ricochet_web_state() {
   rc::Engine* engine = runningEngine();
   if (!engine) return answer(nullptr);
   rc::Vec2 screen = engine->screenSize();
-  return answer({{"scene", engine->activeSceneName()}, {"frame", engine->frameCount()}, {"screen", {screen.x, screen.y}}});
+  return answer(
+      {{"scene", engine->activeSceneName()}, {"frame", engine->frameCount()}, {"screen", {screen.x, screen.y}}});
 }
 
 // The time each frame took in the session (its events, the engine's frame and the draw), in milliseconds, since

@@ -1,6 +1,6 @@
 // The game in a real window, mouse or finger as the pointer, at the display's rate.
-#include "app/ErrorOutput.h"
 #include "app/WindowSession.h"
+#include "app/ErrorOutput.h"
 
 #include <SDL.h>
 
@@ -104,7 +104,7 @@ namespace {
 // Each step runs on the main thread; frame() only after init() succeeded.
 // The session's parts and steps; WindowSession (the header's) is its face.
 class SessionParts {
- public:
+public:
   explicit SessionParts(const WindowSessionOptions& options)
       : options_(options), record_(options.record.get()), replay_(options.replay.get()) {}
 
@@ -128,7 +128,7 @@ class SessionParts {
   // The session's exit status: the replay's problems printed, the recording written, the engine gone.
   int cleanup();
 
- private:
+private:
   bool openEngine();
   void attachHost();
   bool openWindow();
@@ -147,8 +147,7 @@ class SessionParts {
 
   // The strip below the game (the desktop host's console), in window units; a phone has none.
   int stripHeight() const {
-    return graphics_ && graphics_->strip() && !options_.phone ? static_cast<int>(graphics_->strip()->stripHeight())
-                                                                : 0;
+    return graphics_ && graphics_->strip() && !options_.phone ? static_cast<int>(graphics_->strip()->stripHeight()) : 0;
   }
 
   const WindowSessionOptions& options_;
@@ -203,7 +202,8 @@ bool SessionParts::openEngine() {
   }
   // SDL falls back to a driver that shows nothing when the display it was given does not answer: a window nobody
   // can see is refused, unless that driver was asked for.
-  if (const char* driver = SDL_GetCurrentVideoDriver(); !std::getenv("SDL_VIDEODRIVER") && driver &&
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      !std::getenv("SDL_VIDEODRIVER") && driver &&
       (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
     printError(options_.command, Error(std::string("no display to open a window on (the display named by DISPLAY or "
                                                    "WAYLAND_DISPLAY does not answer; SDL fell back to its '") +

@@ -40,12 +40,14 @@ int main(int argc, char** argv) {
   program.require_subcommand(0, 1);
   program.fallthrough();  // -v and --version after the subcommand's name too
   bool verbose = false;
-  program.add_flag("-v,--verbose", verbose, "Show the game's log on standard error (play and replay also keep it "
-                                            "in $XDG_STATE_HOME/ricochet/ricochet.log)");
+  program.add_flag("-v,--verbose", verbose,
+                   "Show the game's log on standard error (play and replay also keep it "
+                   "in $XDG_STATE_HOME/ricochet/ricochet.log)");
   program.set_version_flag("--version", versionText(), "Print the program's version (and its commit) and exit");
-  program.footer("Assets: --assets DIR, else $RICOCHET_ASSETS, else the data installed or copied beside the "
-                 "program, else ./assets. Exit status: 0 done, 1 a file missing, bad or not written (or the run "
-                 "failed), 2 a usage error or an unknown level.");
+  program.footer(
+      "Assets: --assets DIR, else $RICOCHET_ASSETS, else the data installed or copied beside the "
+      "program, else ./assets. Exit status: 0 done, 1 a file missing, bad or not written (or the run "
+      "failed), 2 a usage error or an unknown level.");
   rc::app::Action action;
   rc::app::addPlayCommand(program, action);
   rc::app::addShotCommand(program, action);

@@ -79,12 +79,13 @@ void BM_LevelSteadyFrameAllocations(benchmark::State& state, std::string level, 
     countedFrame(*game->engine, counted);
     ++frames;
   }
-  state.counters["allocs_per_frame"] =
-      counted.frames ? static_cast<double>(counted.allocations) / static_cast<double>(counted.frames) : 0;
+  state.counters["allocs_per_frame"] = counted.frames ? static_cast<double>(counted.allocations) /
+                                                            static_cast<double>(counted.frames)
+                                                      : 0;
   state.counters["worst_frame_allocs"] = static_cast<double>(counted.worst);
   state.SetLabel(level + (mode == Steady::Drawn      ? " software renderer"
-                           : mode == Steady::AfterWin ? " headless, after its win"
-                                                      : " headless"));
+                          : mode == Steady::AfterWin ? " headless, after its win"
+                                                     : " headless"));
 }
 
 // Each shipped level's win scenario (tests/scenarios/levelN-win.json) through the scenario runner with
@@ -101,8 +102,8 @@ void BM_ScenarioTiming(benchmark::State& state, std::string level) {
   options.timing = true;
   nlohmann::json timing;
   for (auto _ : state) {
-    rc::app::ScenarioOutcome out =
-        rc::app::runScenario(text.str(), file, std::string(RICOCHET_SOURCE_DIR) + "/assets", options);
+    rc::app::ScenarioOutcome out = rc::app::runScenario(text.str(), file, std::string(RICOCHET_SOURCE_DIR) + "/assets",
+                                                        options);
     if (out.exitStatus != 0) {
       state.SkipWithError(out.message.c_str());
       return;
@@ -120,8 +121,9 @@ void BM_ScenarioTiming(benchmark::State& state, std::string level) {
 const bool kRegistered = [] {
   for (const std::string& level : shippedLevels()) {
     for (bool drawn : {false, true})
-      benchmark::RegisterBenchmark(("BM_LevelSteadyFrameAllocations/" + level + (drawn ? "/drawn" : "/headless")).c_str(),
-                                   BM_LevelSteadyFrameAllocations, level, drawn ? Steady::Drawn : Steady::Headless)
+      benchmark::RegisterBenchmark(
+          ("BM_LevelSteadyFrameAllocations/" + level + (drawn ? "/drawn" : "/headless")).c_str(),
+          BM_LevelSteadyFrameAllocations, level, drawn ? Steady::Drawn : Steady::Headless)
           ->Unit(benchmark::kMicrosecond);
     if (!winScenario(level).empty())
       benchmark::RegisterBenchmark(("BM_LevelSteadyFrameAllocations/" + level + "/afterWin").c_str(),

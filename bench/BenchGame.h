@@ -1,17 +1,17 @@
 #pragma once
 // BenchGame: a headless game for benchmarks — the project's assets, every platform and game type, the platform
 // services, and a settings file of its own that is removed with it.
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "game/GameTypes.h"
-#include "publisher/PublisherTypes.h"
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "publisher/PublisherTypes.h"
 
 struct BenchGame {
   BenchGame() {

@@ -38,14 +38,18 @@ std::unique_ptr<BenchGame> chainGame(bool wire, int links = kLinks) {
     wireObjects = R"(,{"template":"WirePort","id":"pa","position":[-6,-3,0]},)"
                   R"({"template":"WirePort","id":"pb","position":[6,-4,0]},)"
                   R"({"template":"ChargedWire","name":"Wire","fields":{"Rope.startT":"#pa","Rope.endT":"#pb",)"
-                  R"("Rope.numPoints":)" + std::to_string(kWirePoints) +
+                  R"("Rope.numPoints":)" +
+                  std::to_string(kWirePoints) +
                   R"(,"Rope.forceMin":400,"Rope.forceMax":400,"Rope.chargeTime":100000}})";
   g->engine->loadSceneFromText(
       R"({"objects":[{"name":"Main Camera","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":5}]},)"
       R"({"name":"Cutter","components":[{"type":"CutMouse"},{"type":"PolylineDrawer"}]},)"
-      R"({"name":"A","id":"a","position":[)" + a + R"(,4]},{"name":"B","id":"b","position":[)" + b + R"(,4]},)"
-      R"({"name":"Chain","components":[{"type":"Chain","A":"#a","B":"#b","chainMode":"Queue",)"
-      R"("templatesList":["@ChainLinkIron","@ChainLinkGold"]}]})" + wireObjects + "]}",
+      R"({"name":"A","id":"a","position":[)" +
+          a + R"(,4]},{"name":"B","id":"b","position":[)" + b +
+          R"(,4]},)"
+          R"({"name":"Chain","components":[{"type":"Chain","A":"#a","B":"#b","chainMode":"Queue",)"
+          R"("templatesList":["@ChainLinkIron","@ChainLinkGold"]}]})" +
+          wireObjects + "]}",
       "ChainBench");
   Chain* chain = g->engine->findObjectOfType<Chain>();
   chain->rebuildRope();
@@ -136,11 +140,7 @@ BENCHMARK(BM_ChainAndWireFrameVsBareBox2D)->Args({kLinks, 600})->Iterations(1)->
 
 // Longer chains, alone: 200 and 1,000 links.
 void BM_ChainFrameVsBareBox2D(benchmark::State& state) { pairedChainFrames(state, false); }
-BENCHMARK(BM_ChainFrameVsBareBox2D)
-    ->Args({200, 600})
-    ->Args({1000, 600})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainFrameVsBareBox2D)->Args({200, 600})->Args({1000, 600})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The chain scene alone, one frame per iteration (the wire's share is the difference to the row above).
 void BM_ChainSceneFrame(benchmark::State& state) {

@@ -1,10 +1,10 @@
 // The engine core: an update pass, finding by type among many objects, loading a large scene file.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/JsonValue.h"

@@ -38,8 +38,8 @@ struct Level : BenchGame {
   // A projectile that lives for good, flying diagonally.
   void addProjectile(int i) {
     GameManager* gm = engine->findObjectOfType<GameManager>();
-    rc::SceneObject& shot = engine->copy(*gm->bullet.get(), rc::Vec3{-6.0f + 0.7f * (i % 16), -3.0f + 0.8f * (i / 16), 0},
-                                         rc::Quat::identity());
+    rc::SceneObject& shot = engine->copy(
+        *gm->bullet.get(), rc::Vec3{-6.0f + 0.7f * (i % 16), -3.0f + 0.8f * (i / 16), 0}, rc::Quat::identity());
     shot.getComponent<BulletScript>()->deactivateTime = 1e9f;
     shot.getComponent<rc::Body>()->setVelocity(rc::Vec2{i % 2 ? 42.0f : -42.0f, 42.0f});
   }
@@ -50,8 +50,8 @@ void BM_GameplayFrame(benchmark::State& state) {
   for (int i = 0; i < state.range(0); ++i) level.addProjectile(i);
   for (auto _ : state) level.engine->frame(1.0f / 60);
   state.counters["projectiles"] = static_cast<double>(state.range(0));
-  state.counters["game_s_per_wall_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+  state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
+                                                           benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GameplayFrame)->Arg(0)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 

@@ -88,7 +88,8 @@ void BM_InboxPostContended(benchmark::State& state) {
   static rc::HostInbox inbox;
   for (auto _ : state) {
     inbox.post("Target", "Hit", "value");
-    if (state.thread_index() == 0 && inbox.pending() > rc::HostInbox::kCapacity / 2) inbox.drain(rc::HostInbox::kCapacity);
+    if (state.thread_index() == 0 && inbox.pending() > rc::HostInbox::kCapacity / 2)
+      inbox.drain(rc::HostInbox::kCapacity);
   }
   state.SetItemsProcessed(state.iterations());
 }

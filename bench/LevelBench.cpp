@@ -2,11 +2,11 @@
 // and how much game time a level simulates per second of wall time while it is played to its win.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/BenchGame.h"
@@ -108,8 +108,8 @@ void BM_LevelPlayedToItsWin(benchmark::State& state) {
     w.reset();
     state.ResumeTiming();
   }
-  state.counters["game_s_per_s"] =
-      benchmark::Counter(frameCount * kDt * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["game_s_per_s"] = benchmark::Counter(frameCount * kDt * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate);
   state.SetLabel(level.name);
 }
 BENCHMARK(BM_LevelPlayedToItsWin)->DenseRange(0, kLevelCount - 1)->Unit(benchmark::kMillisecond);

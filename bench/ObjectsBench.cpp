@@ -2,9 +2,9 @@
 // burning bombs, from the project's templates), and a chain of barrels going off one after another.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "bench/BenchGame.h"
 #include "game/objects/newexplosion.h"
@@ -18,13 +18,14 @@ namespace {
 using World = BenchGame;
 
 std::string copyAt(const char* tmpl, float x, float y) {
-  return std::string(R"({"template":")") + tmpl + R"(","position":[)" + std::to_string(x) + "," +
-         std::to_string(y) + ",0]},";
+  return std::string(R"({"template":")") + tmpl + R"(","position":[)" + std::to_string(x) + "," + std::to_string(y) +
+         ",0]},";
 }
 
 // n columns, each: a ledge with a walker, a posed ragdoll, a barrel and a burning bomb (fuse long enough).
 std::string crowdedLevel(int n) {
-  std::string s = R"({"objects":[{"name":"Manager","components":[{"type":"GameManager","BloodEffect":"@BloodEffect"}]},)";
+  std::string s =
+      R"({"objects":[{"name":"Manager","components":[{"type":"GameManager","BloodEffect":"@BloodEffect"}]},)";
   for (int i = 0; i < n; ++i) {
     float x = i * 8.0f;
     s += R"({"name":"Ledge","position":[)" + std::to_string(x) +
@@ -52,7 +53,8 @@ BENCHMARK(BM_CrowdedLevelFrame)->Arg(1)->Arg(10)->Arg(40)->Unit(benchmark::kMicr
 // off (each link takes a physics step).
 void BM_BarrelChain(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  std::string s = R"({"objects":[{"name":"Floor","position":[0,-1,0],"components":[{"type":"BoxCollider","size":[400,1]}]},)";
+  std::string s =
+      R"({"objects":[{"name":"Floor","position":[0,-1,0],"components":[{"type":"BoxCollider","size":[400,1]}]},)";
   for (int i = 0; i < n; ++i) s += copyAt("Barrel", i * 1.8f, 0.15f);
   s.back() = ']';
   s += "}";

@@ -10,16 +10,16 @@
 namespace rc::bench {
 
 const RagdollPart kRagdoll[kRagdollParts] = {
-    {0, 0, 0.2f, 0.35f, -1, 0, 0},             // torso
-    {0, 0.55f, 0.15f, 0, 0, 0, 0.38f},         // head (circle)
-    {-0.28f, 0.15f, 0.06f, 0.16f, 0, -0.28f, 0.3f},    // upper arms
+    {0, 0, 0.2f, 0.35f, -1, 0, 0},                   // torso
+    {0, 0.55f, 0.15f, 0, 0, 0, 0.38f},               // head (circle)
+    {-0.28f, 0.15f, 0.06f, 0.16f, 0, -0.28f, 0.3f},  // upper arms
     {0.28f, 0.15f, 0.06f, 0.16f, 0, 0.28f, 0.3f},
     {-0.28f, -0.19f, 0.05f, 0.15f, 2, -0.28f, -0.025f},  // lower arms
     {0.28f, -0.19f, 0.05f, 0.15f, 3, 0.28f, -0.025f},
-    {0, -0.45f, 0.18f, 0.08f, 0, 0, -0.36f},   // pelvis
-    {-0.1f, -0.75f, 0.07f, 0.2f, 6, -0.1f, -0.54f},    // upper legs
+    {0, -0.45f, 0.18f, 0.08f, 0, 0, -0.36f},         // pelvis
+    {-0.1f, -0.75f, 0.07f, 0.2f, 6, -0.1f, -0.54f},  // upper legs
     {0.1f, -0.75f, 0.07f, 0.2f, 6, 0.1f, -0.54f},
-    {-0.1f, -1.17f, 0.06f, 0.2f, 7, -0.1f, -0.96f},    // lower legs
+    {-0.1f, -1.17f, 0.06f, 0.2f, 7, -0.1f, -0.96f},  // lower legs
     {0.1f, -1.17f, 0.06f, 0.2f, 8, 0.1f, -0.96f},
 };
 
@@ -52,8 +52,7 @@ public:
     if (ia == 0 || ib == 0) return true;
     const Rule& ra = rules[ia];
     const Rule& rb = rules[ib];
-    if (ra.groundOnly != rb.groundOnly && (ra.groundOnly ? b : a)->GetBody()->GetType() != b2_staticBody)
-      return false;
+    if (ra.groundOnly != rb.groundOnly && (ra.groundOnly ? b : a)->GetBody()->GetType() != b2_staticBody) return false;
     return (mask[ra.layer & 31] >> (rb.layer & 31)) & 1u;
   }
 };
@@ -136,8 +135,7 @@ namespace {
 bool sameShape(const b2Shape& a, const b2Shape& b) {
   if (a.GetType() != b.GetType() || a.m_radius != b.m_radius) return false;
   switch (a.GetType()) {
-    case b2Shape::e_circle:
-      return static_cast<const b2CircleShape&>(a).m_p == static_cast<const b2CircleShape&>(b).m_p;
+    case b2Shape::e_circle: return static_cast<const b2CircleShape&>(a).m_p == static_cast<const b2CircleShape&>(b).m_p;
     case b2Shape::e_polygon: {
       const auto& pa = static_cast<const b2PolygonShape&>(a);
       const auto& pb = static_cast<const b2PolygonShape&>(b);
@@ -151,8 +149,7 @@ bool sameShape(const b2Shape& a, const b2Shape& b) {
       const auto& eb = static_cast<const b2EdgeShape&>(b);
       return ea.m_vertex1 == eb.m_vertex1 && ea.m_vertex2 == eb.m_vertex2;
     }
-    default:
-      return true;  // chains: not followed
+    default: return true;  // chains: not followed
   }
 }
 }  // namespace
@@ -197,8 +194,10 @@ void BareScene::takeJoints(const b2World& source) {
     if (j->GetType() != e_revoluteJoint) continue;
     const JointKey key = jointKeyOf(*j);
     auto* joint = const_cast<b2Joint*>(j);
-    const bool known = std::any_of(joints_.begin(), joints_.end(), [&](const CopiedJoint& c) { return c.key == key; }) ||
-                       std::any_of(jointsNew_.begin(), jointsNew_.end(), [&](const NewJoint& n) { return n.key == key; });
+    const bool known = std::any_of(joints_.begin(), joints_.end(),
+                                   [&](const CopiedJoint& c) { return c.key == key; }) ||
+                       std::any_of(jointsNew_.begin(), jointsNew_.end(),
+                                   [&](const NewJoint& n) { return n.key == key; });
     if (!known && copies_.contains(joint->GetBodyA()) && copies_.contains(joint->GetBodyB()))
       jointsNew_.push_back({key, revoluteCopyOf(*static_cast<const b2RevoluteJoint*>(j))});
   }
@@ -239,7 +238,8 @@ void BareScene::takeMoves(const b2World& source) {
     } else {
       const b2Fixture* f = b->GetFixtureList();
       const b2Fixture* g = copy->GetFixtureList();
-      for (; f && g && !reshaped; f = f->GetNext(), g = g->GetNext()) reshaped = !sameShape(*f->GetShape(), *g->GetShape());
+      for (; f && g && !reshaped; f = f->GetNext(), g = g->GetNext())
+        reshaped = !sameShape(*f->GetShape(), *g->GetShape());
       reshaped = reshaped || f || g;
     }
     if (reshaped) {
@@ -274,9 +274,10 @@ void BareScene::takeMoves(const b2World& source) {
     }
     const b2Transform& from = b->GetTransform();
     const float angle = b->GetAngle();
-    const bool moved = pendingMove ? !(from.p.x == pendingMove->x && from.p.y == pendingMove->y && angle == pendingMove->angle)
-                                   : !(from.p.x == copy->GetTransform().p.x && from.p.y == copy->GetTransform().p.y &&
-                                       from.q.s == copy->GetTransform().q.s && from.q.c == copy->GetTransform().q.c);
+    const bool moved = pendingMove
+                           ? !(from.p.x == pendingMove->x && from.p.y == pendingMove->y && angle == pendingMove->angle)
+                           : !(from.p.x == copy->GetTransform().p.x && from.p.y == copy->GetTransform().p.y &&
+                               from.q.s == copy->GetTransform().q.s && from.q.c == copy->GetTransform().q.c);
     if (!moved && !reshaped) continue;
     // A body given a new shape where it stands is only woken, as the game's rebuild does; one moved is put there.
     moves_.push_back({copy, from.p.x, from.p.y, angle, moved});

@@ -14,16 +14,16 @@ namespace rc::bench {
 
 // Geometry shared by both builds of a scene.
 struct RagdollPart {
-  float cx, cy;        // centre, relative to the ragdoll's origin
-  float hx, hy;        // half extents of a box; hy = 0 means a circle of radius hx
-  int parent;          // index of the part it hangs from, -1 for the torso
-  float ax, ay;        // joint anchor relative to the ragdoll's origin
+  float cx, cy;  // centre, relative to the ragdoll's origin
+  float hx, hy;  // half extents of a box; hy = 0 means a circle of radius hx
+  int parent;    // index of the part it hangs from, -1 for the torso
+  float ax, ay;  // joint anchor relative to the ragdoll's origin
 };
 constexpr int kRagdollParts = 11;
 extern const RagdollPart kRagdoll[kRagdollParts];
 constexpr int kRagdollColumns = 10, kRagdollRows = 10;  // 100 ragdolls
 constexpr float kRagdollSpacingX = 1.2f, kRagdollSpacingY = 2.2f;
-constexpr int kCircleColumns = 40, kCircleRows = 50;    // 2,000 circles
+constexpr int kCircleColumns = 40, kCircleRows = 50;  // 2,000 circles
 constexpr float kCircleRadius = 0.25f, kCircleSpacing = 0.8f;
 
 // How a level's world decides which pairs of fixtures meet: each fixture's layer and whether it meets only

@@ -78,8 +78,8 @@ void BM_EngineFrame500SpriteObjects(benchmark::State& state) {
   for (int i = 0; i < 500; ++i)
     json += R"(,{"name":"S)" + std::to_string(i) + R"(","position":[)" + std::to_string((i % 25) * 0.7 - 8.5) + "," +
             std::to_string((i / 25) * 0.5 - 4.8) + R"(,0],"rotation":[0,0,)" + std::to_string(i * 13 % 360) +
-            R"(],"components":[{"type":"SpriteRenderer","sprite":")" + kSprites[i % 8] + R"(","size":[0.6,0.6],"sortingOrder":)" +
-            std::to_string(i % 5) + "}]}";
+            R"(],"components":[{"type":"SpriteRenderer","sprite":")" + kSprites[i % 8] +
+            R"(","size":[0.6,0.6],"sortingOrder":)" + std::to_string(i % 5) + "}]}";
   json += "]}";
   engine.loadSceneFromText(json, "Bench");
   engine.frame(1.0f / 60);

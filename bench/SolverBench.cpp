@@ -26,7 +26,8 @@ void BM_SolverShotsPerSecond(benchmark::State& state) {
   int64_t shots = 0;
   int i = 0;
   for (auto _ : state) {
-    rc::app::PlayResult r = world.play({{rc::app::LevelWorld::kFirstShotFrame, world.aimFor(-85.0f + 5.0f * (i++ % 36))}});
+    rc::app::PlayResult r = world.play(
+        {{rc::app::LevelWorld::kFirstShotFrame, world.aimFor(-85.0f + 5.0f * (i++ % 36))}});
     benchmark::DoNotOptimize(r.signature);
     ++shots;
   }
@@ -122,7 +123,14 @@ void BM_SolverTwoShotSearch(benchmark::State& state) {
   state.counters["shared"] = static_cast<double>(r.framesShared) / static_cast<double>(r.framesPlayed);
   state.counters["bound"] = static_cast<double>(r.framesPlayed) / static_cast<double>(r.framesPlayed - r.framesShared);
 }
-BENCHMARK(BM_SolverTwoShotSearch)->Arg(11)->Arg(13)->Arg(14)->Arg(18)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SolverTwoShotSearch)
+    ->Arg(11)
+    ->Arg(13)
+    ->Arg(14)
+    ->Arg(18)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // The whole search of Level15, the hardest shipped level (2 shots, a walker; its first win comes some 17,000
 // sequences in, and none of its two-shot wins holds the aim margin, so the search for one that does runs to
@@ -141,7 +149,8 @@ void BM_SolveHardestLevel(benchmark::State& state) {
     plays = r.plays;
   }
   state.counters["plays"] = static_cast<double>(plays);
-  state.counters["plays/s"] = benchmark::Counter(static_cast<double>(plays) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["plays/s"] = benchmark::Counter(static_cast<double>(plays) * state.iterations(),
+                                                 benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SolveHardestLevel)
     ->Arg(1)

@@ -42,8 +42,8 @@ void BM_TweenAdvance(benchmark::State& state) {
     }
   }
   state.counters["active"] = tweens->activeCount();
-  state.counters["tweens_per_s"] =
-      benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["tweens_per_s"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TweenAdvance)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

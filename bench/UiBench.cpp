@@ -18,21 +18,29 @@ namespace {
 std::string gridScene(int buttons, int texts) {
   std::string s = R"({"objects":[{"name":"Canvas","components":[{"type":"Canvas"}],"children":[)";
   bool first = true;
-  auto sep = [&] { if (!first) s += ","; first = false; };
+  auto sep = [&] {
+    if (!first) s += ",";
+    first = false;
+  };
   for (int i = 0; i < buttons; ++i) {
     int col = i % 25, row = i / 25;
     sep();
-    s += R"({"name":"B)" + std::to_string(i) + R"(","components":[{"type":"LayoutRect","anchorMin":[0,0],)"
-         R"("anchorMax":[0,0],"pivot":[0,0],"anchoredPosition":[)" + std::to_string(col * 51) + "," +
-         std::to_string(row * 36) + R"(],"sizeDelta":[48,32]},{"type":"Image","color":[0.3,0.5,0.9,1]},)"
+    s += R"({"name":"B)" + std::to_string(i) +
+         R"(","components":[{"type":"LayoutRect","anchorMin":[0,0],)"
+         R"("anchorMax":[0,0],"pivot":[0,0],"anchoredPosition":[)" +
+         std::to_string(col * 51) + "," + std::to_string(row * 36) +
+         R"(],"sizeDelta":[48,32]},{"type":"Image","color":[0.3,0.5,0.9,1]},)"
          R"({"type":"Button"}]})";
   }
   for (int i = 0; i < texts; ++i) {
     sep();
-    s += R"({"name":"T)" + std::to_string(i) + R"(","components":[{"type":"LayoutRect","anchorMin":[0,0],)"
-         R"("anchorMax":[0,0],"pivot":[0,0],"anchoredPosition":[)" + std::to_string((i % 5) * 250) + "," +
-         std::to_string((i / 5) * 70) + R"(],"sizeDelta":[240,60]},{"type":"Text","fontSize":24,)"
-         R"("text":"第)" + std::to_string(i) + R"(关 Level )" + std::to_string(i) + R"(","color":[1,1,1,1]}]})";
+    s += R"({"name":"T)" + std::to_string(i) +
+         R"(","components":[{"type":"LayoutRect","anchorMin":[0,0],)"
+         R"("anchorMax":[0,0],"pivot":[0,0],"anchoredPosition":[)" +
+         std::to_string((i % 5) * 250) + "," + std::to_string((i / 5) * 70) +
+         R"(],"sizeDelta":[240,60]},{"type":"Text","fontSize":24,)"
+         R"("text":"第)" +
+         std::to_string(i) + R"(关 Level )" + std::to_string(i) + R"(","color":[1,1,1,1]}]})";
   }
   return s + "]}]}";
 }

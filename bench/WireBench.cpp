@@ -16,7 +16,8 @@ std::string wireScene(int points) {
     {"template":"WirePort","id":"a","position":[-6,2,0]},
     {"template":"WirePort","id":"b","position":[6,1,0]},
     {"template":"ChargedWire","name":"Wire","fields":{"Rope.startT":"#a","Rope.endT":"#b",
-      "Rope.numPoints":)" + std::to_string(points) + R"(,"Rope.forceMin":400,"Rope.forceMax":400,
+      "Rope.numPoints":)" +
+         std::to_string(points) + R"(,"Rope.forceMin":400,"Rope.forceMax":400,
       "Rope.chargeTime":100000}}]})";
 }
 

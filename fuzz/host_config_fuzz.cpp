@@ -14,8 +14,8 @@ using rc::fuzz::FuzzWorld;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzWorld::quiet();
-  rc::Result<rc::SimulatedHostConfig> parsed =
-      rc::SimulatedHostConfig::parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
+  rc::Result<rc::SimulatedHostConfig> parsed = rc::SimulatedHostConfig::parse(
+      std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
   if (!parsed) return 0;
   const rc::SimulatedHostConfig config = std::move(*parsed);
   auto engine = FuzzWorld::engine(FuzzWorld::shippedAssets());

@@ -5,8 +5,8 @@
 //
 // Input: a byte choosing the scene of the build list, then messages of [target (2 bytes)] [value length]
 // [value]; one target in eight names an arbitrary method, its name taken from the value.
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>

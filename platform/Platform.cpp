@@ -11,10 +11,10 @@ void registerRenderTypes(TypeRegistry& types);
 void installRenderService(Engine& engine);  // the Graphics service (a null renderer until the program swaps it)
 void registerAudioTypes(TypeRegistry& types);
 void installAudioService(Engine& engine, bool realDevice);  // silent device unless options.audio
-void installGyroscope(Engine& engine);  // the sensor, in a window only
-void installUiServices(Engine& engine);   // needs the Graphics service installed before it
-void installFxServices(Engine& engine);   // needs the Graphics service installed before it
-void installHostService(Engine& engine);  // NoHost until the program sets a real or simulated host
+void installGyroscope(Engine& engine);                      // the sensor, in a window only
+void installUiServices(Engine& engine);                     // needs the Graphics service installed before it
+void installFxServices(Engine& engine);                     // needs the Graphics service installed before it
+void installHostService(Engine& engine);                    // NoHost until the program sets a real or simulated host
 void installSettingsStore(Engine& engine, const std::string& path);  // empty path: the user's data folder
 void registerPhysicsTypes(TypeRegistry& types);
 void installPhysicsService(Engine& engine);  // the 2D world, gravity and step from the project

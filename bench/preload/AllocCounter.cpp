@@ -30,8 +30,8 @@ void __libc_free(void*);
 
 namespace {
 
-constexpr int kDepth = 24;     // frames kept per stack
-constexpr int kSites = 512;    // distinct stacks kept
+constexpr int kDepth = 24;   // frames kept per stack
+constexpr int kSites = 512;  // distinct stacks kept
 
 struct Site {
   void* frames[kDepth];

@@ -35,7 +35,8 @@ void AimContact::lateUpdate() {
   for (int layer = 0; layer < 32; ++layer)
     if (project.collides(proto->layer(), layer)) query.layerMask |= uint32_t{1} << layer;
   const rc::Placement& from = muzzle->placement();
-  const rc::RaycastHit hit = physics->circleCast(from.position().xy(), shape->radius(), from.right().xy(), kReach, query);
+  const rc::RaycastHit hit = physics->circleCast(from.position().xy(), shape->radius(), from.right().xy(), kReach,
+                                                 query);
   if (!hit) {
     place(false);
     return;

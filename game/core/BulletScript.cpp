@@ -58,7 +58,8 @@ void BulletScript::update() {
         enemy->killByShot(hit.point, rc::Quat::euler({hit.normal.x, hit.normal.y, 0}), h->placement());
         // Sparks where the shot struck, on the kill only (the shot flies on through the ragdoll).
         if (kills)
-          if (rc::SceneObject* spark = e.findTemplate(kHitSpark)) e.copy(*spark, {hit.point.x, hit.point.y, 0}, rc::Quat::identity());
+          if (rc::SceneObject* spark = e.findTemplate(kHitSpark))
+            e.copy(*spark, {hit.point.x, hit.point.y, 0}, rc::Quat::identity());
       }
   }
   if (nameContains(h, "Destroy")) e.destroy(object());

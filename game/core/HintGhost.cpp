@@ -15,7 +15,8 @@ namespace {
 // Where every shot's line starts: the standard gun's pivot, a cannon's, or the click gun's own place.
 const rc::SceneObject* pivotOf(rc::Engine& e) {
   if (auto* gun = e.findObjectOfType<PlayerControl>(); gun && gun->CannonDir) return gun->CannonDir.get();
-  if (auto* cannon = e.findObjectOfType<Jov_CannonController>(); cannon && cannon->CannonDir) return cannon->CannonDir.get();
+  if (auto* cannon = e.findObjectOfType<Jov_CannonController>(); cannon && cannon->CannonDir)
+    return cannon->CannonDir.get();
   if (auto* click = e.findObjectOfType<Player>()) return &click->object();
   return nullptr;
 }

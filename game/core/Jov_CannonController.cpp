@@ -29,7 +29,8 @@ void Jov_CannonController::update() {
   rc::SceneObject* cursor = Cursor.get();
   if (mount) {
     const rc::Vec3 own = placement().position();
-    const float h = rc::clampf(kMountScale * Jov_InputController::Vertical, CannonPositionLimit.x, CannonPositionLimit.y);
+    const float h = rc::clampf(kMountScale * Jov_InputController::Vertical, CannonPositionLimit.x,
+                               CannonPositionLimit.y);
     mount->placement().setPosition({own.x, h, own.z});
   }
 

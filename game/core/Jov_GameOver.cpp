@@ -7,6 +7,4 @@ void Jov_GameOver::onEnable() {
   if (rc::SceneObject* area = engine().find("Shoot")) area->setActive(false);
 }
 
-RC_REGISTRATION(Jov_GameOver) {
-  types.component<Jov_GameOver>("Jov_GameOver");
-}
+RC_REGISTRATION(Jov_GameOver) { types.component<Jov_GameOver>("Jov_GameOver"); }

@@ -22,8 +22,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "publisher/panels/Quon_PausePanelManager.h"
 #include "publisher/ads/QuonADManager.h"
+#include "publisher/panels/Quon_PausePanelManager.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ struct Binding {
   void (Jov_InGameUI::*operation)();
 };
 constexpr Binding kBindings[] = {
-    {"FireButton", &Jov_InGameUI::Shoot},   {"Restart", &Jov_InGameUI::Restart},
+    {"FireButton", &Jov_InGameUI::Shoot},    {"Restart", &Jov_InGameUI::Restart},
     {"NextLevel", &Jov_InGameUI::NextLevel}, {"HomeButton", &Jov_InGameUI::HomeButton},
     {"Levels", &Jov_InGameUI::Levels},       {"SoundOn", &Jov_InGameUI::SoundOn},
     {"SoundOff", &Jov_InGameUI::SoundOff},   {"SoundToggle", &Jov_InGameUI::SoundToggle},
@@ -48,7 +48,6 @@ int stored(rc::Engine& e, std::string_view key) {
   const rc::SettingsStore* s = e.service<rc::SettingsStore>();
   return s ? s->getInt(key) : 0;
 }
-
 
 }  // namespace
 

@@ -20,7 +20,8 @@ void Jov_LevelComplete::rate() {
   for (size_t i = 0; i < StarImages.size(); ++i)
     if (rc::Image* star = StarImages[i].get()) star->sprite = static_cast<int>(i) < stars ? "$Star" : "$StarEmpty";
   if (rc::Text* message = MessageText.get())
-    message->setText("用了 " + std::to_string(gm->shotsFired) + " 发子弹，共 " + std::to_string(gm->shotBudget) + " 发");
+    message->setText("用了 " + std::to_string(gm->shotsFired) + " 发子弹，共 " + std::to_string(gm->shotBudget) +
+                     " 发");
   if (rc::SettingsStore* store = e.service<rc::SettingsStore>()) {
     const std::string key = LevelList::starsKey(e.activeSceneName());
     if (store->getInt(key) < stars) store->setInt(key, stars);

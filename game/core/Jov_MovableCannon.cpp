@@ -8,8 +8,8 @@
 
 void Jov_MovableCannon::start() {
   gameManager = engine().findObjectOfType<GameManager>();
-  ready_ = authoredrefs::present(bool(CannonObject), *this, "Jov_MovableCannon", "CannonObject", "the cannon that slides",
-                                 "nothing slides");
+  ready_ = authoredrefs::present(bool(CannonObject), *this, "Jov_MovableCannon", "CannonObject",
+                                 "the cannon that slides", "nothing slides");
 }
 
 void Jov_MovableCannon::update() {

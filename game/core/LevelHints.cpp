@@ -3,7 +3,10 @@
 #include "platform/core/TypeRegistry.h"
 
 rc::FieldCodec rc::FieldTraits<LevelHint>::make() {
-  return rc::RecordCodec<LevelHint>("LevelHint").field("level", &LevelHint::level).field("aim", &LevelHint::aim).build();
+  return rc::RecordCodec<LevelHint>("LevelHint")
+      .field("level", &LevelHint::level)
+      .field("aim", &LevelHint::aim)
+      .build();
 }
 
 const LevelHint* LevelHints::find(const std::string& level) const {

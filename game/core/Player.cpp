@@ -47,7 +47,7 @@ RC_REGISTRATION(Player) {
       .check([](Player& p) {
         authoredrefs::require(bool(p.Bullet), "Bullet", "the projectile template");
         authoredrefs::require(p.Bullet.get()->getComponent<rc::Body>() != nullptr, "Bullet's Body",
-                "the template '" + p.Bullet.get()->name() + "' needs a Body to be pushed");
+                              "the template '" + p.Bullet.get()->name() + "' needs a Body to be pushed");
         authoredrefs::require(bool(p.GunEnd), "GunEnd", "the muzzle");
       });
 }

@@ -28,9 +28,9 @@ void ShotTrail::awake() {
 void ShotTrail::record(rc::Vec3 at, double now) {
   if (!points_.empty()) {
     const float step = rc::Vec2::distance(points_.back().at.xy(), at.xy());
-    if (step > kJump) points_.clear();      // jumped: never draw a line across the gap
+    if (step > kJump) points_.clear();  // jumped: never draw a line across the gap
     else if (step < 1e-4f) {
-      points_.back().time = now;             // resting: the same point, younger
+      points_.back().time = now;  // resting: the same point, younger
       return;
     }
   }

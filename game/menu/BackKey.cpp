@@ -46,6 +46,4 @@ bool BackKey::back() {
   return true;
 }
 
-RC_REGISTRATION(BackKey) {
-  types.component<BackKey>("BackKey");
-}
+RC_REGISTRATION(BackKey) { types.component<BackKey>("BackKey"); }

@@ -16,6 +16,4 @@ void Jov_ButtonScript::onPointerUp(const rc::PointerEvent&) {
 
 void Jov_ButtonScript::onSubmit() { rc::Log::info(name()); }
 
-RC_REGISTRATION(Jov_ButtonScript) {
-  types.component<Jov_ButtonScript>("Jov_ButtonScript");
-}
+RC_REGISTRATION(Jov_ButtonScript) { types.component<Jov_ButtonScript>("Jov_ButtonScript"); }

@@ -14,7 +14,8 @@ void Jov_LevelUnlock::start() {
 }
 
 void Jov_LevelUnlock::refresh() {
-  const std::string previous = !PreviousLevelName.empty() ? PreviousLevelName : (PreviousLevel ? PreviousLevel->name() : "");
+  const std::string previous = !PreviousLevelName.empty() ? PreviousLevelName
+                                                          : (PreviousLevel ? PreviousLevel->name() : "");
   if (previous.empty() && !firstLevel) return;  // keeps the state it was authored with
   rc::SettingsStore* store = engine().service<rc::SettingsStore>();
   bool open = firstLevel || (store && store->getInt(previous) == 1) || rewardedLevel_ == object().name();

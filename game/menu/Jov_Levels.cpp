@@ -16,10 +16,8 @@ void Jov_Levels::awake() {
     std::string label = "Level" + std::to_string(i + 1);
     button.setName(label);
     rc::Text* text = button.childCount() > 0 ? button.child(0)->getComponent<rc::Text>() : nullptr;
-    if (text)
-      text->setText(label);
-    else
-      rc::Log::warning("Jov_Levels: level button '" + label + "' has no text widget on its first child");
+    if (text) text->setText(label);
+    else rc::Log::warning("Jov_Levels: level button '" + label + "' has no text widget on its first child");
   }
   for (size_t i = 1; i < childs.size(); ++i) {
     if (auto* lock = childs[i]->object().getComponent<Jov_LevelUnlock>())
@@ -27,6 +25,4 @@ void Jov_Levels::awake() {
   }
 }
 
-RC_REGISTRATION(Jov_Levels) {
-  types.component<Jov_Levels>("Jov_Levels");
-}
+RC_REGISTRATION(Jov_Levels) { types.component<Jov_Levels>("Jov_Levels"); }

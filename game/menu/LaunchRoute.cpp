@@ -10,6 +10,4 @@ void LaunchRoute::awake() {
   if (Quon_CanvasController::instance) engine().loadScene(1);
 }
 
-RC_REGISTRATION(LaunchRoute) {
-  types.component<LaunchRoute>("LaunchRoute");
-}
+RC_REGISTRATION(LaunchRoute) { types.component<LaunchRoute>("LaunchRoute"); }

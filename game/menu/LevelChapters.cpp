@@ -17,7 +17,8 @@ void checkChapters(const std::vector<LevelChapter>& list) {
     if (c.name.empty()) throw rc::LoadError(what + ": \"name\" is missing or empty");
     if (c.first != expected)
       throw rc::LoadError(what + ": \"first\" is " + std::to_string(c.first) + ", but must be " +
-                          std::to_string(expected) + (i == 0 ? " (the first level)" : " (the level after the chapter before)"));
+                          std::to_string(expected) +
+                          (i == 0 ? " (the first level)" : " (the level after the chapter before)"));
     if (c.last < c.first)
       throw rc::LoadError(what + ": \"last\" (" + std::to_string(c.last) + ") is before \"first\" (" +
                           std::to_string(c.first) + ")");

@@ -16,6 +16,4 @@ void LevelSelection::buttonDown(const std::string& sender, const std::string&) {
   rc::Fade::request(engine(), sender, rc::Color::black(), 1);
 }
 
-RC_REGISTRATION(LevelSelection) {
-  types.component<LevelSelection>("LevelSelection");
-}
+RC_REGISTRATION(LevelSelection) { types.component<LevelSelection>("LevelSelection"); }

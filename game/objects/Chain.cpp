@@ -152,14 +152,14 @@ void Chain::coilACheck() {
     links.erase(links.begin());
     return;
   }
-  if (!links.empty() && aBody && links.front().hingleJoint_1 &&
-      links.front().hingleJoint_1->connectedBody() == aBody) {
+  if (!links.empty() && aBody && links.front().hingleJoint_1 && links.front().hingleJoint_1->connectedBody() == aBody) {
     LinkInfo& first = links.front();
     rc::HingeJoint& joint = *first.hingleJoint_1;
     rc::Vec2 pA = worldPoint(a, offsetA);
     float g = rc::Vec2::distance(pA, worldPoint(*first.obj, {-first.widthHalf, 0})) + s;
     if (links.size() > 1 && links[1].hingle1_IsActiveAndConnectedTo(first.rb2D.get())) {
-      rc::Vec2 along = (links[1].obj->placement().position().xy() - first.obj->placement().position().xy()).normalized();
+      rc::Vec2 along =
+          (links[1].obj->placement().position().xy() - first.obj->placement().position().xy()).normalized();
       joint.setConnectedAnchor(joint.connectedAnchor() + localDirection(a, along) * s);
     } else {
       joint.setConnectedAnchor(offsetA + rc::Vec2{0, -g});  // a lone part hangs straight down
@@ -307,8 +307,8 @@ void Chain::destroyPart(LinkInfo& part) {
 LinkInfo Chain::createBasicPart(int id, bool toEnd) {
   LinkInfo part;
   if (!validTemplate(id)) {
-    rc::Log::error(where() + ": no template " + std::to_string(id) + " among " +
-                   std::to_string(templatesList.size()) + " measured templates; no part added");
+    rc::Log::error(where() + ": no template " + std::to_string(id) + " among " + std::to_string(templatesList.size()) +
+                   " measured templates; no part added");
     return part;
   }
   const int n = static_cast<int>(templatesList.size());
@@ -317,9 +317,7 @@ LinkInfo Chain::createBasicPart(int id, bool toEnd) {
   part.obj = &copy;
   part.templateId = id;
   switch (chainMode) {
-    case ChainMode::None:
-      part.templateIdNext = part.templateIdPrev = id;
-      break;
+    case ChainMode::None: part.templateIdNext = part.templateIdPrev = id; break;
     case ChainMode::Queue:
       part.templateIdNext = id + 1 < n ? id + 1 : 0;
       part.templateIdPrev = id > 0 ? id - 1 : n - 1;
@@ -355,9 +353,7 @@ int Chain::chooseTemplateId(bool atEnd) {
   const int n = static_cast<int>(templatesList.size());
   int id = templateId;
   switch (chainMode) {
-    case ChainMode::None:
-      id = templateId;
-      break;
+    case ChainMode::None: id = templateId; break;
     case ChainMode::Queue:
       id = n > 0 ? (queueOffset + static_cast<int>(links.size())) % n : 0;  // C++ %: the dividend's sign
       break;
@@ -385,9 +381,9 @@ struct rc::FieldTraits<RigidBody2DSettings> {
 
 namespace {
 
-const char* const kLinkKeys[] = {"obj",         "width",       "widthHalf",      "widthScaled",
-                                 "widthScaledHalf", "leftBorder", "rightBorder", "templateId",
-                                 "templateIdNext", "templateIdPrev", "rb2D", "hingleJoint_1", "hingleJoint_2"};
+const char* const kLinkKeys[] = {"obj",        "width",         "widthHalf",    "widthScaled",    "widthScaledHalf",
+                                 "leftBorder", "rightBorder",   "templateId",   "templateIdNext", "templateIdPrev",
+                                 "rb2D",       "hingleJoint_1", "hingleJoint_2"};
 
 void refuseUnknownLinkKeys(const rc::Value& v) {
   for (const auto& [key, value] : v.asObject()) {
@@ -449,9 +445,7 @@ void readLink(void* m, const rc::Value& v, rc::ReadContext& ctx) {
 
 rc::Value writeLink(const void* m, rc::WriteContext& ctx) {
   const LinkInfo& l = *static_cast<const LinkInfo*>(m);
-  auto ref = [&](const rc::Component* comp) {
-    return comp ? rc::writeObjectRef(&comp->object(), ctx) : rc::Value();
-  };
+  auto ref = [&](const rc::Component* comp) { return comp ? rc::writeObjectRef(&comp->object(), ctx) : rc::Value(); };
   rc::Value out;
   out.set("obj", rc::writeObjectRef(l.obj.get(), ctx));
   out.set("width", l.width);
@@ -475,8 +469,10 @@ void copyLink(void* d, const void* s, const rc::RemapContext& ctx) {
   dst = src;
   dst.obj.reset(src.obj ? ctx.map(src.obj.get()) : nullptr);
   dst.rb2D.reset(src.rb2D ? dynamic_cast<rc::Body*>(ctx.map(src.rb2D.get())) : nullptr);
-  dst.hingleJoint_1.reset(src.hingleJoint_1 ? dynamic_cast<rc::HingeJoint*>(ctx.map(src.hingleJoint_1.get())) : nullptr);
-  dst.hingleJoint_2.reset(src.hingleJoint_2 ? dynamic_cast<rc::HingeJoint*>(ctx.map(src.hingleJoint_2.get())) : nullptr);
+  dst.hingleJoint_1.reset(src.hingleJoint_1 ? dynamic_cast<rc::HingeJoint*>(ctx.map(src.hingleJoint_1.get()))
+                                            : nullptr);
+  dst.hingleJoint_2.reset(src.hingleJoint_2 ? dynamic_cast<rc::HingeJoint*>(ctx.map(src.hingleJoint_2.get()))
+                                            : nullptr);
 }
 
 }  // namespace

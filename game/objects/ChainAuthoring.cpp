@@ -101,9 +101,7 @@ void Chain::makeTemplateListClone() { templateListClone = templatesList; }
 bool Chain::templateListAndCloneIsDifferent() const { return templatesList != templateListClone; }
 
 bool Chain::checkForDeleteLinksInHyerarchy() const {
-  return std::any_of(links.begin(), links.end(), [](const LinkInfo& l) {
-    return !l.obj || l.obj->pendingDestroy();
-  });
+  return std::any_of(links.begin(), links.end(), [](const LinkInfo& l) { return !l.obj || l.obj->pendingDestroy(); });
 }
 
 std::string Chain::nameTemplatesWitoutColliders() const {
@@ -236,8 +234,7 @@ void Chain::updatePositions() {
   if (dir.lengthSquared() == 0) dir = {1, 0};
   rc::Vec2 at = pA + dir * links.front().widthScaledHalf;
   for (size_t i = 0; i < links.size(); ++i) {
-    if (i > 0)
-      at = at + dir * (links[i - 1].widthScaledHalf + links[i].widthScaledHalf + anchorOffset * scaleFactorX);
+    if (i > 0) at = at + dir * (links[i - 1].widthScaledHalf + links[i].widthScaledHalf + anchorOffset * scaleFactorX);
     if (links[i].obj) placePart(links[i], at, dir);
   }
 }

@@ -7,7 +7,8 @@
 
 void HangingObject::start() {
   strings = getComponent<rc::PolylineDrawer>();
-  if (!strings) rc::Log::error("HangingObject on '" + name() + "': no PolylineDrawer on the object; no string is drawn");
+  if (!strings)
+    rc::Log::error("HangingObject on '" + name() + "': no PolylineDrawer on the object; no string is drawn");
 }
 
 void HangingObject::update() {

@@ -16,7 +16,8 @@ HitFlash& HitFlash::flash(rc::SceneObject& root) {
 void HitFlash::begin() {
   // A restart keeps the tints remembered the first time: the sprites show the flash now, not their own.
   if (parts_.empty())
-    for (rc::SpriteRenderer* s : object().getComponentsInChildren<rc::SpriteRenderer>(true)) parts_.push_back({s, s->color});
+    for (rc::SpriteRenderer* s : object().getComponentsInChildren<rc::SpriteRenderer>(true))
+      parts_.push_back({s, s->color});
   startedAt_ = engine().clock().time();
   strength_ = 1;
   apply();

@@ -18,7 +18,8 @@ void Jov_Cutter::start() {
 
 void Jov_Cutter::update() {
   if (!Charge) return;
-  if (rc::Body* b = body_.get()) b->addForce({forcedirection.x * force, forcedirection.y * force}, rc::ForceMode::Force);
+  if (rc::Body* b = body_.get())
+    b->addForce({forcedirection.x * force, forcedirection.y * force}, rc::ForceMode::Force);
 }
 
 void Jov_Cutter::onCollisionEnter(const rc::Contact& contact) {

@@ -12,9 +12,7 @@ rc::SceneObject* Jov_InPortal::AShootArrow() {
   return portals::launch(*this, "Jov_InPortal", projectile, NewPos, false);
 }
 
-rc::SceneObject* Jov_InPortal::Thisshoot() {
-  return portals::launch(*this, "Jov_InPortal", projectile, NewPos, false);
-}
+rc::SceneObject* Jov_InPortal::Thisshoot() { return portals::launch(*this, "Jov_InPortal", projectile, NewPos, false); }
 
 void Jov_InPortal::start() {
   portals::reportMissing(*this, "Jov_InPortal", projectile, NewPos, OutPortalObj, "OutPortalObj");

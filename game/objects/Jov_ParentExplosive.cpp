@@ -7,10 +7,8 @@
 
 void Jov_ParentExplosive::Explode() {
   rc::Engine& e = engine();
-  if (objectrules::present(Stickman))
-    e.destroy(*Stickman.get());
-  else
-    e.destroy(object());
+  if (objectrules::present(Stickman)) e.destroy(*Stickman.get());
+  else e.destroy(object());
   if (objectrules::present(Barrels)) {
     e.destroy(*Barrels.get());
     rc::Log::info("+++++++++++++++++++++++++++++");

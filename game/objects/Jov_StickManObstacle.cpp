@@ -50,7 +50,8 @@ void Jov_StickManObstacle::onCollisionEnter(const rc::Contact& contact) {
   rc::Vec3 at = victim->placement().position();
   leaveSquash(*victim);
   engine().destroy(*victim);
-  if (rc::SceneObject* fx = ParticleEffect.get()) engine().destroy(engine().copy(*fx, at, rc::Quat::identity()), kEffectLifetime);
+  if (rc::SceneObject* fx = ParticleEffect.get())
+    engine().destroy(engine().copy(*fx, at, rc::Quat::identity()), kEffectLifetime);
   GameManager* gm = engine().findObjectOfType<GameManager>();
   if (!gm) return;
   gm->StickManCount -= 1;

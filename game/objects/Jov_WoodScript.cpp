@@ -33,6 +33,6 @@ RC_REGISTRATION(Jov_WoodScript) {
              "set by the first contact of any kind; never cleared")
       .check([](Jov_WoodScript& w) {
         authoredrefs::require(w.getComponent<rc::SpriteRenderer>() != nullptr, "SpriteRenderer",
-                "the plank shows its cracks on a SpriteRenderer of its own object");
+                              "the plank shows its cracks on a SpriteRenderer of its own object");
       });
 }

@@ -15,8 +15,9 @@ void Jov_strings::start() {
   rc::Body* other = joint ? joint->connectedBody() : nullptr;
   if (!joint || !line || !other) {
     rc::Log::error("Jov_strings on '" + name() + "': " +
-                   (!joint ? "no HingeJoint on the object" : !line ? "no PolylineDrawer on the object"
-                                                                   : "the HingeJoint has no connected body") +
+                   (!joint  ? "no HingeJoint on the object"
+                    : !line ? "no PolylineDrawer on the object"
+                            : "the HingeJoint has no connected body") +
                    "; no string is drawn");
     return;
   }

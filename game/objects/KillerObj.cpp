@@ -19,6 +19,4 @@ void KillerObj::onTriggerEnter(rc::Collider& other) {
     if (rc::SceneObject* blood = gm->BloodEffect.get()) engine().copy(*blood, at, rc::Quat::identity(), &part);
 }
 
-RC_REGISTRATION(KillerObj) {
-  types.component<KillerObj>("KillerObj");
-}
+RC_REGISTRATION(KillerObj) { types.component<KillerObj>("KillerObj"); }

@@ -9,6 +9,4 @@ void Link::onDestroy() {
   if (callback) callback(object());
 }
 
-RC_REGISTRATION(Link) {
-  types.component<Link>("Link");
-}
+RC_REGISTRATION(Link) { types.component<Link>("Link"); }

@@ -20,7 +20,7 @@ bool isShot(const rc::SceneObject& entering) {
 }
 
 rc::SceneObject* launch(rc::Component& firing, std::string_view type, const rc::Template& projectile,
-            const rc::Ref<rc::SceneObject>& newPos, bool renameTemplate) {
+                        const rc::Ref<rc::SceneObject>& newPos, bool renameTemplate) {
   rc::SceneObject* proto = projectile.get();
   rc::SceneObject* at = newPos.get();
   if (!proto || !at) {
@@ -56,7 +56,8 @@ void reportMissing(const rc::Component& portal, std::string_view type, const rc:
   if (!projectile) rc::Log::error(w + ": projectile is not set; shots entering it vanish");
   if (!newPos) rc::Log::error(w + ": NewPos is not set; shots entering it vanish");
   if (!partner)
-    rc::Log::error(w + ": " + std::string(partnerField) + " is not set (no partner portal); it launches from its own NewPos");
+    rc::Log::error(w + ": " + std::string(partnerField) +
+                   " is not set (no partner portal); it launches from its own NewPos");
 }
 
 }  // namespace portals

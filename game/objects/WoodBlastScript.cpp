@@ -15,17 +15,19 @@ void release(const rc::Ref<rc::SceneObject>& piece) {
 void WoodBlastScript::start() {
   auto hinged = [](const rc::Ref<rc::SceneObject>& r) { return r && r->getComponent<rc::HingeJoint>(); };
   const char* idle = "the steel stays hinged";
-  ready_ = authoredrefs::present(hinged(steel_1), *this, "WoodBlastScript", "steel_1", "a steel piece with a HingeJoint",
-                                 idle) &&
-           authoredrefs::present(hinged(steel_2), *this, "WoodBlastScript", "steel_2", "a steel piece with a HingeJoint",
-                                 idle);
+  ready_ = authoredrefs::present(hinged(steel_1), *this, "WoodBlastScript", "steel_1",
+                                 "a steel piece with a HingeJoint", idle) &&
+           authoredrefs::present(hinged(steel_2), *this, "WoodBlastScript", "steel_2",
+                                 "a steel piece with a HingeJoint", idle);
 }
 
 void WoodBlastScript::update() {
   if (!ready_) return;
   Jov_WoodScript* plank = Jov_WoodScript::wood_ref.get();
   if (!plank) {
-    if (!warnedNoPlank_) rc::Log::error("WoodBlastScript on '" + name() + "': the level has no plank (Jov_WoodScript); the steel stays hinged");
+    if (!warnedNoPlank_)
+      rc::Log::error("WoodBlastScript on '" + name() +
+                     "': the level has no plank (Jov_WoodScript); the steel stays hinged");
     warnedNoPlank_ = true;
     return;
   }

@@ -8,7 +8,8 @@ bool AudioClip::validName(std::string_view name) {
   size_t start = 0;
   while (true) {
     size_t slash = name.find('/', start);
-    std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part = name.substr(start,
+                                        slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part.empty() || part == "." || part == "..") return false;
     if (slash == std::string_view::npos) return true;
     start = slash + 1;
@@ -19,7 +20,10 @@ FieldCodec FieldTraits<AudioClip>::make() {
   return plainCodec<AudioClip>(
       "audio clip",
       [](AudioClip& c, const Value& v, ReadContext&) {
-        if (v.isNull()) { c = AudioClip(); return; }
+        if (v.isNull()) {
+          c = AudioClip();
+          return;
+        }
         if (!v.isString()) throwFieldType("sound name", v);
         std::string name = v.asString();
         if (!name.empty() && name.front() == '$') name.erase(0, 1);

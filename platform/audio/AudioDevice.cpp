@@ -17,7 +17,9 @@ unsigned le16(const unsigned char* p) { return static_cast<unsigned>(p[0] | p[1]
 
 // What a file that is not a WAV file seems to be, by its first bytes, for the refusal.
 std::string kindOf(const std::vector<unsigned char>& b) {
-  auto starts = [&](const char* magic) { return b.size() >= std::strlen(magic) && std::memcmp(b.data(), magic, std::strlen(magic)) == 0; };
+  auto starts = [&](const char* magic) {
+    return b.size() >= std::strlen(magic) && std::memcmp(b.data(), magic, std::strlen(magic)) == 0;
+  };
   if (starts("OggS")) return "an Ogg file";
   if (starts("fLaC")) return "a FLAC file";
   if (starts("MThd")) return "a MIDI file";
@@ -50,8 +52,8 @@ std::string checkFormat(const unsigned char* fmt, uint64_t dataBytes, double* le
     return "its PCM layout (" + std::to_string(channels) + " channels of " + std::to_string(bits) +
            " bits) is not 8- or 16-bit mono or stereo";
   if (rate < AudioDevice::kMinSampleRate || rate > AudioDevice::kMaxSampleRate)
-    return "its sample rate of " + std::to_string(rate) + " Hz is outside " + std::to_string(AudioDevice::kMinSampleRate) +
-           "–" + std::to_string(AudioDevice::kMaxSampleRate) + " Hz";
+    return "its sample rate of " + std::to_string(rate) + " Hz is outside " +
+           std::to_string(AudioDevice::kMinSampleRate) + "–" + std::to_string(AudioDevice::kMaxSampleRate) + " Hz";
   // The player converts every sound to the device's rate and format up front: the length caps what that costs.
   const uint64_t seconds = dataBytes / blockAlign / rate;
   if (length) *length = static_cast<double>(dataBytes / blockAlign) / rate;
@@ -87,8 +89,8 @@ std::string AudioDevice::checkFile(const std::string& path, double* seconds) {
         const unsigned char c = bytes[static_cast<size_t>(at) + static_cast<size_t>(i)];
         id[i] = c >= 32 && c < 127 ? static_cast<char>(c) : '?';
       }
-      return "its '" + std::string(id) + "' chunk declares " + std::to_string(length) + " bytes, beyond the end of the " +
-             std::to_string(size) + "-byte file";
+      return "its '" + std::string(id) + "' chunk declares " + std::to_string(length) +
+             " bytes, beyond the end of the " + std::to_string(size) + "-byte file";
     }
     if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0 && length >= 16) fmt = bytes.data() + at + 8;
     if (std::memcmp(bytes.data() + at, "data", 4) == 0) {

@@ -23,7 +23,7 @@ public:
   virtual void resume(int voice) = 0;
   virtual void stop(int voice) = 0;
   virtual void setVolume(int voice, float volume) = 0;  // 0..1
-  virtual bool playing(int voice) const = 0;  // sounding or paused, not finished
+  virtual bool playing(int voice) const = 0;            // sounding or paused, not finished
   // Real seconds since the last call (the silent device advances its voices by this).
   virtual void advance(float seconds) { (void)seconds; }
   virtual bool silent() const = 0;

@@ -7,9 +7,7 @@
 
 namespace rc {
 
-void registerAudioTypes(TypeRegistry& types) {
-  RC_RUN_REGISTRATION(AudioSource);
-}
+void registerAudioTypes(TypeRegistry& types) { RC_RUN_REGISTRATION(AudioSource); }
 
 void installAudioService(Engine& engine, bool realDevice) {
   std::unique_ptr<AudioDevice> device;

@@ -94,7 +94,8 @@ void DeferredDevice::advance(float seconds) {
     if (done) moveOver();
   }
   // Voices that ended are forgotten, so the map holds only what sounds.
-  std::erase_if(voices_, [&](const auto& entry) { return !(entry.second.real ? *real_ : *silent_).playing(entry.second.inner); });
+  std::erase_if(
+      voices_, [&](const auto& entry) { return !(entry.second.real ? *real_ : *silent_).playing(entry.second.inner); });
 }
 
 void DeferredDevice::waitForDevice() {

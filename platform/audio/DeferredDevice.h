@@ -55,9 +55,9 @@ private:
 
   std::unique_ptr<AudioDevice> silent_;
   std::unique_ptr<AudioDevice> real_;
-  std::vector<std::string> paths_;     // by our clip id
-  std::vector<int> silentClips_;       // our clip id → the silent device's
-  std::vector<int> realClips_;         // our clip id → the real device's (-1: it did not load there)
+  std::vector<std::string> paths_;  // by our clip id
+  std::vector<int> silentClips_;    // our clip id → the silent device's
+  std::vector<int> realClips_;      // our clip id → the real device's (-1: it did not load there)
   std::map<int, Voice> voices_;
   int nextVoice_ = 1;
 

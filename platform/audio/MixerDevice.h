@@ -43,7 +43,7 @@ private:
   bool opened_ = false;
   bool subsystem_ = false;
   std::vector<Clip> clips_;
-  int streamVoice_ = 0;  // the voice that last started the music stream
+  int streamVoice_ = 0;     // the voice that last started the music stream
   std::vector<int> owner_;  // channel → the voice that last started on it
   int nextVoice_ = 1;
 };

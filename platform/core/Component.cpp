@@ -19,7 +19,9 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && object_ && object_->live() && object_->activeInHierarchy();
 }
 
-RoutineId Component::startRoutine(Routine routine) { return EngineAccess::startRoutine(engine(), *this, std::move(routine)); }
+RoutineId Component::startRoutine(Routine routine) {
+  return EngineAccess::startRoutine(engine(), *this, std::move(routine));
+}
 void Component::stopRoutine(RoutineId id) { EngineAccess::stopRoutine(engine(), id); }
 void Component::stopAllRoutines() { EngineAccess::stopRoutines(engine(), *this); }
 

@@ -29,9 +29,16 @@ Engine::Engine(EngineConfig config)
 }
 
 EngineDetail::EngineDetail(Engine& engine)
-    : engine_(engine), config_(engine.config_), project_(engine.project_), types_(engine.types_),
-      clock_(engine.clock_), input_(engine.input_), lifecycle_(engine.lifecycle_), services_(engine.services_),
-      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)), loader_(std::make_unique<SceneLoader>(engine)) {
+    : engine_(engine),
+      config_(engine.config_),
+      project_(engine.project_),
+      types_(engine.types_),
+      clock_(engine.clock_),
+      input_(engine.input_),
+      lifecycle_(engine.lifecycle_),
+      services_(engine.services_),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
+      loader_(std::make_unique<SceneLoader>(engine)) {
   // An empty scene so that objects made before any load have a home.
   scenes_.push_back(std::make_unique<Scene>("", -1));
 }

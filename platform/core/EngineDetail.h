@@ -221,7 +221,8 @@ public:
   void runPendingStarts();
   void applyLifecycle();  // frame step 1: what the app's leaving or return changes
   void mergeIncoming();
-  template <class F> void pass(int hookList, const char* hook, F&& call);
+  template <class F>
+  void pass(int hookList, const char* hook, F&& call);
   void rebuildHookLists();  // after components_ changes
   void resumeRoutine(RoutineEntry& entry);
   void runRoutines();
@@ -248,7 +249,8 @@ public:
   static std::shared_ptr<AsyncLoad> failedLoad();  // an asynchronous load that cannot start: done, and failed
   // Places a new tree under `parent`, or at the root of the active scene without one.
   SceneObject& adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
-  template <class F> bool guarded(const Component& c, const char* hook, F&& call) {
+  template <class F>
+  bool guarded(const Component& c, const char* hook, F&& call) {
     return HookGuard::run(&c, hook, std::forward<F>(call));
   }
 };

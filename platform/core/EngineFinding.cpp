@@ -16,7 +16,7 @@ bool EngineDetail::findable(const Component& c) const {
 }
 
 bool EngineDetail::visitList(const std::vector<Component*>& list, bool survivors, bool isType,
-                       FunctionRef<bool(Component*, bool)> visit, bool* otherSeen) const {
+                             FunctionRef<bool(Component*, bool)> visit, bool* otherSeen) const {
   // By index, with the length taken first: a visitor may create components (they join the lists and are left
   // for the next visit), and no list is copied.
   const size_t n = list.size();
@@ -38,7 +38,7 @@ void EngineDetail::clearLookups() const {
 }
 
 void EngineDetail::forEachIndexed(const std::type_info& type, bool (*is)(const Component*), FindScope scope,
-                            FunctionRef<bool(Component*, bool)> visit) const {
+                                  FunctionRef<bool(Component*, bool)> visit) const {
   // The type's list, found by the type id's address among those asked since the last join (an
   // std::type_index hashes and compares type names); a miss goes to the index.
   const std::vector<Component*>* list = nullptr;

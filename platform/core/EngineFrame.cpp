@@ -76,7 +76,7 @@ void EngineDetail::frame(float realDelta) {
   const float unscaled = std::isfinite(realDelta) && !lifecycle_.holdsTime()
                              ? std::clamp(realDelta, 0.0f, Clock::kMaxDeltaTime)
                              : 0.0f;
-  clock_.unscaledDeltaTime_ = unscaled;                                    // 0
+  clock_.unscaledDeltaTime_ = unscaled;  // 0
   clock_.realTime_ += unscaled;
   clock_.deltaTime_ = unscaled * clock_.timeScale_;
   clock_.time_ += clock_.deltaTime_;
@@ -96,15 +96,15 @@ void EngineDetail::frame(float realDelta) {
     engine_.frameTimes_.*figure += std::chrono::duration<double>(now - lastMark).count();
     lastMark = now;
   };
-  step("frame step: input", [&] { input_.latch(); });                     // 1
+  step("frame step: input", [&] { input_.latch(); });  // 1
   step("frame step: app life cycle", [&] { applyLifecycle(); });
-  step("frame step: deliverInbound", [&] {                                 // 2
+  step("frame step: deliverInbound", [&] {  // 2
     for (auto& s : services_) s->deliverInbound(engine_);
   });
-  runPendingStarts();                                                      // 3
+  runPendingStarts();  // 3
   mark(&FrameTimes::inbound);
 
-  step("frame step: fixed steps", [&] {                                    // 4
+  step("frame step: fixed steps", [&] {  // 4
     clock_.fixedAccumulator_ += clock_.deltaTime_;
     const double fixed = clock_.fixedDeltaTime_;
     int steps = 0;
@@ -122,28 +122,28 @@ void EngineDetail::frame(float realDelta) {
   clock_.inFixedStep_ = false;
   mark(&FrameTimes::fixedSteps);
 
-  runPendingStarts();                                                      // 5
+  runPendingStarts();  // 5
   pass(1, "update", [](Component& c) { c.update(); });
   mark(&FrameTimes::update);
-  step("frame step: routines", [&] { runRoutines(); });                   // 6
+  step("frame step: routines", [&] { runRoutines(); });  // 6
   step("frame step: delayed calls", [&] { runDelayedCalls(); });
-  runPendingStarts();                                                      // 7
+  runPendingStarts();  // 7
   pass(2, "lateUpdate", [](Component& c) { c.lateUpdate(); });
   mark(&FrameTimes::late);
-  step("frame step: animate", [&] {                                        // 8
+  step("frame step: animate", [&] {  // 8
     for (auto& s : services_) s->animate(engine_);
   });
   mark(&FrameTimes::animate);
-  step("frame step: draw", [&] {                                           // 9
+  step("frame step: draw", [&] {  // 9
     for (auto& s : services_) s->draw(engine_);
   });
   mark(&FrameTimes::draw);
-  step("frame step: end of frame", [&] {                                   // 10
+  step("frame step: end of frame", [&] {  // 10
     flushDestroys();
     applySceneLoad();
     flushDestroys();
   });
-  step("frame step: endFrame", [&] {                                       // 11
+  step("frame step: endFrame", [&] {  // 11
     for (auto& s : services_) s->endFrame(engine_);
   });
   mark(&FrameTimes::endOfFrame);
@@ -186,8 +186,8 @@ void EngineDetail::mergeIncoming() {
   std::stable_sort(incoming_.begin(), incoming_.end(), passOrder);
   std::vector<Component*> merged;
   merged.reserve(components_.size() + incoming_.size());
-  std::merge(components_.begin(), components_.end(), incoming_.begin(), incoming_.end(),
-             std::back_inserter(merged), passOrder);
+  std::merge(components_.begin(), components_.end(), incoming_.begin(), incoming_.end(), std::back_inserter(merged),
+             passOrder);
   components_ = std::move(merged);
   incoming_.clear();
   rebuildHookLists();

@@ -62,7 +62,10 @@ void EngineDetail::runRoutines() {
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry* e = routines_[i].get();  // entries themselves never move; the vector may grow meanwhile
     if (e->stopped) continue;
-    if (e->ownerLife.expired() || e->owner->destroyed_) { e->stopped = true; continue; }
+    if (e->ownerLife.expired() || e->owner->destroyed_) {
+      e->stopped = true;
+      continue;
+    }
     // Never in the frame it suspended in: a routine started during this frame's update waits for the next.
     if (clock_.frameCount_ <= e->suspendedFrame) continue;
     const RoutineWait& w = e->routine.wait();
@@ -72,9 +75,7 @@ void EngineDetail::runRoutines() {
       case WaitKind::NextFrame: due = true; break;
       case WaitKind::GameTime: due = clock_.time_ + kTimeEpsilon >= e->dueGame; break;
       case WaitKind::RealTime: due = clock_.realTime_ + kTimeEpsilon >= e->dueReal; break;
-      case WaitKind::Until:
-        guarded(*e->owner, "routine condition", [&] { due = w.predicate && w.predicate(); });
-        break;
+      case WaitKind::Until: guarded(*e->owner, "routine condition", [&] { due = w.predicate && w.predicate(); }); break;
     }
     // The condition may have destroyed or stopped its own routine's owner.
     if (!due || e->stopped || e->ownerLife.expired() || e->owner->destroyed_) continue;

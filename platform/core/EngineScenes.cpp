@@ -123,8 +123,7 @@ void EngineDetail::applySceneLoad() {
   std::unique_ptr<Scene> scene;
   if (load->error.empty() && entry) {
     try {
-      scene = loader_->buildScene(load->document, entry->name, load->buildIndex,
-                                  config_.assetDir + "/" + entry->file);
+      scene = loader_->buildScene(load->document, entry->name, load->buildIndex, config_.assetDir + "/" + entry->file);
     } catch (const std::exception& e) {  // LoadError, or anything a component's construction threw
       load->error = e.what();
     }

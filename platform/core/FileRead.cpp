@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-
 namespace rc {
 
 namespace {
@@ -39,10 +38,11 @@ std::string readRegularFile(const std::string& path, size_t maxBytes) {
   if (::fstat(file.fd, &st) != 0) throw FileReadError(path, std::string("cannot read file: ") + std::strerror(errno));
   if (!S_ISREG(st.st_mode)) throw FileReadError(path, kindOf(st.st_mode));
   auto tooLarge = [&](unsigned long long size) {
-    return FileReadError(path, "file too large (" + std::to_string(size) + " bytes; the limit is " +
-                     std::to_string(maxBytes) + ")");
+    return FileReadError(
+        path, "file too large (" + std::to_string(size) + " bytes; the limit is " + std::to_string(maxBytes) + ")");
   };
-  if (static_cast<unsigned long long>(st.st_size) > maxBytes) throw tooLarge(static_cast<unsigned long long>(st.st_size));
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+    throw tooLarge(static_cast<unsigned long long>(st.st_size));
   // Read until the end rather than trusting the size: the file may change while it is read. One byte more
   // than the limit is room enough to see it grow past it.
   std::string bytes(static_cast<size_t>(st.st_size) + 1, '\0');

@@ -116,7 +116,6 @@ void replaceRegular(const std::string& path, std::string_view bytes, const struc
   }
 }
 
-
 void replaceFile(const std::string& path, std::string_view bytes) {
   if (path.empty()) fail(path, "no file name");
   std::string target = path;

@@ -13,9 +13,18 @@ Placement* Placement::parent() const {
 
 void Placement::touch() { stamp_ = EngineAccess::nextStamp(owner_.engine()); }
 
-void Placement::setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
-void Placement::setLocalRotation(Quat q) { localRotation_ = q.normalized(); touch(); }
-void Placement::setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+void Placement::setLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  touch();
+}
+void Placement::setLocalRotation(Quat q) {
+  localRotation_ = q.normalized();
+  touch();
+}
+void Placement::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  touch();
+}
 
 namespace {
 // A world point in the frame of `pose` (a zero scale axis is left as it is).

@@ -86,9 +86,9 @@ private:
 
 namespace {
 
-const std::unordered_set<std::string> kObjectKeys = {"name",  "id",       "tag",        "layer",    "active",
-                                                     "position", "rotation", "scale",   "components",
-                                                     "children", "template", "fields"};
+const std::unordered_set<std::string> kObjectKeys = {"name",       "id",       "tag",      "layer",
+                                                     "active",     "position", "rotation", "scale",
+                                                     "components", "children", "template", "fields"};
 
 Vec3 readVec(const Value& v, Vec3 fallbackZ) {
   if (v.isNumber()) {

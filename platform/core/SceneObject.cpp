@@ -50,7 +50,10 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
     std::string_view part = path.substr(0, slash);
     const SceneObject* next = nullptr;
     for (auto& c : at->children_)
-      if (c->name_ == part && !c->pendingDestroy_) { next = c.get(); break; }
+      if (c->name_ == part && !c->pendingDestroy_) {
+        next = c.get();
+        break;
+      }
     if (!next) return nullptr;
     at = next;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -92,7 +95,11 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
   std::unique_ptr<SceneObject> self;
   auto& from = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
   for (auto it = from.begin(); it != from.end(); ++it)
-    if (it->get() == this) { self = std::move(*it); from.erase(it); break; }
+    if (it->get() == this) {
+      self = std::move(*it);
+      from.erase(it);
+      break;
+    }
   if (!self) {
     Log::error("setParent: '" + name_ + "' is not owned where expected");
     return;

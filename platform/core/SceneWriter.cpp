@@ -161,7 +161,10 @@ private:
       if (!t) continue;
       const Component* tc = nullptr;
       for (auto& x : templ.components())
-        if (engine_.types().typeOf(*x) == t) { tc = x.get(); break; }
+        if (engine_.types().typeOf(*x) == t) {
+          tc = x.get();
+          break;
+        }
       if (!tc) continue;
       void* a = t->self(*c);
       void* b = t->self(const_cast<Component&>(*tc));

@@ -84,7 +84,9 @@ FieldCodec FieldTraits<Vec2>::make() {
         auto f = readFloats(v, 2, 3, "[x, y]");
         m = {f[0], f[1]};
       },
-      [](const Vec2& m, WriteContext&) { return Value(Value::Array{m.x, m.y}); });
+      [](const Vec2& m, WriteContext&) {
+        return Value(Value::Array{m.x, m.y});
+      });
 }
 
 FieldCodec FieldTraits<Vec3>::make() {
@@ -94,14 +96,19 @@ FieldCodec FieldTraits<Vec3>::make() {
         auto f = readFloats(v, 2, 3, "[x, y] or [x, y, z]");
         m = {f[0], f[1], f.size() > 2 ? f[2] : 0.0f};
       },
-      [](const Vec3& m, WriteContext&) { return Value(Value::Array{m.x, m.y, m.z}); });
+      [](const Vec3& m, WriteContext&) {
+        return Value(Value::Array{m.x, m.y, m.z});
+      });
 }
 
 FieldCodec FieldTraits<Quat>::make() {
   return plainCodec<Quat>(
       "Euler degrees [x, y, z]",
       [](Quat& m, const Value& v, ReadContext&) {
-        if (v.isNumber()) { m = Quat::fromZ(readFloat(v)); return; }
+        if (v.isNumber()) {
+          m = Quat::fromZ(readFloat(v));
+          return;
+        }
         auto f = readFloats(v, 3, 3, "[x, y, z] degrees");
         m = Quat::euler({f[0], f[1], f[2]});
       },
@@ -136,23 +143,26 @@ FieldCodec FieldTraits<Color>::make() {
         auto f = readFloats(v, 3, 4, "[r, g, b] or [r, g, b, a]");
         m = {f[0], f[1], f[2], f.size() > 3 ? f[3] : 1.0f};
       },
-      [](const Color& m, WriteContext&) { return Value(Value::Array{m.r, m.g, m.b, m.a}); });
+      [](const Color& m, WriteContext&) {
+        return Value(Value::Array{m.r, m.g, m.b, m.a});
+      });
 }
 
 FieldCodec FieldTraits<Template>::make() {
   return plainCodec<Template>(
       "template \"@Name\"",
       [](Template& m, const Value& v, ReadContext& ctx) {
-        if (v.isNull()) { m = Template(); return; }
+        if (v.isNull()) {
+          m = Template();
+          return;
+        }
         if (!v.isString() || v.asString().size() < 2 || v.asString()[0] != '@')
           throw LoadError("expected a template \"@Name\"");
         SceneObject* t = ctx.templateNamed(std::string_view(v.asString()).substr(1));
         if (!t) throw LoadError("no template named '" + v.asString().substr(1) + "'");
         m = Template(t);
       },
-      [](const Template& m, WriteContext&) {
-        return m.get() ? Value("@" + m.get()->name()) : Value();
-      });
+      [](const Template& m, WriteContext&) { return m.get() ? Value("@" + m.get()->name()) : Value(); });
 }
 
 SceneObject* readObjectRef(const Value& v, ReadContext& ctx) {
@@ -189,14 +199,20 @@ FieldCodec enumCodec(std::vector<std::pair<std::string, int>> names, std::functi
   c.read = [names, set](void* m, const Value& v, ReadContext&) {
     if (v.isString()) {
       for (const auto& [n, i] : names)
-        if (n == v.asString()) { set(m, i); return; }
+        if (n == v.asString()) {
+          set(m, i);
+          return;
+        }
       std::string known;
       for (const auto& [n, i] : names) known += (known.empty() ? "" : ", ") + n;
       throw LoadError("unknown value '" + v.asString() + "' (known: " + known + ")");
     }
     int i = readInt(v);
     for (const auto& [n, k] : names)
-      if (k == i) { set(m, i); return; }
+      if (k == i) {
+        set(m, i);
+        return;
+      }
     throw LoadError("enum value " + std::to_string(i) + " is not one of the named values");
   };
   c.write = [names, get](const void* m, WriteContext&) {

@@ -37,7 +37,10 @@ const Value* Value::find(std::string_view key) const {
 void Value::set(std::string key, Value v) {
   auto& o = object();
   for (auto& [k, existing] : o)
-    if (k == key) { existing = std::move(v); return; }
+    if (k == key) {
+      existing = std::move(v);
+      return;
+    }
   o.emplace_back(std::move(key), std::move(v));
 }
 

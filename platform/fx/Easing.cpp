@@ -76,13 +76,13 @@ float ease(Ease curve, float t) {
 
 const std::vector<std::pair<std::string, int>>& easeNames() {
   static const std::vector<std::pair<std::string, int>> names = {
-      {"QuadIn", 0},      {"QuadOut", 1},     {"QuadInOut", 2},    {"CubicIn", 3},     {"CubicOut", 4},
-      {"CubicInOut", 5},  {"QuartIn", 6},     {"QuartOut", 7},     {"QuartInOut", 8},  {"QuintIn", 9},
-      {"QuintOut", 10},   {"QuintInOut", 11}, {"SineIn", 12},      {"SineOut", 13},    {"SineInOut", 14},
-      {"ExpoIn", 15},     {"ExpoOut", 16},    {"ExpoInOut", 17},   {"CircIn", 18},     {"CircOut", 19},
-      {"CircInOut", 20},  {"Linear", 21},     {"Spring", 22},      {"BounceIn", 23},   {"BounceOut", 24},
-      {"BounceInOut", 25}, {"BackIn", 26},    {"BackOut", 27},     {"BackInOut", 28},  {"ElasticIn", 29},
-      {"ElasticOut", 30}, {"ElasticInOut", 31}, {"Punch", 32},
+      {"QuadIn", 0},       {"QuadOut", 1},       {"QuadInOut", 2},  {"CubicIn", 3},    {"CubicOut", 4},
+      {"CubicInOut", 5},   {"QuartIn", 6},       {"QuartOut", 7},   {"QuartInOut", 8}, {"QuintIn", 9},
+      {"QuintOut", 10},    {"QuintInOut", 11},   {"SineIn", 12},    {"SineOut", 13},   {"SineInOut", 14},
+      {"ExpoIn", 15},      {"ExpoOut", 16},      {"ExpoInOut", 17}, {"CircIn", 18},    {"CircOut", 19},
+      {"CircInOut", 20},   {"Linear", 21},       {"Spring", 22},    {"BounceIn", 23},  {"BounceOut", 24},
+      {"BounceInOut", 25}, {"BackIn", 26},       {"BackOut", 27},   {"BackInOut", 28}, {"ElasticIn", 29},
+      {"ElasticOut", 30},  {"ElasticInOut", 31}, {"Punch", 32},
   };
   return names;
 }

@@ -54,8 +54,7 @@ bool Fade::request(Engine& engine, std::string_view sceneName, Color color, floa
 void Fade::animate(Engine& engine) {
   float step = engine.clock().deltaTime() * speed_;
   switch (phase_) {
-    case Phase::Idle:
-      return;
+    case Phase::Idle: return;
     case Phase::Covering:
       alpha_ += step;
       if (alpha_ >= 1 - kSnap) {

@@ -12,8 +12,8 @@ const std::vector<std::pair<std::string, int>>& tweenLoopNames() {
   return names;
 }
 
-TweenSystem::TweenId TweenSystem::moveTo(SceneObject& object, Vec3 target, bool isLocal, Ease curve,
-                                         TweenLoop loop, float duration) {
+TweenSystem::TweenId TweenSystem::moveTo(SceneObject& object, Vec3 target, bool isLocal, Ease curve, TweenLoop loop,
+                                         float duration) {
   stopAll(object);
   Tween t;
   t.id = ++nextId_;
@@ -44,8 +44,8 @@ bool TweenSystem::isMoving(const SceneObject& object) const {
 }
 
 int TweenSystem::activeCount() const {
-  return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(),
-                                        [](const Tween& t) { return !t.done && t.object; }));
+  return static_cast<int>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.done && t.object; }));
 }
 
 void TweenSystem::apply(Tween& t) {
@@ -63,9 +63,7 @@ void TweenSystem::apply(Tween& t) {
         }
         progress = ease(t.curve, static_cast<float>(cycles));
         break;
-      case TweenLoop::Repeat:
-        progress = ease(t.curve, static_cast<float>(cycles - std::floor(cycles)));
-        break;
+      case TweenLoop::Repeat: progress = ease(t.curve, static_cast<float>(cycles - std::floor(cycles))); break;
       case TweenLoop::PingPong:
       default: {
         double phase = std::fmod(cycles, 2.0);
@@ -77,10 +75,8 @@ void TweenSystem::apply(Tween& t) {
   Vec3 p = t.start + (t.target - t.start) * progress;
   if (t.done && t.duration <= 0) p = t.target;
   SceneObject& o = *t.object.get();
-  if (t.isLocal)
-    o.placement().setLocalPosition(p);
-  else
-    o.placement().setPosition(p);
+  if (t.isLocal) o.placement().setLocalPosition(p);
+  else o.placement().setPosition(p);
 }
 
 void TweenSystem::advance(float seconds) {

@@ -52,14 +52,10 @@ float HostConsole::stripHeight() const { return open_ || promptShown() ? kOpenHe
 
 Rect HostConsole::controlRect(Control control, Vec2 size) const {
   switch (control) {
-    case Control::Toggle:
-      return Rect{size.x - 34, size.y - 26, 28, 22};
-    case Control::Yes:
-      return promptShown() ? Rect{size.x - 300, 10, 120, 34} : Rect{};
-    case Control::No:
-      return promptShown() ? Rect{size.x - 170, 10, 120, 34} : Rect{};
-    case Control::None:
-      break;
+    case Control::Toggle: return Rect{size.x - 34, size.y - 26, 28, 22};
+    case Control::Yes: return promptShown() ? Rect{size.x - 300, 10, 120, 34} : Rect{};
+    case Control::No: return promptShown() ? Rect{size.x - 170, 10, 120, 34} : Rect{};
+    case Control::None: break;
   }
   return Rect{};
 }

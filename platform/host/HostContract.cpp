@@ -22,7 +22,7 @@ HostThread threadNamed(std::string_view name) { return name == "game" ? HostThre
 const std::vector<HostMethodSpec>& hostContract() {
   static const std::vector<HostMethodSpec> methods = [] {
     std::vector<HostMethodSpec> list;
-#define RC_HOST_METHOD(name, args, kind, thread, object, method, value, does, noReply) \
+#define RC_HOST_METHOD(name, args, kind, thread, object, method, value, does, noReply)                             \
   list.push_back({name, splitArguments(args), std::string_view(kind) == "ad", threadNamed(thread), object, method, \
                   value, does, noReply});
 #define RC_HOST_JAVA(className, member, signature, how)

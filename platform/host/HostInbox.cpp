@@ -13,8 +13,9 @@ bool HostInbox::post(HostMessage message) {
     if (overflowing_) return false;
     overflowing_ = true;
     lock.unlock();
-    Log::error("host: the inbox holds " + std::to_string(kCapacity) + " answers the game has not read yet, its limit: '" +
-               message.object + "." + message.method + "' and the answers after it are dropped until there is room");
+    Log::error("host: the inbox holds " + std::to_string(kCapacity) +
+               " answers the game has not read yet, its limit: '" + message.object + "." + message.method +
+               "' and the answers after it are dropped until there is room");
     return false;
   }
   messages_.push_back(std::move(message));
@@ -28,7 +29,8 @@ std::vector<HostMessage> HostInbox::drain(size_t limit) {
   if (count_.load(std::memory_order_acquire) == 0 || limit == 0) return out;
   std::lock_guard lock(mutex_);
   const size_t n = std::min(limit, messages_.size());
-  out.assign(std::make_move_iterator(messages_.begin()), std::make_move_iterator(messages_.begin() + static_cast<std::ptrdiff_t>(n)));
+  out.assign(std::make_move_iterator(messages_.begin()),
+             std::make_move_iterator(messages_.begin() + static_cast<std::ptrdiff_t>(n)));
   messages_.erase(messages_.begin(), messages_.begin() + static_cast<std::ptrdiff_t>(n));
   count_.store(messages_.size(), std::memory_order_release);
   if (messages_.empty()) overflowing_ = false;  // a loop that keeps it full logs once, not every frame

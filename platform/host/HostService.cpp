@@ -5,9 +5,7 @@
 
 namespace rc {
 
-HostService::HostService(Engine& engine) : engine_(engine), inbox_(std::make_shared<HostInbox>()) {
-  setHost(nullptr);
-}
+HostService::HostService(Engine& engine) : engine_(engine), inbox_(std::make_shared<HostInbox>()) { setHost(nullptr); }
 
 HostService::~HostService() = default;
 

@@ -12,9 +12,9 @@
 #endif
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf.h"
 #include "platform/host/HostContract.h"
 #include "platform/host/HostInbox.h"
-#include "platform/core/Utf.h"
 
 #ifdef __ANDROID__
 #include <SDL_system.h>
@@ -102,9 +102,15 @@ std::string takeException(JNIEnv* env) {
   if (!thrown) return "unknown exception";
   jclass cls = env->GetObjectClass(thrown);
   jmethodID toString = env->GetMethodID(cls, "toString", "()Ljava/lang/String;");
-  if (!toString) { env->ExceptionClear(); return "exception"; }
+  if (!toString) {
+    env->ExceptionClear();
+    return "exception";
+  }
   auto text = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
-  if (env->ExceptionCheck()) { env->ExceptionClear(); return "exception"; }
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    return "exception";
+  }
   return javaString(env, text);
 }
 
@@ -206,7 +212,8 @@ struct JniHost::Impl {
     LocalFrame frame(env, 8);
     const HostJavaMember* postEntry = bridgeMember("post");
     const HostJavaMember* current = bridgeMember("currentActivity");
-    if (!postEntry || !current) return "the host contract (HostContract.inc) lacks HostBridge's post or currentActivity";
+    if (!postEntry || !current)
+      return "the host contract (HostContract.inc) lacks HostBridge's post or currentActivity";
     const std::string bridgeClass = jniClassName(postEntry->className);
     jclass cls = env->FindClass(bridgeClass.c_str());
     if (!cls) return "class " + bridgeClass + " not found: " + takeException(env);
@@ -314,8 +321,8 @@ HostResult JniHost::call(std::string_view method, std::vector<std::string> args)
   std::string thrown;
   jobject activity = impl_->activity(env, thrown);
   if (!thrown.empty())
-    return HostResult::fail(HostFailure::Threw, "looking up the activity for " + std::string(method) + " threw " +
-                                                    thrown);
+    return HostResult::fail(HostFailure::Threw,
+                            "looking up the activity for " + std::string(method) + " threw " + thrown);
   if (!activity) return HostResult::fail(HostFailure::NoHost, "no host activity for " + std::string(method));
 
   std::string signature = "(";
@@ -333,8 +340,8 @@ HostResult JniHost::call(std::string_view method, std::vector<std::string> args)
   for (size_t i = 0; i < args.size(); ++i) {
     argv[i].l = newJavaString(env, args[i]);
     if (!argv[i].l)
-      return HostResult::fail(HostFailure::Threw, "argument " + std::to_string(i + 1) + " of " +
-                                                      std::string(method) + ": " + takeException(env));
+      return HostResult::fail(HostFailure::Threw, "argument " + std::to_string(i + 1) + " of " + std::string(method) +
+                                                      ": " + takeException(env));
   }
   env->CallVoidMethodA(activity, id, argv);
   if (env->ExceptionCheck())

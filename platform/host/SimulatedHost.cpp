@@ -11,8 +11,8 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/host/HostConsole.h"
 #include "platform/host/HostContract.h"
-#include "platform/render/Graphics.h"
 #include "platform/host/HostInbox.h"
+#include "platform/render/Graphics.h"
 #include "platform/store/SettingsStore.h"
 
 namespace rc {
@@ -195,15 +195,15 @@ void SimulatedHost::connect(Engine& engine, const std::shared_ptr<HostInbox>& in
 HostResult SimulatedHost::call(std::string_view method, std::vector<std::string> args) {
   HostResult result = checkHostCall(method, args);
   if (result && !config_.implements(method))
-    result = HostResult::fail(HostFailure::NoSuchMethod,
-                              "the simulated host does not implement " + std::string(method) + " with " +
-                                  std::to_string(args.size()) + " text argument(s)");
+    result = HostResult::fail(HostFailure::NoSuchMethod, "the simulated host does not implement " +
+                                                             std::string(method) + " with " +
+                                                             std::to_string(args.size()) + " text argument(s)");
   // The activity has each contract method with its own number of arguments only, as JNI looks them up.
   const HostMethodSpec* spec = findHostMethod(method);
   if (result && spec && args.size() != spec->arguments.size())
-    result = HostResult::fail(HostFailure::NoSuchMethod,
-                              "the host's " + std::string(method) + " takes " + std::to_string(spec->arguments.size()) +
-                                  " text argument(s), not " + std::to_string(args.size()));
+    result = HostResult::fail(HostFailure::NoSuchMethod, "the host's " + std::string(method) + " takes " +
+                                                             std::to_string(spec->arguments.size()) +
+                                                             " text argument(s), not " + std::to_string(args.size()));
   // Before the player accepted the privacy policy the ad network has not started: nothing shows, nothing answers.
   const bool held = result && spec && spec->ad && consent_ != true;
   HostConsole* shown = console();
@@ -244,11 +244,12 @@ void SimulatedHost::answerConsent(bool accepted) {
 void SimulatedHost::askConsent() {
   if (!console_) return;
   std::weak_ptr<char> alive = alive_;
-  console_->ask("Privacy policy: accept it to start the ads?", "Accept", "Refuse",
-                [this, alive](bool accepted) {
-                  if (!alive.expired()) answerConsent(accepted);
-                },
-                false);
+  console_->ask(
+      "Privacy policy: accept it to start the ads?", "Accept", "Refuse",
+      [this, alive](bool accepted) {
+        if (!alive.expired()) answerConsent(accepted);
+      },
+      false);
 }
 
 void SimulatedHost::clearAccount(Engine& engine) {
@@ -327,9 +328,9 @@ void SimulatedHost::schedule(const SimulatedReply& reply, const std::vector<std:
   if (scheduled_.size() >= kMaxPendingReplies) {
     ++droppedReplies_;
     if (!repliesFullLogged_)
-      Log::error("simulated host: " + std::to_string(kMaxPendingReplies) + " replies waiting, its limit (a reply that " +
-                 "calls the host again?): the reply " + expand(reply.object) + "." + expand(reply.method) +
-                 " and those after it are dropped");
+      Log::error("simulated host: " + std::to_string(kMaxPendingReplies) +
+                 " replies waiting, its limit (a reply that " + "calls the host again?): the reply " +
+                 expand(reply.object) + "." + expand(reply.method) + " and those after it are dropped");
     repliesFullLogged_ = true;
     return;
   }
@@ -358,9 +359,8 @@ void SimulatedHost::pump(Engine& engine) {
   });
   due.assign(std::make_move_iterator(split), std::make_move_iterator(scheduled_.end()));
   scheduled_.erase(split, scheduled_.end());
-  std::sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
-    return a.due != b.due ? a.due < b.due : a.order < b.order;
-  });
+  std::sort(due.begin(), due.end(),
+            [](const Scheduled& a, const Scheduled& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   for (Scheduled& s : due) {
     if (console_) console_->addLine("<- " + s.object + "." + s.method + "(\"" + s.value + "\")");
     inbox_->post(std::move(s.object), std::move(s.method), std::move(s.value));

@@ -39,9 +39,7 @@ void Input::latch() {
 }
 
 // The release of a dropped press then finds nothing held, so it releases nothing.
-void Input::dropPress() {
-  held_ = pressed_ = released_ = false;
-}
+void Input::dropPress() { held_ = pressed_ = released_ = false; }
 
 bool Input::keyHeld(std::string_view name) const { return keys_.find(name) != keys_.end(); }
 bool Input::keyPressed(std::string_view name) const { return keysPressed_.find(name) != keysPressed_.end(); }

@@ -141,9 +141,7 @@ void Body::setVelocity(Vec2 v) {
   if (body_) body_->SetLinearVelocity(toB2(v));
 }
 
-float Body::angularVelocity() const {
-  return body_ ? body_->GetAngularVelocity() * kRadToDeg : angularVelocity_;
-}
+float Body::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRadToDeg : angularVelocity_; }
 
 void Body::setAngularVelocity(float degreesPerSecond) {
   if (!std::isfinite(degreesPerSecond)) return;

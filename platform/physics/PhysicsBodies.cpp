@@ -29,7 +29,7 @@ void PhysicsWorld::Impl::addBody(Body& b) {
   b2Transform xf = planeTransform(pl);
   b2BodyDef d;
   d.type = b.type_ == BodyType::Dynamic ? b2_dynamicBody
-                                       : (b.type_ == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody);
+                                        : (b.type_ == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody);
   if (sane(pl.position())) {
     d.position = xf.p;
     d.angle = xf.q.GetAngle();
@@ -119,7 +119,10 @@ void PhysicsWorld::Impl::pushBody(Body& b) {
   int depth = 0;
   uint64_t s = chainStamp(b.object(), depth);
   b.chainStamp_ = s;
-  if (depth != b.depth_) { b.depth_ = depth; orderDirty = true; }
+  if (depth != b.depth_) {
+    b.depth_ = depth;
+    orderDirty = true;
+  }
   if (s <= syncedStamp) return;
   const Placement& pl = b.placement();
   Vec3 pos = pl.position();
@@ -162,8 +165,8 @@ void PhysicsWorld::Impl::pushDetached() {
     float angle = 0;
     relativePose(*c, pos, angle, scale);
     bool sameFrame = nb == c->attached_ && (nb ? &nb->object() : nullptr) == c->relBodyObject_;
-    bool sameShape = sameFrame && (Vec3::distance(pos, c->relPos_) < 1e-6f) && std::fabs(angle - c->relAngle_) < 1e-4f &&
-                     scale == c->relScale_;
+    bool sameShape = sameFrame && (Vec3::distance(pos, c->relPos_) < 1e-6f) &&
+                     std::fabs(angle - c->relAngle_) < 1e-4f && scale == c->relScale_;
     if (!sameShape) {
       rebuildCollider(*c);  // may reorder `detached`: revisit this slot
       if (i < detached.size() && detached[i] != c) --i;

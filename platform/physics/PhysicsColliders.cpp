@@ -24,7 +24,12 @@ public:
   // `frame` is planeTransform of the placement the shapes are made in (the body's, or the collider's own).
   FixtureSink(Collider& c, std::vector<b2Fixture*>& out, b2Body* target, const b2Transform& frame, Vec2 offset,
               bool sensor, float friction, float bounce)
-      : fixtures(out), c_(c), target_(target), pl_(c.placement()), pose_(pl_.worldPose()), frame_(frame),
+      : fixtures(out),
+        c_(c),
+        target_(target),
+        pl_(c.placement()),
+        pose_(pl_.worldPose()),
+        frame_(frame),
         offset_(offset) {
     def_.density = 0;  // Body::applyMass sets the mass data itself
     def_.isSensor = sensor;
@@ -103,8 +108,7 @@ public:
     if (count < 3) return 0;
     size_t start = 0;
     for (size_t i = 1; i < count; ++i)
-      if (unique[i].x > unique[start].x || (unique[i].x == unique[start].x && unique[i].y < unique[start].y))
-        start = i;
+      if (unique[i].x > unique[start].x || (unique[i].x == unique[start].x && unique[i].y < unique[start].y)) start = i;
     Vec2* hull = scratch;
     size_t hullSize = 0;
     size_t cur = start;
@@ -256,8 +260,8 @@ void PhysicsWorld::Impl::attachCollider(Collider& c, const Body* knownBody, cons
     c.staticBody_ = world->CreateBody(&d);
     target = c.staticBody_;
   }
-  const b2Transform frame =
-      b && b == knownBody && knownFrame ? *knownFrame : planeTransform(b ? b->placement() : c.placement());
+  const b2Transform frame = b && b == knownBody && knownFrame ? *knownFrame
+                                                              : planeTransform(b ? b->placement() : c.placement());
   FixtureSink sink(c, c.fixtures_, target, frame, c.offset_, c.isTrigger_, c.friction_, c.bounciness_);
   c.fixtures_.clear();
   c.makeShapes(sink);

@@ -110,9 +110,9 @@ void PhysicsWorld::Impl::removeBodyQuietly(Body& b) {
   ++quiet;
   removeBody(b);
   --quiet;
-  events.erase(std::remove_if(events.begin(), events.end(),
-                              [&](const Event& e) { return e.bodyA == &b || e.bodyB == &b; }),
-               events.end());
+  events.erase(
+      std::remove_if(events.begin(), events.end(), [&](const Event& e) { return e.bodyA == &b || e.bodyB == &b; }),
+      events.end());
 }
 
 void PhysicsWorld::Impl::detachColliderQuietly(Collider& c) {

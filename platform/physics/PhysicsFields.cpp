@@ -91,8 +91,7 @@ FieldCodec FieldTraits<NonNegativeFloat>::make() {
 
 FieldCodec FieldTraits<BoundedFloat>::make() {
   return plainCodec<BoundedFloat>(
-      "number",
-      [](BoundedFloat& m, const Value& v, ReadContext&) { m = bounded(readFloat(v)); },
+      "number", [](BoundedFloat& m, const Value& v, ReadContext&) { m = bounded(readFloat(v)); },
       [](const BoundedFloat& m, WriteContext&) { return Value(m.value); });
 }
 

@@ -41,7 +41,8 @@ void PhysicsWorld::Impl::buildPendingJoints() {
     if (!j->isActiveAndEnabled()) continue;
     Body* a = j->attachedBody();
     if (!a) {
-      if (!j->warned_) Log::warning("physics: HingeJoint on '" + j->object().name() + "' has no Body; it holds nothing");
+      if (!j->warned_)
+        Log::warning("physics: HingeJoint on '" + j->object().name() + "' has no Body; it holds nothing");
       j->warned_ = true;
       continue;
     }

@@ -139,8 +139,7 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, Qu
   return hit;
 }
 
-RaycastHit PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
-                                    QueryOptions options) {
+RaycastHit PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 direction, float distance, QueryOptions options) {
   RaycastHit hit;
   if (!validCircle(origin, radius) || !std::isfinite(distance)) return hit;
   distance = std::clamp(distance, 0.0f, kQueryInfinity);
@@ -242,8 +241,15 @@ bool PhysicsWorld::raycast3D(const Ray3& ray, RaycastHit3D& hit, float maxDistan
       }
       float t1 = (lo3[i] - o3[i]) / d3[i], t2 = (hi3[i] - o3[i]) / d3[i];
       float faceSign = -1;  // entering through the low face
-      if (t1 > t2) { std::swap(t1, t2); faceSign = 1; }
-      if (t1 > tNear) { tNear = t1; axis = i; sign = faceSign; }
+      if (t1 > t2) {
+        std::swap(t1, t2);
+        faceSign = 1;
+      }
+      if (t1 > tNear) {
+        tNear = t1;
+        axis = i;
+        sign = faceSign;
+      }
       tFar = std::min(tFar, t2);
       miss = tNear > tFar;
     }

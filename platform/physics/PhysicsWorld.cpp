@@ -57,7 +57,12 @@ void PhysicsWorld::Impl::renewIfEmptied() {
 
 PhysicsWorld::Impl::~Impl() {
   // Components outlive no engine, but a world torn down first must leave them without dangling handles.
-  for (Body* b : bodies) { b->body_ = nullptr; b->world_ = nullptr; b->colliders_.clear(); b->joints_.clear(); }
+  for (Body* b : bodies) {
+    b->body_ = nullptr;
+    b->world_ = nullptr;
+    b->colliders_.clear();
+    b->joints_.clear();
+  }
   for (Collider* c : detached) c->world_ = nullptr;
   world->SetContactListener(nullptr);
 }

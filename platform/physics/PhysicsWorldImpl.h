@@ -1,7 +1,7 @@
 #pragma once
 // Private to platform/physics: the Box2D side of PhysicsWorld. Only physics .cpp files include this.
-#include <box2d/box2d.h>
 #include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
@@ -75,8 +75,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     Body* bodyB = nullptr;
     Vec2 points[2];
     int pointCount = 0;
-    Vec2 normal;       // from a toward b
-    Vec2 velocityAB;   // b's velocity minus a's at the first point
+    Vec2 normal;      // from a toward b
+    Vec2 velocityAB;  // b's velocity minus a's at the first point
   };
 
   // --- Box2D callbacks (world locked: record only) ---
@@ -128,10 +128,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   // Called before a body or a static collider enters: a world emptied since it was last used is made anew.
   void renewIfEmptied();
 
-  std::vector<Body*> bodies;             // live Box2D bodies of Body components, parents before children
+  std::vector<Body*> bodies;  // live Box2D bodies of Body components, parents before children
   bool orderDirty = false;
-  std::vector<Collider*> detached;       // colliders whose object is not their body's (or that are static)
-  std::vector<Collider*> rebuilding;     // push's copy of a rescaled body's colliders (its storage kept)
+  std::vector<Collider*> detached;    // colliders whose object is not their body's (or that are static)
+  std::vector<Collider*> rebuilding;  // push's copy of a rescaled body's colliders (its storage kept)
   std::vector<HingeJoint*> pendingJoints;
   std::vector<BoxCollider3D*> boxes3D;
 
@@ -147,7 +147,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   // deliver's list of an object's components (its storage kept between events; deliver never nests).
   std::vector<std::pair<Component*, std::weak_ptr<char>>> recipients;
   uint32_t nextColliderId = 0;
-  uint64_t syncedStamp = 0;                 // placement stamps up to this one are in the bodies
+  uint64_t syncedStamp = 0;  // placement stamps up to this one are in the bodies
   bool warnedBadPose = false;
 
 private:

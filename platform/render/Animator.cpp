@@ -64,7 +64,10 @@ FieldCodec FieldTraits<AnimatorClip>::make() {
 
 void Animator::setBool(std::string_view name, bool value) {
   for (auto& p : parameters)
-    if (p.name == name) { p.value = value; return; }
+    if (p.name == name) {
+      p.value = value;
+      return;
+    }
   parameters.push_back({std::string(name), value});
 }
 
@@ -81,7 +84,8 @@ bool Animator::hasParameter(std::string_view name) const {
 }
 
 const AnimatorClip* Animator::currentClip() const {
-  return clipIndex_ >= 0 && clipIndex_ < static_cast<int>(clips.size()) ? &clips[static_cast<size_t>(clipIndex_)] : nullptr;
+  return clipIndex_ >= 0 && clipIndex_ < static_cast<int>(clips.size()) ? &clips[static_cast<size_t>(clipIndex_)]
+                                                                        : nullptr;
 }
 
 SpriteRenderer* Animator::resolveTarget() {

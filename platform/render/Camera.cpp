@@ -35,9 +35,7 @@ Vec3 Camera::screenToWorld(Vec3 screen) const {
   return {eye.x + (screen.x - half.x) / ppu, eye.y + (screen.y - half.y) / ppu, eye.z + screen.z};
 }
 
-CameraRay Camera::screenPointToRay(Vec2 screen) const {
-  return {screenToWorld({screen.x, screen.y, 0}), {0, 0, 1}};
-}
+CameraRay Camera::screenPointToRay(Vec2 screen) const { return {screenToWorld({screen.x, screen.y, 0}), {0, 0, 1}}; }
 
 Vec2 Camera::viewSize() const {
   float ppu = pixelsPerUnit();

@@ -40,10 +40,10 @@ private:
     Kind kind;
     Rect rect{};
     Color color{};
-    float value = 0;        // rotation or line width
-    SpriteDraw sprite{};    // its name is a span of chars_ (offset, count below)
+    float value = 0;      // rotation or line width
+    SpriteDraw sprite{};  // its name is a span of chars_ (offset, count below)
     TextStyle style{};
-    uint32_t offset = 0, count = 0;        // into chars_ (name, text) or points_
+    uint32_t offset = 0, count = 0;            // into chars_ (name, text) or points_
     uint32_t colorOffset = 0, colorCount = 0;  // into colors_
   };
   uint32_t keep(std::string_view chars);

@@ -68,7 +68,8 @@ private:
     bool wrap;
     float spacing;
     bool operator<(const LayoutKey& o) const {
-      return std::tie(text, width, px, bold, wrap, spacing) < std::tie(o.text, o.width, o.px, o.bold, o.wrap, o.spacing);
+      return std::tie(text, width, px, bold, wrap, spacing) <
+             std::tie(o.text, o.width, o.px, o.bold, o.wrap, o.spacing);
     }
   };
   struct FontCloser {

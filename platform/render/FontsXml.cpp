@@ -73,8 +73,7 @@ private:
   }
   std::string_view name() {
     size_t start = pos_;
-    while (pos_ < s_.size() && !isXmlSpace(s_[pos_]) && s_[pos_] != '>' && s_[pos_] != '/' && s_[pos_] != '=')
-      ++pos_;
+    while (pos_ < s_.size() && !isXmlSpace(s_[pos_]) && s_[pos_] != '>' && s_[pos_] != '/' && s_[pos_] != '=') ++pos_;
     return s_.substr(start, pos_ - start);
   }
   void spaces() {

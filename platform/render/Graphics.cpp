@@ -51,7 +51,9 @@ public:
   void beginFrame(Color) override {}
   void endFrame() override {}
   void fillRect(const Rect&, Color, float) override {}
-  void drawSprite(const SpriteDraw& d) override { target_.prefetchSprite(d.sprite, std::fabs(d.dest.w), std::fabs(d.dest.h)); }
+  void drawSprite(const SpriteDraw& d) override {
+    target_.prefetchSprite(d.sprite, std::fabs(d.dest.w), std::fabs(d.dest.h));
+  }
   void drawPolyline(std::span<const Vec2>, float, std::span<const Color>) override {}
   void drawText(std::string_view, const Rect&, const TextStyle&) override {}
   void pushClip(const Rect&) override {}

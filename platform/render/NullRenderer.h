@@ -23,7 +23,9 @@ public:
   void drawPolyline(std::span<const Vec2>, float, std::span<const Color>) override { ++draws_; }
   void drawText(std::string_view, const Rect&, const TextStyle&) override { ++draws_; }
   void pushClip(const Rect&) override { ++clipDepth_; }
-  void popClip() override { if (clipDepth_ > 0) --clipDepth_; }
+  void popClip() override {
+    if (clipDepth_ > 0) --clipDepth_;
+  }
   TextLayout measureText(std::string_view utf8, float boxWidth, const TextStyle& style) override {
     return fonts_.layout(utf8, boxWidth, style);
   }

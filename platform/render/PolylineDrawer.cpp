@@ -66,7 +66,8 @@ void PolylineDrawer::sample(const Camera& camera) const {
   // Sample points: every vertex plus a point at each colour key, so keys sit where they belong.
   std::vector<float>& keyTimes = sc.keyTimes;
   keyTimes.clear();
-  if (!gradient.empty()) for (const auto& k : gradient.keys) keyTimes.push_back(k.time);
+  if (!gradient.empty())
+    for (const auto& k : gradient.keys) keyTimes.push_back(k.time);
   else keyTimes.insert(keyTimes.end(), {0.0f, 1.0f});
   std::sort(keyTimes.begin(), keyTimes.end());
 

@@ -41,7 +41,8 @@ struct Header {
 static_assert(sizeof(Header) == 56);
 
 constexpr uint64_t kMagic = 0x3152545341524352ull;  // "RCRASTR1" read as little-endian
-constexpr uint64_t kNameSeed = 0x5249434f43484554ull, kSourceSeed = 0x9e3779b97f4a7c15ull, kPixelSeed = 0x2545f4914f6cdd1dull;
+constexpr uint64_t kNameSeed = 0x5249434f43484554ull, kSourceSeed = 0x9e3779b97f4a7c15ull,
+                   kPixelSeed = 0x2545f4914f6cdd1dull;
 constexpr int kLargestSide = 4096;
 
 uint64_t rotl(uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
@@ -125,8 +126,10 @@ RasterCache::RasterCache(std::string folder) : folder_(std::move(folder)) {
 }
 
 std::string RasterCache::defaultFolder() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/ricochet/rasters/";
-  if (const char* home = std::getenv("HOME"); home && home[0] == '/') return std::string(home) + "/.cache/ricochet/rasters/";
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+    return std::string(xdg) + "/ricochet/rasters/";
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+    return std::string(home) + "/.cache/ricochet/rasters/";
   return {};
 }
 
@@ -155,11 +158,12 @@ SDL_Surface* RasterCache::load(std::string_view svg, int width, int height) cons
   if (head.askedW != static_cast<uint32_t>(width) || head.askedH != static_cast<uint32_t>(height) ||
       head.sourceSize != svg.size() || head.sourceHash != hash(svg.data(), svg.size(), kSourceSeed))
     return ignored("kept for another sprite or size");
-  if (head.w < 1 || head.h < 1 || head.w > kLargestSide || head.h > kLargestSide) return ignored("a raster size out of range");
+  if (head.w < 1 || head.h < 1 || head.w > kLargestSide || head.h > kLargestSide)
+    return ignored("a raster size out of range");
   const uint64_t pixels = static_cast<uint64_t>(head.w) * head.h * 4;
   if (static_cast<uint64_t>(st.st_size) != sizeof head + pixels) return ignored("its length does not match its size");
-  std::unique_ptr<SDL_Surface, SurfaceFree> surface(
-      SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(head.w), static_cast<int>(head.h), 32, SDL_PIXELFORMAT_RGBA32));
+  std::unique_ptr<SDL_Surface, SurfaceFree> surface(SDL_CreateRGBSurfaceWithFormat(
+      0, static_cast<int>(head.w), static_cast<int>(head.h), 32, SDL_PIXELFORMAT_RGBA32));
   if (!surface) return nullptr;  // out of memory: rasterised instead
   const size_t row = static_cast<size_t>(head.w) * 4;
   auto* base = static_cast<unsigned char*>(surface->pixels);
@@ -167,7 +171,8 @@ SDL_Surface* RasterCache::load(std::string_view svg, int width, int height) cons
   if (static_cast<size_t>(surface->pitch) == row) {
     whole = readAll(file.fd, base, row * head.h);
   } else {
-    for (int y = 0; whole && y < surface->h; ++y) whole = readAll(file.fd, base + static_cast<size_t>(y) * surface->pitch, row);
+    for (int y = 0; whole && y < surface->h; ++y)
+      whole = readAll(file.fd, base + static_cast<size_t>(y) * surface->pitch, row);
   }
   if (!whole) return ignored("cut short");
   if (pixelHash(*surface) != head.pixelHash) return ignored("its pixels do not match their checksum");
@@ -251,9 +256,16 @@ void RasterCache::write(const Pending& pending, const SDL_Surface& surface) cons
                 std::hash<std::thread::id>{}(std::this_thread::get_id()),
                 static_cast<unsigned long long>(count.fetch_add(1)));
   const std::string temporary = path + suffix;
-  Header head{kMagic, kRasteriserRevision, static_cast<uint32_t>(pending.askedW), static_cast<uint32_t>(pending.askedH),
-              static_cast<uint32_t>(surface.w), static_cast<uint32_t>(surface.h), 0, pending.sourceSize,
-              pending.sourceHash, pixelHash(surface)};
+  Header head{kMagic,
+              kRasteriserRevision,
+              static_cast<uint32_t>(pending.askedW),
+              static_cast<uint32_t>(pending.askedH),
+              static_cast<uint32_t>(surface.w),
+              static_cast<uint32_t>(surface.h),
+              0,
+              pending.sourceSize,
+              pending.sourceHash,
+              pixelHash(surface)};
   bool ok = false;
   {
     Fd file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
@@ -261,7 +273,8 @@ void RasterCache::write(const Pending& pending, const SDL_Surface& surface) cons
     ok = writeAll(file.fd, &head, sizeof head);
     const size_t row = static_cast<size_t>(surface.w) * 4;
     for (int y = 0; ok && y < surface.h; ++y)
-      ok = writeAll(file.fd, static_cast<const unsigned char*>(surface.pixels) + static_cast<size_t>(y) * surface.pitch, row);
+      ok = writeAll(file.fd, static_cast<const unsigned char*>(surface.pixels) + static_cast<size_t>(y) * surface.pitch,
+                    row);
     const int err = errno;
     ok = ::close(std::exchange(file.fd, -1)) == 0 && ok;
     if (!ok) {

@@ -18,8 +18,8 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <string_view>
+#include <thread>
 
 struct SDL_Surface;
 

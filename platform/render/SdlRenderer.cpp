@@ -185,7 +185,8 @@ void SdlRenderer::beginStrip() {
   if (strip.w <= 0 || strip.h <= 0) return;
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_Rect vp{static_cast<int>(strip.x), static_cast<int>(strip.y), static_cast<int>(strip.w), static_cast<int>(strip.h)};
+  SDL_Rect vp{static_cast<int>(strip.x), static_cast<int>(strip.y), static_cast<int>(strip.w),
+              static_cast<int>(strip.h)};
   SDL_RenderSetViewport(renderer_, &vp);
   outputHeight_ = strip.h;
 }
@@ -197,7 +198,8 @@ void SdlRenderer::endStrip() {
   }
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_Rect vp{static_cast<int>(area_.x), static_cast<int>(area_.y), static_cast<int>(area_.w), static_cast<int>(area_.h)};
+  SDL_Rect vp{static_cast<int>(area_.x), static_cast<int>(area_.y), static_cast<int>(area_.w),
+              static_cast<int>(area_.h)};
   SDL_RenderSetViewport(renderer_, &vp);
   outputHeight_ = area_.h;
 }
@@ -209,16 +211,16 @@ void SdlRenderer::drawBars(const Rect& area, Vec2 output) {
     SDL_Color a = innerAtStart ? inner : outer, b = innerAtStart ? outer : inner;
     // Corners 0..3: (x0,y0) (x1,y0) (x1,y1) (x0,y1); the gradient runs along x for side bars, y for top/bottom.
     SDL_Color c[4] = {a, vertical ? a : b, b, vertical ? b : a};
-    SDL_Vertex v[4] = {{{x0, y0}, c[0], {0, 0}}, {{x1, y0}, c[1], {0, 0}}, {{x1, y1}, c[2], {0, 0}},
-                       {{x0, y1}, c[3], {0, 0}}};
+    SDL_Vertex v[4] = {
+        {{x0, y0}, c[0], {0, 0}}, {{x1, y0}, c[1], {0, 0}}, {{x1, y1}, c[2], {0, 0}}, {{x0, y1}, c[3], {0, 0}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     fillGeometry(renderer_, v, 4, idx, 6);
   };
   float right = area.x + area.w, bottom = area.y + area.h;
-  band(area.x, 0, 0, output.y, true, false);         // left: inner at the game's edge
-  band(right, 0, output.x, output.y, true, false);   // right
-  band(0, area.y, output.x, 0, true, true);          // top
-  band(0, bottom, output.x, output.y, true, true);   // bottom
+  band(area.x, 0, 0, output.y, true, false);        // left: inner at the game's edge
+  band(right, 0, output.x, output.y, true, false);  // right
+  band(0, area.y, output.x, 0, true, true);         // top
+  band(0, bottom, output.x, output.y, true, true);  // bottom
   SDL_Color e = toSdl(kBarEdge);
   SDL_SetRenderDrawColor(renderer_, e.r, e.g, e.b, e.a);
   if (area.x >= 2) {
@@ -272,7 +274,8 @@ void SdlRenderer::endFrame() {
     rasteriseWaiting();  // prefetched sprites this frame did not draw: cached for the frames that will
   }
   if (!clips_.empty()) {
-    Log::warning("render: " + std::to_string(clips_.size()) + " clip rectangle(s) still pushed at the end of the frame");
+    Log::warning("render: " + std::to_string(clips_.size()) +
+                 " clip rectangle(s) still pushed at the end of the frame");
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
@@ -295,7 +298,8 @@ void SdlRenderer::fillRect(const Rect& rect, Color color, float rotation) {
   }
   Vec2 center = rect.center();
   float rad = rotation * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
-  Vec2 corners[4] = {{-rect.w / 2, -rect.h / 2}, {rect.w / 2, -rect.h / 2}, {rect.w / 2, rect.h / 2}, {-rect.w / 2, rect.h / 2}};
+  Vec2 corners[4] = {
+      {-rect.w / 2, -rect.h / 2}, {rect.w / 2, -rect.h / 2}, {rect.w / 2, rect.h / 2}, {-rect.w / 2, rect.h / 2}};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     Vec2 p{center.x + corners[i].x * cs - corners[i].y * sn, center.y + corners[i].x * sn + corners[i].y * cs};
@@ -333,7 +337,8 @@ bool opaqueSurface(SDL_Surface* s) {
 
 }  // namespace
 
-bool SdlRenderer::upload(SDL_Surface* surface, Texture& out, bool sprite, const std::function<void(SDL_Surface*)>& handOn) {
+bool SdlRenderer::upload(SDL_Surface* surface, Texture& out, bool sprite,
+                         const std::function<void(SDL_Surface*)>& handOn) {
   out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   out.w = surface->w;
   out.h = surface->h;
@@ -343,7 +348,8 @@ bool SdlRenderer::upload(SDL_Surface* surface, Texture& out, bool sprite, const 
     Uint32 format = 0;
     SDL_QueryTexture(out.texture, &format, nullptr, nullptr, nullptr);
     // SDL turns a texture of another layout through a converted copy, which SoftwareTurn does not make.
-    if (SDL_BYTESPERPIXEL(format) == 4 && SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 && SDL_ISPIXELFORMAT_ALPHA(format))
+    if (SDL_BYTESPERPIXEL(format) == 4 && SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 &&
+        SDL_ISPIXELFORMAT_ALPHA(format))
       if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, format, 0))
         out.pixels = std::shared_ptr<SDL_Surface>(same, SDL_FreeSurface);
   }
@@ -374,7 +380,8 @@ bool SdlRenderer::hasAnyRaster(std::string_view name) const {
   return false;
 }
 
-bool SdlRenderer::chooseRaster(std::string_view name, float pixelWidth, float pixelHeight, int& w, int& h, bool& exact) {
+bool SdlRenderer::chooseRaster(std::string_view name, float pixelWidth, float pixelHeight, int& w, int& h,
+                               bool& exact) {
   exact = false;
   if (!rasterSize(name, pixelWidth, pixelHeight, w, h)) return false;
   // Exactly the draw's size when that keeps the sprite's shape (its height follows from its width as the grid's
@@ -568,7 +575,8 @@ void SdlRenderer::drawPolyline(std::span<const Vec2> points, float width, std::s
     Vec2 dPrev = i > 0 ? dirOf(i - 1, i) : Vec2{};
     Vec2 dNext = i + 1 < n ? dirOf(i, i + 1) : Vec2{};
     Vec2 tangent = (dPrev + dNext).normalized();
-    if (tangent.lengthSquared() == 0) tangent = dNext.lengthSquared() > 0 ? dNext : (dPrev.lengthSquared() > 0 ? dPrev : Vec2{1, 0});
+    if (tangent.lengthSquared() == 0)
+      tangent = dNext.lengthSquared() > 0 ? dNext : (dPrev.lengthSquared() > 0 ? dPrev : Vec2{1, 0});
     Vec2 normal{-tangent.y, tangent.x};
     // Miter join: stretch the offset so that both segments keep their width, within a limit for sharp turns.
     Vec2 segNormal = dNext.lengthSquared() > 0 ? Vec2{-dNext.y, dNext.x} : Vec2{-dPrev.y, dPrev.x};
@@ -620,7 +628,8 @@ void SdlRenderer::drawText(std::string_view utf8, const Rect& box, const TextSty
   const TextLayout& lay = fonts_.layout(utf8, box.w, style);
   if (lay.lines.empty() || lay.lineHeight <= 0) return;
   size_t count = lay.lines.size();
-  if (style.clipVertical) count = std::min(count, static_cast<size_t>(std::max(0.0f, std::floor(box.h / lay.lineHeight + 1e-3f))));
+  if (style.clipVertical)
+    count = std::min(count, static_cast<size_t>(std::max(0.0f, std::floor(box.h / lay.lineHeight + 1e-3f))));
   if (count == 0) return;
   float blockH = lay.lineHeight * static_cast<float>(count);
   int column = static_cast<int>(style.align) % 3, row = static_cast<int>(style.align) / 3;
@@ -639,7 +648,8 @@ void SdlRenderer::drawText(std::string_view utf8, const Rect& box, const TextSty
       float lineTop = top - lay.lineHeight * static_cast<float>(i);
       // Centre the rendered glyph row in its line slot (they differ when lineSpacing != 1).
       float slotPad = (lay.lineHeight - static_cast<float>(t->h)) / 2;
-      SDL_FRect dst{std::round(x + offset.x), std::round(flipY(lineTop - slotPad) - offset.y), lw, static_cast<float>(t->h)};
+      SDL_FRect dst{std::round(x + offset.x), std::round(flipY(lineTop - slotPad) - offset.y), lw,
+                    static_cast<float>(t->h)};
       SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(t->texture, c.a);
       SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
@@ -647,7 +657,8 @@ void SdlRenderer::drawText(std::string_view utf8, const Rect& box, const TextSty
   };
   if (style.outline && style.outlineColor.a > 0) {
     Vec2 o = style.outlineOffset;
-    for (Vec2 d : {Vec2{o.x, o.y}, Vec2{o.x, -o.y}, Vec2{-o.x, o.y}, Vec2{-o.x, -o.y}}) drawPass(style.outlineColor, d, true);
+    for (Vec2 d : {Vec2{o.x, o.y}, Vec2{o.x, -o.y}, Vec2{-o.x, o.y}, Vec2{-o.x, -o.y}})
+      drawPass(style.outlineColor, d, true);
   }
   if (style.color.a > 0) drawPass(style.color, {}, false);
 }
@@ -719,7 +730,9 @@ bool SdlRenderer::savePng(const std::string& path) {
     return count;
   };
   // The encoder only appends; asked for anything else, the sink says it cannot.
-  sink->size = [](SDL_RWops* rw) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); };
+  sink->size = [](SDL_RWops* rw) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+  };
   sink->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
     const auto end = static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
     return (whence == RW_SEEK_END || whence == RW_SEEK_CUR) && offset == 0 ? end : -1;

@@ -187,16 +187,17 @@ private:
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // owned in surface mode
   SDL_Renderer* renderer_ = nullptr;
-  float outputHeight_ = 0;   // of the game area: draws are relative to it
-  Vec2 design_{0, 0};        // the designed shape to letterbox to; (0, 0) none
-  float reserved_ = 0;       // window pixels kept free at the bottom for a ScreenStrip
-  Rect area_{};              // this frame's game area (output pixels, origin top-left)
+  float outputHeight_ = 0;  // of the game area: draws are relative to it
+  Vec2 design_{0, 0};       // the designed shape to letterbox to; (0, 0) none
+  float reserved_ = 0;      // window pixels kept free at the bottom for a ScreenStrip
+  Rect area_{};             // this frame's game area (output pixels, origin top-left)
   FontLibrary fonts_;
   SpriteLibrary spritesLib_;
   // Sprite textures by (name, raster width); looked up by a string_view name, so a draw builds no key string.
   struct SpriteKeyLess {
     using is_transparent = void;
-    template <class A, class B> bool operator()(const A& a, const B& b) const {
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
       const int c = std::string_view(a.first).compare(std::string_view(b.first));
       return c < 0 || (c == 0 && a.second < b.second);
     }
@@ -232,7 +233,7 @@ private:
   bool recording_ = false;
   bool replaying_ = false;
   DrawRecording recorded_;
-  std::vector<Waiting> waiting_;  // in the order of raster_'s jobs
+  std::vector<Waiting> waiting_;              // in the order of raster_'s jobs
   std::unique_ptr<RasterCache> rasterCache_;  // null: none; outlives raster_, whose workers use it
   SpriteBatchRaster raster_;
   uint64_t recordedFrames_ = 0;

@@ -13,8 +13,8 @@ namespace rc {
 class SoftwareTurn {
 public:
   struct Frame {
-    SDL_Rect bounds;     // where the turned copy lies, relative to the unturned rectangle's top-left, in pixels
-    double cosine = 1;   // of the angle, as SDL keeps them for the turn
+    SDL_Rect bounds;    // where the turned copy lies, relative to the unturned rectangle's top-left, in pixels
+    double cosine = 1;  // of the angle, as SDL keeps them for the turn
     double sine = 0;
   };
   // Whether SDL's general path turns a copy by `angle` (degrees, clockwise in SDL's y-down space).

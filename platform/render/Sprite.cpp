@@ -8,7 +8,10 @@ FieldCodec FieldTraits<Sprite>::make() {
   return plainCodec<Sprite>(
       "sprite",
       [](Sprite& s, const Value& v, ReadContext&) {
-        if (v.isNull()) { s = Sprite(); return; }
+        if (v.isNull()) {
+          s = Sprite();
+          return;
+        }
         if (!v.isString()) throwFieldType("sprite name", v);
         std::string name = v.asString();
         if (!name.empty() && name.front() == '$') name.erase(0, 1);

@@ -15,7 +15,8 @@ int SpriteBatchRaster::defaultThreads() {
   return static_cast<int>(std::clamp(n, 1u, 4u));
 }
 
-SpriteBatchRaster::SpriteBatchRaster(int threads, RasterCache* cache) : maxThreads_(std::max(1, threads)), cache_(cache) {}
+SpriteBatchRaster::SpriteBatchRaster(int threads, RasterCache* cache)
+    : maxThreads_(std::max(1, threads)), cache_(cache) {}
 
 SpriteBatchRaster::~SpriteBatchRaster() {
   finish();

@@ -41,7 +41,8 @@ bool SpriteLibrary::validName(std::string_view name) {
   size_t start = 0;
   while (start <= name.size()) {
     size_t slash = name.find('/', start);
-    std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part = name.substr(start,
+                                        slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part.empty() || part == "." || part == "..") return false;
     if (slash == std::string_view::npos) break;
     start = slash + 1;
@@ -67,8 +68,7 @@ SpriteLibrary::Entry& SpriteLibrary::entry(std::string_view name) {
     const std::size_t nul = opened ? e.bytes.find('\0') : std::string::npos;
     if (nul != std::string::npos) {
       // The parser reads the file as a C string, so it would see only the part before the NUL.
-      Log::error("sprite: '" + path + "' holds a NUL byte at offset " + std::to_string(nul) +
-                 " (an SVG is text)");
+      Log::error("sprite: '" + path + "' holds a NUL byte at offset " + std::to_string(nul) + " (an SVG is text)");
       e.bytes.clear();
     } else if (opened) {
       check(path, e);
@@ -83,7 +83,8 @@ void SpriteLibrary::check(const std::string& path, Entry& e) {
   const Vec2 declared = image.size();
   const std::string unsafe = image.unsafe();
   if (!image) {
-    Log::error("sprite: '" + path + "' is not an SVG with a size (an <svg> element with width and height or a viewBox)");
+    Log::error("sprite: '" + path +
+               "' is not an SVG with a size (an <svg> element with width and height or a viewBox)");
   } else if (!(declared.x <= kMaxDeclaredSide && declared.y <= kMaxDeclaredSide)) {
     char size[96];
     std::snprintf(size, sizeof size, "%.0fx%.0f pixels (its largest side %.0f)", std::min(declared.x, 1e15f),

@@ -97,14 +97,16 @@ Vec2 SvgImage::size() const { return image_ ? Vec2{image_->width, image_->height
 double SvgImage::spans() const {
   double spans = 0;
   if (image_)
-    for (const NSVGshape* shape = image_->shapes; shape; shape = shape->next) spans += spanCount(*shape, image_->height);
+    for (const NSVGshape* shape = image_->shapes; shape; shape = shape->next)
+      spans += spanCount(*shape, image_->height);
   return spans;
 }
 
 double SvgImage::edgeSpans() const {
   double spans = 0;
   if (image_)
-    for (const NSVGshape* shape = image_->shapes; shape; shape = shape->next) spans += edgeSpanCount(*shape, image_->height);
+    for (const NSVGshape* shape = image_->shapes; shape; shape = shape->next)
+      spans += edgeSpanCount(*shape, image_->height);
   return spans;
 }
 
@@ -112,21 +114,28 @@ std::string SvgImage::unsafe() const {
   if (!image_) return {};
   char why[192];
   if (const double n = spans(); n > kMaxShapeSpans) {
-    std::snprintf(why, sizeof why, "its shapes cover the picture %.0f times over (fills and strokes, counted by "
-                  "rows); the limit is %d", n, kMaxShapeSpans);
+    std::snprintf(why, sizeof why,
+                  "its shapes cover the picture %.0f times over (fills and strokes, counted by "
+                  "rows); the limit is %d",
+                  n, kMaxShapeSpans);
     return why;
   }
   if (const double n = edgeSpans(); n > kMaxEdgeSpans) {
-    std::snprintf(why, sizeof why, "its outlines run down the picture %.0f times (edges of fills and strokes, "
-                  "counted by rows); the limit is %d", n, kMaxEdgeSpans);
+    std::snprintf(why, sizeof why,
+                  "its outlines run down the picture %.0f times (edges of fills and strokes, "
+                  "counted by rows); the limit is %d",
+                  n, kMaxEdgeSpans);
     return why;
   }
   double dashes = 0;
   for (const NSVGshape* shape = image_->shapes; shape; shape = shape->next) dashes += dashCount(*shape);
   if (!(dashes > kMaxDashes)) return {};
-  std::snprintf(why, sizeof why, dashes < 1e12 ? "its dashed strokes make %.0f dashes (a dash pattern far below the drawing's scale); the limit is %.0f"
-                                               : "its dashed strokes make %.3g dashes (a dash pattern far below the drawing's scale); the limit is %.0f",
-                std::min(dashes, 1e300), kMaxDashes);
+  std::snprintf(
+      why, sizeof why,
+      dashes < 1e12
+          ? "its dashed strokes make %.0f dashes (a dash pattern far below the drawing's scale); the limit is %.0f"
+          : "its dashed strokes make %.3g dashes (a dash pattern far below the drawing's scale); the limit is %.0f",
+      std::min(dashes, 1e300), kMaxDashes);
   return why;
 }
 

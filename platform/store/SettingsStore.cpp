@@ -353,8 +353,8 @@ bool SettingsStore::setAside(const std::string& reason) {
     if (fs::exists(path_ + suffix, sideEc)) fs::rename(path_ + suffix, target + suffix, sideEc);
     if (sideEc) fs::remove(path_ + suffix, sideEc);
   }
-  Log::warning("settings: '" + path_ + "' is not a usable settings database (" + reason + "); moved it to '" +
-               target + "' and started with empty settings");
+  Log::warning("settings: '" + path_ + "' is not a usable settings database (" + reason + "); moved it to '" + target +
+               "' and started with empty settings");
   return true;
 }
 
@@ -373,10 +373,8 @@ void SettingsStore::setInt(std::string_view key, int value) {
   }
   if (!db_ && !retrying_) return;
   auto change = changes_.find(key);
-  if (change != changes_.end())
-    change->second = {true, value};
-  else
-    changes_.emplace(std::string(key), std::pair{true, value});
+  if (change != changes_.end()) change->second = {true, value};
+  else changes_.emplace(std::string(key), std::pair{true, value});
 }
 
 bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -387,10 +385,8 @@ void SettingsStore::deleteKey(std::string_view key) {
   values_.erase(it);
   if (!db_ && !retrying_) return;
   auto change = changes_.find(key);
-  if (change != changes_.end())
-    change->second = {false, 0};
-  else
-    changes_.emplace(std::string(key), std::pair{false, 0});
+  if (change != changes_.end()) change->second = {false, 0};
+  else changes_.emplace(std::string(key), std::pair{false, 0});
 }
 
 void SettingsStore::deleteAll() {
@@ -447,8 +443,8 @@ bool SettingsStore::reopen() {
       if (!changes_.contains(key)) values_.insert_or_assign(key, value);
   db_ = std::move(opened.db);
   retrying_ = false;
-  Log::info("settings: '" + path_ + "' can be written again; " +
-            std::to_string(changes_.size() + (clearAll_ ? 1 : 0)) + " change(s) kept in memory are written now");
+  Log::info("settings: '" + path_ + "' can be written again; " + std::to_string(changes_.size() + (clearAll_ ? 1 : 0)) +
+            " change(s) kept in memory are written now");
   return true;
 }
 

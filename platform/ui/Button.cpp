@@ -4,8 +4,6 @@
 
 namespace rc {
 
-RC_REGISTRATION(Button) {
-  types.component<Button, Selectable>("Button");
-}
+RC_REGISTRATION(Button) { types.component<Button, Selectable>("Button"); }
 
 }  // namespace rc

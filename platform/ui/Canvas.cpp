@@ -24,9 +24,9 @@ bool Canvas::isRoot() const {
 }
 
 RC_REGISTRATION(Canvas) {
-  types.component<Canvas>("Canvas")
-      .field("sortingOrder", &Canvas::sortingOrder,
-             "canvases draw in ascending order; the highest is on top and gets the pointer first");
+  types.component<Canvas>("Canvas").field(
+      "sortingOrder", &Canvas::sortingOrder,
+      "canvases draw in ascending order; the highest is on top and gets the pointer first");
 }
 
 }  // namespace rc

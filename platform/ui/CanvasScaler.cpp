@@ -21,8 +21,7 @@ float CanvasScaler::scaleFor(Vec2 screen) const {
 
 RC_REGISTRATION(CanvasScaler) {
   types.component<CanvasScaler>("CanvasScaler")
-      .enumField("uiScaleMode", &CanvasScaler::uiScaleMode,
-                 {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}},
+      .enumField("uiScaleMode", &CanvasScaler::uiScaleMode, {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}},
                  "screen pixels per canvas unit: fixed (scaleFactor) or from the screen against referenceResolution")
       .field("scaleFactor", &CanvasScaler::scaleFactor, "ConstantPixelSize")
       .field("referenceResolution", &CanvasScaler::referenceResolution, "ScaleWithScreenSize, pixels")

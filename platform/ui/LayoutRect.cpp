@@ -60,10 +60,8 @@ Vec2 LayoutRect::size() const {
 
 void LayoutRect::setSizeWithCurrentAnchors(RectAxis axis, float size) {
   Rect parent = parentRectOf(object(), nullptr);
-  if (axis == RectAxis::Horizontal)
-    sizeDelta.x = size - parent.w * (anchorMax.x - anchorMin.x);
-  else
-    sizeDelta.y = size - parent.h * (anchorMax.y - anchorMin.y);
+  if (axis == RectAxis::Horizontal) sizeDelta.x = size - parent.w * (anchorMax.x - anchorMin.x);
+  else sizeDelta.y = size - parent.h * (anchorMax.y - anchorMin.y);
 }
 
 void LayoutRect::setInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size) {

@@ -39,9 +39,16 @@ RC_REGISTRATION(Text) {
       .field("text", &Text::text, "what is shown (UTF-8)")
       .field("fontSize", &Text::fontSize, "canvas units")
       .enumField("alignment", &Text::alignment,
-                 {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-                  {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
-                  {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}}, "where the lines sit in the rectangle")
+                 {{"UpperLeft", 0},
+                  {"UpperCenter", 1},
+                  {"UpperRight", 2},
+                  {"MiddleLeft", 3},
+                  {"MiddleCenter", 4},
+                  {"MiddleRight", 5},
+                  {"LowerLeft", 6},
+                  {"LowerCenter", 7},
+                  {"LowerRight", 8}},
+                 "where the lines sit in the rectangle")
       .field("bold", &Text::bold, "bold face")
       .enumField("horizontalOverflow", &Text::horizontalOverflow, {{"Wrap", 0}, {"Overflow", 1}},
                  "Wrap breaks lines at the rectangle's width; Overflow lets them run past it")

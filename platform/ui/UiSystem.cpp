@@ -75,7 +75,7 @@ void UiSystem::collect(Engine& engine, Scratch& scratch, bool widgets) const {
       },
       FindScope::All);
   stableSortInPlace(scratch.canvases.begin(), scratch.canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (Canvas* canvas : scratch.canvases) {
     scratch.graphics.clear();
     scratch.rects.clear();
@@ -172,17 +172,17 @@ void UiSystem::drawCanvases(Engine& engine, Renderer& renderer) {
     const Graphic* target = s->targetGraphic.get();
     if (!target) target = s->object().getComponent<Graphic>();
     if (!target) continue;
-    scratch.tints.emplace_back(target, !s->isInteractable()                                  ? s->disabledColor
+    scratch.tints.emplace_back(target, !s->isInteractable()                               ? s->disabledColor
                                        : (pressActive_ && pressed_.get() == &s->object()) ? s->pressedColor
-                                                                                           : s->normalColor);
+                                                                                          : s->normalColor);
   }
   auto byGraphic = [](const std::pair<const Graphic*, Color>& a, const std::pair<const Graphic*, Color>& b) {
     return std::less<const Graphic*>()(a.first, b.first);
   };
   stableSortInPlace(scratch.tints.begin(), scratch.tints.end(), byGraphic);
   for (const Entry& e : scratch.entries) {
-    auto end = std::upper_bound(scratch.tints.begin(), scratch.tints.end(), std::pair<const Graphic*, Color>{e.graphic, {}},
-                                byGraphic);
+    auto end = std::upper_bound(scratch.tints.begin(), scratch.tints.end(),
+                                std::pair<const Graphic*, Color>{e.graphic, {}}, byGraphic);
     bool tinted = end != scratch.tints.begin() && std::prev(end)->first == e.graphic;
     e.graphic->draw(renderer, e.screen, e.scale, tinted ? std::prev(end)->second : Color::white());
   }

@@ -26,7 +26,10 @@ rc::Result<void> ADList::validate() {
 template <>
 struct rc::FieldTraits<BtnList> {
   static rc::FieldCodec make() {
-    return rc::RecordCodec<BtnList>("BtnList").field("name", &BtnList::name).field("按钮列表", &BtnList::按钮列表).build();
+    return rc::RecordCodec<BtnList>("BtnList")
+        .field("name", &BtnList::name)
+        .field("按钮列表", &BtnList::按钮列表)
+        .build();
   }
 };
 

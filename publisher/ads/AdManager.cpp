@@ -2,6 +2,4 @@
 
 #include "platform/core/TypeRegistry.h"
 
-RC_REGISTRATION(AdManager) {
-  types.component<AdManager>("AdManager");
-}
+RC_REGISTRATION(AdManager) { types.component<AdManager>("AdManager"); }

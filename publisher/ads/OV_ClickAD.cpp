@@ -8,6 +8,4 @@ void OV_ClickAD::ShowAD(const std::string& ADName) {
   if (!rc::HostService::callCurrent(ADName)) rc::Log::info("接口：" + ADName + "没有实现。");
 }
 
-RC_REGISTRATION(OV_ClickAD) {
-  types.component<OV_ClickAD>("OV_ClickAD");
-}
+RC_REGISTRATION(OV_ClickAD) { types.component<OV_ClickAD>("OV_ClickAD"); }

@@ -119,6 +119,4 @@ void QuonADManager::ShowVideoProperty::operator=(std::function<void()> reward) c
   ShowVideoAD(name, "RewardCallBack", "");
 }
 
-RC_REGISTRATION(QuonADManager) {
-  types.component<QuonADManager>("QuonADManager");
-}
+RC_REGISTRATION(QuonADManager) { types.component<QuonADManager>("QuonADManager"); }

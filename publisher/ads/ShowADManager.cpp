@@ -38,8 +38,7 @@ void ShowADManager::awake() {
   } else {
     // Key edits change the lists for the rest of the run: work on a copy of the shared asset.
     auto lists = std::make_shared<ADList>(**loaded);
-    if (rc::Result<void> usable = lists->validate(); usable)
-      _ADList = std::move(lists);
+    if (rc::Result<void> usable = lists->validate(); usable) _ADList = std::move(lists);
     else
       rc::Log::error("button ad registry: resource '" + std::string(kAssetName) + "': " + usable.error().text() +
                      "; the registry is off");
@@ -74,10 +73,8 @@ bool ShowADManager::activeSceneLoaded() const {
 void ShowADManager::isNewScene() {
   rc::Log::info("检测场景加载是否完成");
   if (_thisScene && engine().activeScene() == _thisScene.get()) return;
-  if (activeSceneLoaded())
-    CreateListener();
-  else
-    invoke(&ShowADManager::isNewScene, 0.5, "isNewScene");
+  if (activeSceneLoaded()) CreateListener();
+  else invoke(&ShowADManager::isNewScene, 0.5, "isNewScene");
 }
 
 template <class F>
@@ -202,6 +199,4 @@ void ShowADManager::ClickEvent(const std::string& btn_name) {
   QuonADManager::ShowADOnAnyWhere();
 }
 
-RC_REGISTRATION(ShowADManager) {
-  types.component<ShowADManager>("ShowADManager");
-}
+RC_REGISTRATION(ShowADManager) { types.component<ShowADManager>("ShowADManager"); }

@@ -13,6 +13,4 @@ void ShowADOnAnyWhere::reset() {
   object().setName("ShowADOnAnyWhere");
 }
 
-RC_REGISTRATION(ShowADOnAnyWhere) {
-  types.component<ShowADOnAnyWhere>("ShowADOnAnyWhere");
-}
+RC_REGISTRATION(ShowADOnAnyWhere) { types.component<ShowADOnAnyWhere>("ShowADOnAnyWhere"); }

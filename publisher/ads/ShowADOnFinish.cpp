@@ -5,6 +5,4 @@
 
 void ShowADOnFinish::onEnable() { QuonADManager::ShowADOnFinish(); }
 
-RC_REGISTRATION(ShowADOnFinish) {
-  types.component<ShowADOnFinish>("ShowADOnFinish");
-}
+RC_REGISTRATION(ShowADOnFinish) { types.component<ShowADOnFinish>("ShowADOnFinish"); }

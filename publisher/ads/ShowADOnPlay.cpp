@@ -13,6 +13,4 @@ void ShowADOnPlay::reset() {
   object().setName("ShowADOnPlay");
 }
 
-RC_REGISTRATION(ShowADOnPlay) {
-  types.component<ShowADOnPlay>("ShowADOnPlay");
-}
+RC_REGISTRATION(ShowADOnPlay) { types.component<ShowADOnPlay>("ShowADOnPlay"); }

@@ -9,10 +9,8 @@
 rc::Ref<BadWordTest> BadWordTest::instance;
 
 void BadWordTest::awake() {
-  if (!instance)
-    instance = this;
-  else
-    engine().destroy(object());
+  if (!instance) instance = this;
+  else engine().destroy(object());
   engine().keepAcrossLoads(object());
 }
 

@@ -13,8 +13,9 @@ std::string EmailManager::emailSuffix() {
   rc::Engine* engine = rc::Engine::current();
   std::string domain = engine ? engine->project().setting("emailDomain") : std::string();
   if (domain.empty()) {
-    rc::Log::error("EmailManager: the project setting \"emailDomain\" (assets/project.json) is missing or empty; "
-                   "the address is shown without its domain");
+    rc::Log::error(
+        "EmailManager: the project setting \"emailDomain\" (assets/project.json) is missing or empty; "
+        "the address is shown without its domain");
     return {};
   }
   return "@" + domain;

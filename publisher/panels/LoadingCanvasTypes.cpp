@@ -2,6 +2,4 @@
 
 #include "platform/core/TypeRegistry.h"
 
-void registerLoadingCanvasTypes(rc::TypeRegistry& types) {
-  RC_RUN_REGISTRATION(Quon_CanvasController);
-}
+void registerLoadingCanvasTypes(rc::TypeRegistry& types) { RC_RUN_REGISTRATION(Quon_CanvasController); }

@@ -21,7 +21,7 @@ void MoreGameManager::reset() {
 void MoreGameManager::onEnable() { SetMoreGame(name(), "setMoreGame", TestValue); }
 
 void MoreGameManager::SetMoreGame(const std::string& MoreGameManagerName, const std::string& SetMethod,
-                               const std::string& testValue) {
+                                  const std::string& testValue) {
   ShowAD("SetMoreGame", MoreGameManagerName, SetMethod, testValue);
 }
 

@@ -21,7 +21,7 @@ void PolicyManager::reset() {
 void PolicyManager::onEnable() { SetPolicy(name(), "setPolicy", TestValue); }
 
 void PolicyManager::SetPolicy(const std::string& PolicyManagerName, const std::string& SetMethod,
-                               const std::string& testValue) {
+                              const std::string& testValue) {
   ShowAD("SetPolicy", PolicyManagerName, SetMethod, testValue);
 }
 
@@ -34,7 +34,7 @@ void PolicyManager::setPolicy(const std::string& value) {
 }
 
 void PolicyManager::ShowAD(const std::string& method, const std::string& GameObjectName, const std::string& Method,
-                             const std::string& CallbackValue) {
+                           const std::string& CallbackValue) {
   if (!rc::HostService::callCurrent(method, {GameObjectName, Method, CallbackValue}))
     rc::Log::info("接口：" + method + "(String GameObjectName,String Method,String CallbackValue)没有实现");
 }

@@ -52,12 +52,9 @@ void Quon_BgmManager::start() {
   if (!_aud) rc::Log::error(name() + ": Quon_BgmManager has no AudioSource on its object; the music stays silent");
   if (_aud && _backGroundMusic) _aud->clip = _backGroundMusic;
   // The stored volume from the first note on, not only once a settings panel has been opened.
-  if (_aud)
-    _aud->volume = static_cast<float>(std::clamp(stored(BGM_VOLUME_TYPE, 6), 0, 10)) / 10.0f;
-  if (stored(BGM_TYPE, 1) == 1)
-    BGM_ON.emit();
-  else
-    BGM_OFF.emit();
+  if (_aud) _aud->volume = static_cast<float>(std::clamp(stored(BGM_VOLUME_TYPE, 6), 0, 10)) / 10.0f;
+  if (stored(BGM_TYPE, 1) == 1) BGM_ON.emit();
+  else BGM_OFF.emit();
 }
 
 void Quon_BgmManager::onDestroy() {
@@ -70,10 +67,8 @@ void Quon_BgmManager::BGM_Play() {
   setStored(BGM_TYPE, 1);
   if (!_aud) return;
   // Raised again while playing (the panel's toggle), the track goes on rather than starting over.
-  if (_aud->isPaused())
-    _aud->unPause();
-  else if (!_aud->isPlaying())
-    _aud->play();
+  if (_aud->isPaused()) _aud->unPause();
+  else if (!_aud->isPlaying()) _aud->play();
 }
 
 void Quon_BgmManager::BGM_Stop() {

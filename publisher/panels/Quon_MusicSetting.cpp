@@ -36,10 +36,8 @@ void Quon_MusicSetting::BGM_Volume_Setting() {
 
 void Quon_MusicSetting::onToggle(bool on) {
   if (!Quon_BgmManager::instance) return;
-  if (on)
-    Quon_BgmManager::BGM_ON.emit();
-  else
-    Quon_BgmManager::BGM_OFF.emit();
+  if (on) Quon_BgmManager::BGM_ON.emit();
+  else Quon_BgmManager::BGM_OFF.emit();
 }
 
 RC_REGISTRATION(Quon_MusicSetting) {

@@ -297,6 +297,7 @@ RC_REGISTRATION(Quon_PausePanelManager) {
              "the pause panel: a picture and a button; game time freezes while it is open")
       .field("m_TimeScale", &Quon_PausePanelManager::m_TimeScale,
              "the time scale saved with a tip, restored when the player resumes")
-      .message("ShowTip", static_cast<void (Quon_PausePanelManager::*)(const std::string&)>(&Quon_PausePanelManager::ShowTip))
+      .message("ShowTip",
+               static_cast<void (Quon_PausePanelManager::*)(const std::string&)>(&Quon_PausePanelManager::ShowTip))
       .message("CallBack", &Quon_PausePanelManager::CallBack);
 }

@@ -31,9 +31,8 @@ void writeFile(const fs::path& p, const std::string& text) {
 class AssetUnpackerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("ricochet-unpack-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() / ("ricochet-unpack-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     package_ = root_ / "package";
     target_ = root_ / "storage" / "assets";

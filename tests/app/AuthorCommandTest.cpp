@@ -101,7 +101,8 @@ TEST_F(AuthorCommandTest, ResetOfOneObjectRewritesOnlyItsRootAndTheFileStillLoad
   EXPECT_NE(text.find("\"name\": \"Quon_ADManager\""), std::string::npos) << text;
   EXPECT_EQ(text.find("4.5"), std::string::npos) << "the set-up put the manager at the origin:\n" << text;
   EXPECT_NE(text.find("   \"position\": [\n    -7.0,\n    0\n   ],"), std::string::npos)
-      << "a root the set-up did not touch keeps its authored text:\n" << text;
+      << "a root the set-up did not touch keeps its authored text:\n"
+      << text;
   EXPECT_NE(text.find("\"sortingOrder\": 3"), std::string::npos) << "only OBJECT was set up:\n" << text;
 
   TestWorld w;
@@ -168,13 +169,15 @@ TEST_F(AuthorCommandTest, InsideOneBigCanvasOnlyTheObjectsTheSetUpChangedAreRewr
   std::string text = readAll(scene());
   EXPECT_NE(text.find("    {\n     \"name\": \"Keep\",\n     \"position\": [\n      -7.0,\n      0\n     ]\n    },"),
             std::string::npos)
-      << "a sibling keeps its authored text:\n" << text;
+      << "a sibling keeps its authored text:\n"
+      << text;
   EXPECT_NE(text.find("\"scale\": 1.0"), std::string::npos) << "so does the one after it:\n" << text;
   EXPECT_NE(text.find("\"name\": \"Quon_EmailManager\""), std::string::npos) << text;
   EXPECT_NE(text.find("客服邮箱：1234567890"), std::string::npos) << "the line's text child was styled:\n" << text;
   EXPECT_EQ(text.find("\"bold\": false"), std::string::npos) << "and written in the writer's form:\n" << text;
   EXPECT_NE(text.find("   \"components\": [\n    {\n     \"type\": \"Canvas\"\n    }\n   ],"), std::string::npos)
-      << "the canvas itself is untouched:\n" << text;
+      << "the canvas itself is untouched:\n"
+      << text;
   app::AuthorOutcome again = app::authorScene(assets(), "Edit", "Quon_EmailManager", app::resetObject);
   EXPECT_FALSE(again.changed) << again.message;
   EXPECT_EQ(readAll(scene()), text);

@@ -34,8 +34,7 @@ struct NewLevelTest : ::testing::Test {
     dir = fs::temp_directory_path() / ("ricochet-new-level-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    for (const char* sub : {"templates", "sprites", "sounds"})
-      fs::create_directory_symlink(shipped / sub, dir / sub);
+    for (const char* sub : {"templates", "sprites", "sounds"}) fs::create_directory_symlink(shipped / sub, dir / sub);
     fs::copy(shipped / "resources", dir / "resources");
     fs::copy(shipped / "scenes", dir / "scenes");
     fs::copy_file(shipped / "project.json", dir / "project.json");
@@ -91,7 +90,8 @@ TEST_F(NewLevelTest, AddsTheSceneTheBuildListEntryAndTheLevelDataAndTheGamePlays
   EXPECT_EQ(p["scenes"][demo]["file"], "scenes/LevelNew.json");
   std::string expected = projectText;
   const std::string demoLine = R"(    {"name": "Demo")";
-  expected.insert(expected.find(demoLine), R"(    {"name": "LevelNew", "file": "scenes/LevelNew.json"},)" "\n");
+  expected.insert(expected.find(demoLine), R"(    {"name": "LevelNew", "file": "scenes/LevelNew.json"},)"
+                                           "\n");
   EXPECT_EQ(readAll(dir / "project.json"), expected);
   // The level data's entry at the same index; the entries after it moved with their scenes.
   const json d = levelData();
@@ -129,7 +129,8 @@ TEST_F(NewLevelTest, ASceneFileAlreadyThereIsAddedAsItIsWithTheCopiedLevelsBudge
 
 TEST_F(NewLevelTest, ARefusedRequestTouchesNothing) {
   ASSERT_EQ(AuthorNewLevel::run(request("LevelTwice", "Level1")).exitStatus, 0);
-  std::ofstream(dir / "scenes/LevelBroken.json") << R"({"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})";
+  std::ofstream(dir / "scenes/LevelBroken.json")
+      << R"({"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})";
   const auto before = snapshot();
   struct Case {
     const char* name;

@@ -35,7 +35,8 @@ std::string scene(const std::string& templates = R"("@ChainLinkIron","@ChainLink
   { "name": "A", "id": "a", "position": [0, 2] },
   { "name": "B", "id": "b", "position": [2, 2], "components": [ { "type": "Body", "bodyType": "kinematic" } ] },
   { "name": "Chain", "components": [ { "type": "Chain", "A": "#a", "B": "#b", "chainMode": "Queue",
-      "rbSettings": { "mass": 0.7 }, "templatesList": [ )" + templates + R"( ] } ] }
+      "rbSettings": { "mass": 0.7 }, "templatesList": [ )" +
+         templates + R"( ] } ] }
  ]
 }
 )";
@@ -67,7 +68,9 @@ TEST_F(ChainLayoutTest, TheLaidOutChainIsStoredAndLoadsAsLaidOut) {
   EXPECT_TRUE(out.changed);
   std::string once = readAll(p);
   EXPECT_NE(once.find(R"("position": [
-    -7.0,)"), std::string::npos) << "a root the layout did not touch keeps its text";
+    -7.0,)"),
+            std::string::npos)
+      << "a root the layout did not touch keeps its text";
 
   TestWorld w;
   w.load(once, "Edit");

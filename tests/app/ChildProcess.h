@@ -59,7 +59,8 @@ public:
   // The raw wait status, or nothing if it did not end in time.
   std::optional<int> wait(std::chrono::milliseconds limit) {
     auto end = std::chrono::steady_clock::now() + limit;
-    while (running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (running() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return status_;
   }
   void signal(int sig) {
@@ -78,7 +79,9 @@ public:
     if (WIFSIGNALED(*st)) return "signal " + std::to_string(WTERMSIG(*st));
     return "status " + std::to_string(*st);
   }
-  static bool exitedWith(const std::optional<int>& st, int code) { return st && WIFEXITED(*st) && WEXITSTATUS(*st) == code; }
+  static bool exitedWith(const std::optional<int>& st, int code) {
+    return st && WIFEXITED(*st) && WEXITSTATUS(*st) == code;
+  }
 
 private:
   std::string output_;

@@ -39,9 +39,17 @@ protected:
   // the test's own folder.
   std::optional<int> run(const std::vector<std::string>& args, std::string& output,
                          const std::vector<std::string>& env = {}) {
-    std::vector<std::string> argv{"/usr/bin/env",   "-u", "DISPLAY",         "-u", "WAYLAND_DISPLAY",
-                                  "-u",             "SDL_VIDEODRIVER",       "-u", "RICOCHET_ASSETS",
-                                  "XDG_STATE_HOME=" + path("state"), "SDL_AUDIODRIVER=dummy"};
+    std::vector<std::string> argv{"/usr/bin/env",
+                                  "-u",
+                                  "DISPLAY",
+                                  "-u",
+                                  "WAYLAND_DISPLAY",
+                                  "-u",
+                                  "SDL_VIDEODRIVER",
+                                  "-u",
+                                  "RICOCHET_ASSETS",
+                                  "XDG_STATE_HOME=" + path("state"),
+                                  "SDL_AUDIODRIVER=dummy"};
     argv.insert(argv.end(), env.begin(), env.end());
     argv.push_back(RICOCHET_PROGRAM);
     argv.insert(argv.end(), args.begin(), args.end());
@@ -71,10 +79,34 @@ TEST_F(CommandLineTest, EveryCommandExitsWithTheStatusOfItsOutcome) {
 
       {"success", {"shot", "--scene", "MainMenu", "--out", path("menu.png"), "--assets", sh}, 0, ""},
       // The repeatable options are taken every time they are given, not refused after the first.
-      {"success", {"shot", "--scene", "MainMenu", "--out", path("grid.png"), "--setting", "Level1=1", "--setting",
-                   "Level2=1", "--send", "MainMenu:PlayButton@5", "--send", "MainMenu:PlayButton@6", "--tap", "0,0@8",
-                   "--tap", "1,1@12", "--frames", "20", "--assets", sh}, 0, ""},
-      {"usage error", {"shot", "--scene", "MainMenu", "--out", path("x.png"), "--frames", "5junk"}, 2, "Usage: ricochet shot"},
+      {"success",
+       {"shot",
+        "--scene",
+        "MainMenu",
+        "--out",
+        path("grid.png"),
+        "--setting",
+        "Level1=1",
+        "--setting",
+        "Level2=1",
+        "--send",
+        "MainMenu:PlayButton@5",
+        "--send",
+        "MainMenu:PlayButton@6",
+        "--tap",
+        "0,0@8",
+        "--tap",
+        "1,1@12",
+        "--frames",
+        "20",
+        "--assets",
+        sh},
+       0,
+       ""},
+      {"usage error",
+       {"shot", "--scene", "MainMenu", "--out", path("x.png"), "--frames", "5junk"},
+       2,
+       "Usage: ricochet shot"},
       {"unknown level", {"shot", "--scene", "Levle1", "--out", path("x.png"), "--assets", sh}, 2, guess},
       {"missing file", {"shot", "--scene", "Level1", "--out", path("x.png"), "--assets", nowhere}, 1, noProject},
       {"bad file", {"shot", "--scene", "Level1", "--out", path("x.png"), "--assets", bad}, 1, "project.json"},
@@ -85,7 +117,9 @@ TEST_F(CommandLineTest, EveryCommandExitsWithTheStatusOfItsOutcome) {
       {"missing file", {"run", "--scenario", path("nowhere.json"), "--assets", sh}, 1, "cannot read the scenario"},
       {"bad file", {"run", "--scenario", path("bad.json"), "--assets", sh}, 1, "not valid JSON"},
 
-      {"success", {"solve", "Level1", "--jobs", "2", "--margin", "0", "--out", path("win.json"), "--assets", sh}, 0,
+      {"success",
+       {"solve", "Level1", "--jobs", "2", "--margin", "0", "--out", path("win.json"), "--assets", sh},
+       0,
        "solved with 1 of 2 shots"},
       {"usage error", {"solve", "Level1", "--margin", "nan"}, 2, "--margin: 'nan' is not a number from 0 to 2"},
       {"unknown level", {"solve", "Levle1", "--assets", sh}, 2, guess},
@@ -228,7 +262,8 @@ TEST_F(CommandLineTest, ABadAssetIsPrintedWithEveryFileAndFieldOnTheWay) {
   put("deep/project.json", R"({"scenes":[{"name":"Grid","file":"scenes/Grid.json"}]})");
   put("deep/scenes/Grid.json",
       R"({"objects":[{"name":"Pager","components":[{"type":"LevelGridPager","levelData":"$Levels"}]}]})");
-  put("deep/resources/Levels.json", R"({"type":"Jov_LevelData","bulletsc":[{"BulletesForLevel":2},{"BulletesForLevel":"x"}]})");
+  put("deep/resources/Levels.json",
+      R"({"type":"Jov_LevelData","bulletsc":[{"BulletesForLevel":2},{"BulletesForLevel":"x"}]})");
   const std::string deep = path("deep");
   std::string output;
   auto status = run({"shot", "--scene", "Grid", "--out", path("grid.png"), "--assets", deep}, output);

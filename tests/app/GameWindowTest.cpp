@@ -66,9 +66,9 @@ TEST(GameWindowFit, PointerPositionsAreMappedFromWindowUnitsToTheDrawablesPixels
 
 // Where the window is on the screen, as the X server and the window manager say.
 struct Placement {
-  int x = 0, y = 0, w = 0, h = 0;                    // the client area
-  int left = 0, right = 0, top = 0, bottom = 0;      // the manager's frame around it
-  bool framed = false;                               // the manager has said how big its frame is
+  int x = 0, y = 0, w = 0, h = 0;                // the client area
+  int left = 0, right = 0, top = 0, bottom = 0;  // the manager's frame around it
+  bool framed = false;                           // the manager has said how big its frame is
   std::string text;
 };
 
@@ -90,17 +90,16 @@ protected:
   }
 
   void startGame(std::vector<std::string> extra) {
-    std::vector<std::string> argv{RICOCHET_PROGRAM, "-v", "play",  // -v: the game's log on its output
-                                  "--scene", "Level1", "--assets",
-                                  std::string(RICOCHET_SOURCE_DIR) + "/assets"};
+    std::vector<std::string> argv{RICOCHET_PROGRAM, "-v",     "play",  // -v: the game's log on its output
+                                  "--scene",        "Level1", "--assets", std::string(RICOCHET_SOURCE_DIR) + "/assets"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     const char* asan = std::getenv("ASAN_OPTIONS");
     game_ = std::make_unique<ChildProcess>(
         argv,
-        std::vector<std::string>{"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy", "RICOCHET_START_TIMES=1",
-                                 "XDG_DATA_HOME=" + (dir_ / "data").string(),
-                                 std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
-                                     "detect_leaks=0"},
+        std::vector<std::string>{
+            "DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy", "RICOCHET_START_TIMES=1",
+            "XDG_DATA_HOME=" + (dir_ / "data").string(),
+            std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"},
         (dir_ / "game.txt").string());
     ASSERT_TRUE(game_->started());
     ASSERT_TRUE(run("xdotool search --sync --name '^Ricochet$' | head -1", window_)) << game_->output();
@@ -122,7 +121,8 @@ protected:
   }
   bool has(const std::string& line) { return game_->output().find(line) != std::string::npos; }
   // Polls a state for up to a minute (a loaded machine is slow; the state is what is waited for).
-  template <class F> bool waitFor(F&& state) {
+  template <class F>
+  bool waitFor(F&& state) {
     for (int i = 0; i < 1200; ++i) {
       if (state()) return true;
       if (!game_->running()) return false;
@@ -170,7 +170,8 @@ TEST_F(GameWindowTest, OnA1280x720ScreenTheWholeWindowFitsAndF11SwitchesToFullsc
   startGame({});
   Placement fitted;
   ASSERT_TRUE(waitFor([&] { return insideTheScreen(fitted = placement()); }))
-      << "the window and its frame inside the 1280×720 screen: " << fitted.text << "\n" << game_->output();
+      << "the window and its frame inside the 1280×720 screen: " << fitted.text << "\n"
+      << game_->output();
   // The console keeps its height below the game; the game above it keeps 16:9 (to a pixel of rounding).
   const int game = fitted.h - static_cast<int>(HostConsole::kOpenHeight);
   EXPECT_NEAR(fitted.w * 9, game * 16, 16) << fitted.text;
@@ -184,7 +185,8 @@ TEST_F(GameWindowTest, OnA1280x720ScreenTheWholeWindowFitsAndF11SwitchesToFullsc
   EXPECT_TRUE(waitFor([&] {
     back = placement();
     return back.w == fitted.w && back.h == fitted.h && insideTheScreen(back);
-  })) << "F11 again gives back the fitted window: " << back.text << " (was " << fitted.text << ")";
+  })) << "F11 again gives back the fitted window: "
+      << back.text << " (was " << fitted.text << ")";
 }
 
 TEST_F(GameWindowTest, FullscreenFromTheStartFillsTheScreenAndF11LeavesItForTheFittedWindow) {
@@ -196,7 +198,9 @@ TEST_F(GameWindowTest, FullscreenFromTheStartFillsTheScreenAndF11LeavesItForTheF
   EXPECT_TRUE(waitFor([&] {
     windowed = placement();
     return !fillsTheScreen(windowed) && insideTheScreen(windowed);
-  })) << windowed.text << "\n" << game_->output();
+  })) << windowed.text
+      << "\n"
+      << game_->output();
 }
 
 // The real window's events reach the game: minimised, the game says it is away with its game time; restored,

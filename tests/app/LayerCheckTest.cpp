@@ -48,7 +48,8 @@ TEST(LayerCheck, APlantedIncludeAcrossALayerFailsWithItsFileLineAndRule) {
   write(root / "platform/core/Clean.cpp", "#include \"platform/core/EngineAccess.h\"\n#include <box2d/box2d.h>\n");
   write(root / "game/core/Clean.cpp", "#include \"publisher/ads/Ad.h\"\n#include \"platform/core/Clean.h\"\n");
   write(root / "game/objects/Clean.cpp", "#include \"game/core/Thing.h\"\n");
-  write(root / "game/include/game/objects/Clean.h", "#include \"../core/Thing.h\"\n#include \"platform/core/Clean.h\"\n");
+  write(root / "game/include/game/objects/Clean.h",
+        "#include \"../core/Thing.h\"\n#include \"platform/core/Clean.h\"\n");
   write(root / "tests/game/Clean.cpp", "#include \"game/objects/Prop.h\"\n#include \"app/Tool.h\"\n");
   ASSERT_EQ(checkLayers(root, w.tempDir()).status, "exit 0") << "allowed includes pass";
 

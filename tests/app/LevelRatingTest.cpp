@@ -126,7 +126,8 @@ TEST(GeneratedFiles, DocsLevelsAndTheHintsAreUpToDate) {
     rc::test::ChildProcess p({"/usr/bin/python3", source() + "/" + script, "--check"}, {}, out);
     ASSERT_TRUE(p.started());
     const auto st = p.wait(std::chrono::seconds(60));
-    EXPECT_TRUE(rc::test::ChildProcess::exitedWith(st, 0)) << rc::test::ChildProcess::describe(st) << "\n" << p.output();
+    EXPECT_TRUE(rc::test::ChildProcess::exitedWith(st, 0)) << rc::test::ChildProcess::describe(st) << "\n"
+                                                           << p.output();
   }
 }
 

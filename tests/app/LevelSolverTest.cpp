@@ -14,8 +14,8 @@
 // the full search without the bound, which is what a committed win comes from.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -240,9 +240,7 @@ TEST_F(ImpossibleLevel, AnEnemyWalledInIsReportedUnsolvedAfterEverySequence) {
   // Level1's stickman (x 4.5, on a block whose top is at y -2) shut in a stone box.
   json scene = readJson(dir / "scenes/Level1.json");
   auto wall = [](const char* name, float x, float y, float w, float h) {
-    return json{{"name", name},
-                {"position", {x, y, 0}},
-                {"components", {{{"type", "BoxCollider"}, {"size", {w, h}}}}}};
+    return json{{"name", name}, {"position", {x, y, 0}}, {"components", {{{"type", "BoxCollider"}, {"size", {w, h}}}}}};
   };
   scene["objects"].push_back(wall("VaultLeft", 3.2f, -0.9f, 0.4f, 4.4f));
   scene["objects"].push_back(wall("VaultRight", 5.8f, -0.9f, 0.4f, 4.4f));
@@ -267,8 +265,8 @@ TEST_F(ImpossibleLevel, AnEnemyWalledInIsReportedUnsolvedAfterEverySequence) {
 // without a win is said to be unsolved with its own exit status, and standard error carries the solver's
 // lines, not the game's own log of every play.
 TEST(SolveCommand, WritesTheWinOrSaysNotSolvedWithItsExitStatus) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("ricochet-solve-cli-" + std::to_string(::getpid()));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("ricochet-solve-cli-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string win = (dir / "win.json").string();
   struct Case {
@@ -291,7 +289,8 @@ TEST(SolveCommand, WritesTheWinOrSaysNotSolvedWithItsExitStatus) {
     ASSERT_TRUE(p.started());
     const auto st = p.wait(std::chrono::seconds(120));
     const std::string out = p.output();
-    EXPECT_TRUE(rc::test::ChildProcess::exitedWith(st, c.status)) << rc::test::ChildProcess::describe(st) << "\n" << out;
+    EXPECT_TRUE(rc::test::ChildProcess::exitedWith(st, c.status)) << rc::test::ChildProcess::describe(st) << "\n"
+                                                                  << out;
     EXPECT_NE(out.find(c.says), std::string::npos) << out;
     EXPECT_EQ(out.find("ShowADOnPlay"), std::string::npos) << "the game's log of each play stays off the terminal";
     EXPECT_EQ(std::filesystem::exists(win), c.writes);
@@ -403,7 +402,8 @@ TEST(LevelSolver, NoAimPointLiesOnAButtonOfTheHud) {
   int onTheTopEdge = 0;
   for (float a = -89.75f; a < 90; a += 0.5f) {
     Vec2 p = world.aimFor(a);
-    EXPECT_EQ(ui->targetAt(cam->worldToScreen(Vec3{p.x, p.y, 0}).xy()), open) << a << " degrees: " << p.x << ", " << p.y;
+    EXPECT_EQ(ui->targetAt(cam->worldToScreen(Vec3{p.x, p.y, 0}).xy()), open)
+        << a << " degrees: " << p.x << ", " << p.y;
     onTheTopEdge += p.y > 4.5f;
   }
   EXPECT_GT(onTheTopEdge, 0) << "away from the buttons the aim still goes far out";
@@ -447,7 +447,7 @@ TEST(LevelSolver, APlayCutInTwoIsThePlayWholeAndAWorldHoldsNoOpenSettingsFile) {
       {"Level1", {{22, {-0.736f, -4.731f}, {}}}, 19},
       {"Level1", {{22, {0.0f, 4.5f}, {}}, {200, {-0.736f, -4.731f}, {}}}, 197},  // cut after the first shot
       {"Level1", {{22, {0.0f, 4.5f}, {}}, {200, {-0.736f, -4.731f}, {}}}, 0},
-      {"Level1", {{22, {0.0f, 4.5f}, {}}, {200, {-0.736f, -4.731f}, {}}}, 21},  // cut between press and lift
+      {"Level1", {{22, {0.0f, 4.5f}, {}}, {200, {-0.736f, -4.731f}, {}}}, 21},        // cut between press and lift
       {"Level15", {{22, {3.257f, 4.581f}, {}}, {384, {-4.494f, -4.731f}, {}}}, 381},  // its win, a walker about
       {"Level15", {{22, {3.257f, 4.581f}, {}}, {429, {2.0f, 4.5f}, {}}}, 300},
   };
@@ -483,7 +483,8 @@ TEST(LevelSolver, APrefixIsPlayedFirstAndTheSearchGoesOnFromWhereItLeft) {
   const json win = readJson(rc::test::TestWorld::sourceDir() + "/tests/scenarios/level11-win.json");
   std::vector<SolverShot> all;
   for (const auto& e : win["input"])
-    if (e["pointer"] == "up") all.push_back({e["frame"].get<int>(), {e["world"][0].get<float>(), e["world"][1].get<float>()}, {}});
+    if (e["pointer"] == "up")
+      all.push_back({e["frame"].get<int>(), {e["world"][0].get<float>(), e["world"][1].get<float>()}, {}});
   ASSERT_EQ(all.size(), 2u);
   SolveOptions o = ciBound(assets(), "Level11");
   o.prefix = {all[0]};

@@ -140,7 +140,8 @@ TEST_F(PlayCommandTest, ClosingTheWindowEndsTheGameWithStatusZero) {
   }
   ASSERT_TRUE(closed) << "the game's window titled Ricochet was found";
   auto st = game->wait(15s);
-  EXPECT_TRUE(ChildProcess::exitedWith(st, 0)) << "window closed: " << ChildProcess::describe(st) << "\n" << game->output();
+  EXPECT_TRUE(ChildProcess::exitedWith(st, 0)) << "window closed: " << ChildProcess::describe(st) << "\n"
+                                               << game->output();
   // Quiet without -v: the session's log went to the state folder, not to the terminal.
   std::ifstream logFile(dir_ / "state" / "ricochet" / "ricochet.log");
   std::stringstream log;
@@ -160,7 +161,6 @@ TEST_F(PlayCommandTest, SigtermAndSigintEndTheGameWithStatusZero) {
   }
 }
 
-
 // The menu's confirmed exit asks the host activity to close the app ("VeltExit"); the simulated host closes
 // the window, so the desktop program really quits from its menu.
 TEST_F(PlayCommandTest, TheMenusConfirmedExitQuitsTheProgram) {
@@ -172,18 +172,22 @@ TEST_F(PlayCommandTest, TheMenusConfirmedExitQuitsTheProgram) {
                      "XDG_DATA_HOME=" + (dir_ / "data").string(), leakOptions()},
                     (dir_ / "game.txt").string());
   auto click = [&](WindowPoint p) {
-    ChildProcess x({"/bin/sh", "-c", "xdotool search --sync --name '^Ricochet$' mousemove --window %1 " +
-                                         std::to_string(p.x) + " " + std::to_string(p.y) + " click 1"},
+    ChildProcess x({"/bin/sh", "-c",
+                    "xdotool search --sync --name '^Ricochet$' mousemove --window %1 " + std::to_string(p.x) + " " +
+                        std::to_string(p.y) + " click 1"},
                    {"DISPLAY=" + display_->name()}, (dir_ / "xdo.txt").string());
     return ChildProcess::exitedWith(x.wait(20s), 0);
   };
   ASSERT_TRUE(playing(game)) << game.output();
   ASSERT_TRUE(click(exit)) << game.output();
-  ASSERT_TRUE(state_.waitFor(game, [](const nlohmann::json& l) { return StateFile::value(l, "#ExitUi.active") == true; }))
-      << "the exit button only asks:\n" << game.output();
+  ASSERT_TRUE(
+      state_.waitFor(game, [](const nlohmann::json& l) { return StateFile::value(l, "#ExitUi.active") == true; }))
+      << "the exit button only asks:\n"
+      << game.output();
   ASSERT_TRUE(click(yes));
   auto st = game.wait(15s);
-  EXPECT_TRUE(ChildProcess::exitedWith(st, 0)) << "confirmed exit: " << ChildProcess::describe(st) << "\n" << game.output();
+  EXPECT_TRUE(ChildProcess::exitedWith(st, 0)) << "confirmed exit: " << ChildProcess::describe(st) << "\n"
+                                               << game.output();
 }
 
 }  // namespace

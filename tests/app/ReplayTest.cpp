@@ -61,7 +61,8 @@ protected:
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::vector<std::string> argv{RICOCHET_PROGRAM, "-v", "play"};  // -v: the game's log on its output
     argv.insert(argv.end(), args.begin(), args.end());
-    for (std::string a : {std::string("--assets"), assets(), std::string("--record"), recording.string()}) argv.push_back(a);
+    for (std::string a : {std::string("--assets"), assets(), std::string("--record"), recording.string()})
+      argv.push_back(a);
     std::vector<std::string> env{"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string(),
                                  "XDG_DATA_HOME=" + (dir_ / "data").string(),
                                  std::string("ASAN_OPTIONS=") + (asan ? asan : "")};
@@ -91,11 +92,11 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
   // Every input below waits for what the game shows (its state after each frame), never for a guessed time, so a
   // loaded machine or a sanitizer build presses at the same moments of the game as a quiet one.
   StateFile state(dir_ / "state.jsonl");
-  std::unique_ptr<ChildProcess> started =
-      startGame(display,
-                {"--state-out", state.path().string(), "--state-watch", "#PausePanel.active", "#InfoText.Text.text",
-                 "#MenuUI.active", "#LevelSelectionUI.active", "#LevelCompletePanel.active", "GameManager.CursorPos"},
-                recording);
+  std::unique_ptr<ChildProcess> started = startGame(
+      display,
+      {"--state-out", state.path().string(), "--state-watch", "#PausePanel.active", "#InfoText.Text.text",
+       "#MenuUI.active", "#LevelSelectionUI.active", "#LevelCompletePanel.active", "GameManager.CursorPos"},
+      recording);
   ChildProcess& game = *started;
   ASSERT_TRUE(game.started());
   auto xdo = [&](const std::string& args) { return this->xdo(display, args); };
@@ -111,14 +112,16 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
       << "the launch scene is on the screen: " << game.output();
   ASSERT_TRUE(click(start));
   // The menu loads behind the loading screen, which then offers "进入游戏" on the pause panel.
-  ASSERT_TRUE(state.waitFor(game, [&](const json& l) {
-    return l["scene"] == "MainMenu" && shows("#PausePanel.active", true)(l) &&
-           shows("#InfoText.Text.text", "进入游戏")(l);
-  })) << "the loading screen is done: " << game.output();
+  ASSERT_TRUE(state.waitFor(game,
+                            [&](const json& l) {
+                              return l["scene"] == "MainMenu" && shows("#PausePanel.active", true)(l) &&
+                                     shows("#InfoText.Text.text", "进入游戏")(l);
+                            }))
+      << "the loading screen is done: " << game.output();
   ASSERT_TRUE(click(close));
-  ASSERT_TRUE(state.waitFor(game, [&](const json& l) {
-    return shows("#PausePanel.active", false)(l) && shows("#MenuUI.active", true)(l);
-  })) << "the panel closed onto the menu: " << game.output();
+  ASSERT_TRUE(state.waitFor(
+      game, [&](const json& l) { return shows("#PausePanel.active", false)(l) && shows("#MenuUI.active", true)(l); }))
+      << "the panel closed onto the menu: " << game.output();
   ASSERT_TRUE(click(play));
   ASSERT_TRUE(state.waitFor(game, shows("#LevelSelectionUI.active", true))) << "the level grid: " << game.output();
   ASSERT_TRUE(click(level));
@@ -137,10 +140,13 @@ TEST_F(ReplayTest, ASessionRecordedInAWindowReplaysHeadlessToTheSameEnd) {
   ASSERT_TRUE(xdo("search --sync --name '^Ricochet$' mousemove --window %1 " + std::to_string(aim.x) + " " +
                   std::to_string(aim.y) + " mousedown 1"));
   // The finger is down where the win aims once the game's cursor stands there; then it is lifted.
-  ASSERT_TRUE(state.waitFor(game, [&](const json& l) {
-    const json at = StateFile::value(l, "GameManager.CursorPos");
-    return at.is_array() && std::abs(at[0].get<double>() - aimX) < 0.02 && std::abs(at[1].get<double>() - aimY) < 0.02;
-  })) << "the game aims where the finger is: " << game.output();
+  ASSERT_TRUE(state.waitFor(game,
+                            [&](const json& l) {
+                              const json at = StateFile::value(l, "GameManager.CursorPos");
+                              return at.is_array() && std::abs(at[0].get<double>() - aimX) < 0.02 &&
+                                     std::abs(at[1].get<double>() - aimY) < 0.02;
+                            }))
+      << "the game aims where the finger is: " << game.output();
   ASSERT_TRUE(xdo("mouseup 1"));
   EXPECT_TRUE(state.waitFor(game, shows("#LevelCompletePanel.active", true)))
       << "the level was won in the window: " << game.output();
@@ -206,8 +212,13 @@ TEST_F(ReplayTest, AKeyTappedWithinOneFrameIsRecordedAndReplayed) {
 // The replay is compared with the recording's host calls as well as its bodies: on the menu there are no
 // bodies, and a replay that went another way (an exit the recording made and the replay did not) shows there.
 TEST_F(ReplayTest, AReplayWhoseHostCallsDifferDoesNotMatch) {
-  json rec = {{"version", 1}, {"recorded", "ricochet play"}, {"scene", "MainMenu"}, {"seed", 5},
-              {"host", {{"methods", "all"}}}, {"frames", 30}, {"frameTimes", std::vector<float>(30, 1.0f / 60)},
+  json rec = {{"version", 1},
+              {"recorded", "ricochet play"},
+              {"scene", "MainMenu"},
+              {"seed", 5},
+              {"host", {{"methods", "all"}}},
+              {"frames", 30},
+              {"frameTimes", std::vector<float>(30, 1.0f / 60)},
               {"input", {{{"frame", 10}, {"click", "ExitButton"}}, {{"frame", 20}, {"click", "ExitYes"}}}}};
   json replayed = json::parse(run(rec.dump()).trace)["host"];
   ASSERT_FALSE(replayed.empty());
@@ -286,10 +297,15 @@ TEST_F(ReplayTest, ACutEditedOrNewerRecordingIsRefusedWithTheReason) {
 
 // `ricochet replay` plays a recording in a real window and ends by itself after the last recorded frame.
 TEST_F(ReplayTest, ReplayInAWindowPlaysToTheEndAndExits) {
-  json rec = {{"version", 1}, {"scene", "Level1"}, {"seed", 3}, {"host", {{"methods", "all"}}}, {"frames", 90},
+  json rec = {{"version", 1},
+              {"scene", "Level1"},
+              {"seed", 3},
+              {"host", {{"methods", "all"}}},
+              {"frames", 90},
               {"frameTimes", std::vector<float>(90, 1.0f / 60)},
-              {"input", {{{"frame", 20}, {"pointer", "down"}, {"screen", {964.0, 295.0}}},
-                         {{"frame", 22}, {"pointer", "up"}, {"screen", {964.0, 295.0}}}}}};
+              {"input",
+               {{{"frame", 20}, {"pointer", "down"}, {"screen", {964.0, 295.0}}},
+                {{"frame", 22}, {"pointer", "up"}, {"screen", {964.0, 295.0}}}}}};
   fs::path file = dir_ / "short.json";
   std::ofstream(file) << rec.dump();
   VirtualDisplay display(dir_ / "xvfb.txt");

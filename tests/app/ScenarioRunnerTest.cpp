@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "app/ScenarioRunner.h"
 
@@ -106,7 +106,8 @@ TEST_F(Runner, UnusableScenariosExitWithStatus1AndSayWhy) {
     const char* says;
   };
   for (auto c : {Case{"{", "not valid JSON"}, Case{"[]", "a JSON object"}, Case{R"({"frames":-1})", "frames"},
-                 Case{R"({"dt":0})", "dt"},                  Case{R"({"scene":9})", "build index 9"}, Case{R"({"colour":1})", "unknown key 'colour'"},
+                 Case{R"({"dt":0})", "dt"}, Case{R"({"scene":9})", "build index 9"},
+                 Case{R"({"colour":1})", "unknown key 'colour'"},
                  Case{R"({"input":[{"frame":1,"pointer":"sideways","screen":[0,0]}]})", "pointer"},
                  Case{R"({"input":[{"frame":1,"click":"A","keys":[]}]})", "exactly one of"},
                  Case{R"({"input":[{"pointer":"down","screen":[0,0]}]})", "frame"},
@@ -133,8 +134,9 @@ TEST_F(Runner, NumbersOutOfRangeExitWithStatus1AndSayWhy) {
   for (auto c : {Case{R"({"frames":4294967297})", "frames: a whole number from 0 to 10000000, not 4294967297"},
                  Case{R"({"scene":4294967298})", "scene: a whole number from 0 to 2147483647, not 4294967298"},
                  Case{R"({"scene":-1})", "scene: a whole number from 0 to 2147483647, not -1"},
-                 Case{R"({"settings":{"a":99999999999}})", "settings.a: a whole number from -2147483648 to "
-                                                           "2147483647, not 99999999999"},
+                 Case{R"({"settings":{"a":99999999999}})",
+                      "settings.a: a whole number from -2147483648 to "
+                      "2147483647, not 99999999999"},
                  Case{R"({"settings":{"a":-2147483649}})", "not -2147483649"},
                  Case{R"({"seed":-1})", "seed: a whole number from 0 to 18446744073709551615, not -1"},
                  Case{R"({"input":[{"frame":4294967297,"keys":[]}]})", "frame: a whole number from 1 to 2147483647"},
@@ -159,7 +161,8 @@ TEST_F(Runner, NoRunLeavesItsFolderBehindWhateverItsExitStatus) {
   };
   const int before = folders();
   put("scenes/Broken.json", "{");
-  put("project.json", R"({"scenes":[{"name":"A","file":"scenes/A.json"},{"name":"Broken","file":"scenes/Broken.json"}]})");
+  put("project.json",
+      R"({"scenes":[{"name":"A","file":"scenes/A.json"},{"name":"Broken","file":"scenes/Broken.json"}]})");
   run(R"({"scene":"A","frames":2})");
   run(R"({"scene":7})", 1);
   run(R"({"scene":"Broken"})", 1);

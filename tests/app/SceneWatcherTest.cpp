@@ -45,9 +45,9 @@ TEST_F(SceneWatcherTest, AChangeToAFileTheSceneUsesAsksForOneReloadAndNothingEls
   w.watch("scenes/Watched.json");
   std::vector<std::string> files = w.files();
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{(dir / "scenes/Watched.json").string(),
-                                             (dir / "sprites/Wood.svg").string(),
-                                             (dir / "templates/Crate.json").string()}))
+  EXPECT_EQ(files,
+            (std::vector<std::string>{(dir / "scenes/Watched.json").string(), (dir / "sprites/Wood.svg").string(),
+                                      (dir / "templates/Crate.json").string()}))
       << "the scene, the template it names, the sprite the template names; not the unused sprite";
   EXPECT_FALSE(w.changed()) << "untouched";
 

@@ -4,9 +4,9 @@
 // their layout changes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/ProgramSetup.h"
 #include "platform/core/Engine.h"

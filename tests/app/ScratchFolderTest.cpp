@@ -58,12 +58,12 @@ TEST(ScratchFolder, OnlyRealFoldersOfEndedProcessesAreSwept) {
     bool swept;
   };
   const Case cases[] = {
-      {"ricochet-solve-" + dead + "-a1B2c3", false, true},  // a killed solver's world
-      {"ricochet-run-" + dead + "-0", false, true},         // an older build's name
-      {"ricochet-solve-" + live + "-a1B2c3", false, false}, // its process still runs
-      {"ricochet-solve-" + mine + "-a1B2c3", false, false}, // ours
-      {"ricochet-solve-" + dead + "-link", true, false},    // a link, never followed nor removed
-      {"ricochet-solve-" + dead, false, false},             // not a scratch folder's name
+      {"ricochet-solve-" + dead + "-a1B2c3", false, true},   // a killed solver's world
+      {"ricochet-run-" + dead + "-0", false, true},          // an older build's name
+      {"ricochet-solve-" + live + "-a1B2c3", false, false},  // its process still runs
+      {"ricochet-solve-" + mine + "-a1B2c3", false, false},  // ours
+      {"ricochet-solve-" + dead + "-link", true, false},     // a link, never followed nor removed
+      {"ricochet-solve-" + dead, false, false},              // not a scratch folder's name
       {"ricochet-Solve-" + dead + "-x", false, false},
       {"other-solve-" + dead + "-x", false, false},
   };

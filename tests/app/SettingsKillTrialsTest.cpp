@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "app/SettingsKillTrials.h"
-#include "tests/app/ChildProcess.h"
 #include "platform/store/SettingsStore.h"
+#include "tests/app/ChildProcess.h"
 
 namespace rc::app {
 namespace {
@@ -66,9 +66,9 @@ TEST_F(KillTrials, TheCheckerFindsLostCommitsAndDamagedFiles) {
   std::vector<std::string> problems;
   using V = SettingsKillTrials::Verdict;
   EXPECT_EQ(SettingsKillTrials::check(path, {SettingsKillTrials::stateAfter(5)}, problems), V::Ok);
-  EXPECT_EQ(SettingsKillTrials::check(path, {SettingsKillTrials::stateAfter(4), SettingsKillTrials::stateAfter(5)},
-                                      problems),
-            V::Ok)
+  EXPECT_EQ(
+      SettingsKillTrials::check(path, {SettingsKillTrials::stateAfter(4), SettingsKillTrials::stateAfter(5)}, problems),
+      V::Ok)
       << "the commit under way may have landed";
   EXPECT_TRUE(problems.empty());
   EXPECT_EQ(SettingsKillTrials::check(path, {SettingsKillTrials::stateAfter(6)}, problems), V::Lost);

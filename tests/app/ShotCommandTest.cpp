@@ -63,8 +63,8 @@ TEST_F(ShotCommandTest, PictureShowsTheSpriteTheChineseTextAndTheButton) {
 
   // The crate's light wood (#e0a463) away from its dark diagonal, and nothing of it outside its square.
   SDL_Color wood = png.at(388, 389);
-  EXPECT_TRUE(wood.r > 190 && wood.g > 130 && wood.g < 195 && wood.b < 130) << "crate wood at its place, got ("
-      << int(wood.r) << "," << int(wood.g) << "," << int(wood.b) << ")";
+  EXPECT_TRUE(wood.r > 190 && wood.g > 130 && wood.g < 195 && wood.b < 130)
+      << "crate wood at its place, got (" << int(wood.r) << "," << int(wood.g) << "," << int(wood.b) << ")";
   EXPECT_TRUE(png.inked(290, 360, black)) << "the crate reaches its left edge";
   EXPECT_TRUE(png.inked(414, 360, black)) << "the crate reaches its right edge";
   EXPECT_FALSE(png.inked(276, 360, black)) << "nothing left of the crate";
@@ -92,8 +92,9 @@ TEST_F(ShotCommandTest, PictureShowsTheSpriteTheChineseTextAndTheButton) {
 
 TEST_F(ShotCommandTest, TheShippedDemoSceneDraws) {
   std::string out = (dir_ / "demo.png").string(), log;
-  std::vector<std::string> args = {RICOCHET_PROGRAM, "shot", "--scene", "Demo", "--width", "640", "--height", "360",
-                                   "--out", out, "--assets", std::string(RICOCHET_SOURCE_DIR) + "/assets"};
+  std::vector<std::string> args = {RICOCHET_PROGRAM, "shot", "--scene",  "Demo",
+                                   "--width",        "640",  "--height", "360",
+                                   "--out",          out,    "--assets", std::string(RICOCHET_SOURCE_DIR) + "/assets"};
   ChildProcess p(args, {}, (dir_ / "output.txt").string());
   auto st = p.wait(std::chrono::seconds(60));
   ASSERT_TRUE(ChildProcess::exitedWith(st, 0)) << ChildProcess::describe(st) << "\n" << p.output();
@@ -109,8 +110,11 @@ TEST_F(ShotCommandTest, TheShippedDemoSceneDraws) {
 TEST_F(ShotCommandTest, APictureNeverTouchesThePlayersSettings) {
   // A won level saves its stars: a picture of one must not put them into the player's store.
   const fs::path home = dir_ / "home", data = dir_ / "data";
-  std::vector<std::string> args = {RICOCHET_PROGRAM, "shot", "--scene", "Level1", "--frames", "30",
-                                   "--out", (dir_ / "level.png").string(), "--assets", std::string(RICOCHET_SOURCE_DIR) + "/assets"};
+  std::vector<std::string> args = {RICOCHET_PROGRAM, "shot",
+                                   "--scene",        "Level1",
+                                   "--frames",       "30",
+                                   "--out",          (dir_ / "level.png").string(),
+                                   "--assets",       std::string(RICOCHET_SOURCE_DIR) + "/assets"};
   ChildProcess p(args, {"HOME=" + home.string(), "XDG_DATA_HOME=" + data.string()}, (dir_ / "output.txt").string());
   auto st = p.wait(std::chrono::seconds(60));
   ASSERT_TRUE(ChildProcess::exitedWith(st, 0)) << ChildProcess::describe(st) << "\n" << p.output();
@@ -126,10 +130,13 @@ TEST_F(ShotCommandTest, BadRequestsFailWithAMessage) {
   };
   const Case cases[] = {
       {"a scene not in the list", {"--scene", "Nowhere", "--out", (dir_ / "x.png").string()}, "Nowhere"},
-      {"an output that cannot be written", {"--scene", "ShotTest", "--out", (dir_ / "no" / "such" / "dir.png").string()},
+      {"an output that cannot be written",
+       {"--scene", "ShotTest", "--out", (dir_ / "no" / "such" / "dir.png").string()},
        "cannot make a temporary file beside it"},
       {"no --out", {"--scene", "ShotTest"}, "--out"},
-      {"a device that is full", {"--scene", "ShotTest", "--out", "/dev/full"}, "cannot write '/dev/full': write: No space left on device"},
+      {"a device that is full",
+       {"--scene", "ShotTest", "--out", "/dev/full"},
+       "cannot write '/dev/full': write: No space left on device"},
   };
   for (const Case& c : cases) {
     std::string log;

@@ -35,7 +35,8 @@ TEST(Soak, AnErrorOfTheGameIsReported) {
   // A build list whose second scene is broken: the soak's random loads reach it and count its error.
   const auto dir = std::filesystem::temp_directory_path() / ("ricochet-soak-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "scenes");
-  std::ofstream(dir / "project.json") << R"({"scenes":[{"name":"A","file":"scenes/A.json"},{"name":"B","file":"scenes/B.json"}]})";
+  std::ofstream(dir / "project.json")
+      << R"({"scenes":[{"name":"A","file":"scenes/A.json"},{"name":"B","file":"scenes/B.json"}]})";
   std::ofstream(dir / "scenes/A.json") << R"({"objects":[{"name":"Thing"}]})";
   std::ofstream(dir / "scenes/B.json") << "{";
   Log::setStderr(false);

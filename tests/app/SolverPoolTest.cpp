@@ -52,8 +52,8 @@ pid_t freshWorldsOfThisWorker() {
 
 TEST(SolverPool, PlaysEveryIndexBeforeTheLowestWinThatHoldsAndBringsItsResultsBack) {
   SolverPool pool(3, assets(), "Level1", replayFresh);
-  const std::vector<std::vector<SolverShot>> round{kNothing, kNothing, kNothing, kWin, kNothing, kWin,
-                                                   kNothing, kNothing, kNothing, kNothing};
+  const std::vector<std::vector<SolverShot>> round{kNothing, kNothing, kNothing, kWin,     kNothing,
+                                                   kWin,     kNothing, kNothing, kNothing, kNothing};
   pool.run(round, noLimits());
   ASSERT_FALSE(pool.error()) << pool.error()->text();
   ASSERT_EQ(pool.bestWin(), 3u);
@@ -100,7 +100,8 @@ TEST(SolverPool, TheLimitsStopTheWorkers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SolverPool pool(3, assets(), "Level1", replayFresh);
-    pool.run(std::vector<std::vector<SolverShot>>(40, kNothing), {c.maxPlays, std::chrono::steady_clock::now(), c.maxSeconds});
+    pool.run(std::vector<std::vector<SolverShot>>(40, kNothing),
+             {c.maxPlays, std::chrono::steady_clock::now(), c.maxSeconds});
     EXPECT_FALSE(pool.error()) << pool.error()->text();
     EXPECT_GE(pool.plays(), c.fewest);
     EXPECT_LE(pool.plays(), c.most);
@@ -170,10 +171,10 @@ TEST(SolverPool, AFreshPlayIsThePlayOfAWorldJustMade) {
   const std::vector<std::vector<SolverShot>> table{
       kNothing,
       kWin,
-      {{22, {0.0f, 4.5f}, {}}},                           // a miss up into the ceiling
-      {{22, {0.0f, 4.5f}, {}}, {200, kWin[0].aim, {}}},   // a miss, then the win late
-      {{60, {-0.736f, -4.731f}, {}}},                     // the win's aim, released later
-      {{22, {-0.986f, -4.731f}, {}}},                     // the win's aim a quarter unit off
+      {{22, {0.0f, 4.5f}, {}}},                          // a miss up into the ceiling
+      {{22, {0.0f, 4.5f}, {}}, {200, kWin[0].aim, {}}},  // a miss, then the win late
+      {{60, {-0.736f, -4.731f}, {}}},                    // the win's aim, released later
+      {{22, {-0.986f, -4.731f}, {}}},                    // the win's aim a quarter unit off
   };
   SolverPool::Judge compare = [&](const std::vector<SolverShot>& seq, const SolverPool::FreshPlay& fresh) {
     for (size_t i = 0; i < table.size(); ++i) {

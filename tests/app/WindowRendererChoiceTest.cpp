@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/WindowRendererChoice.h"
 #include <unistd.h>
+#include "app/WindowRendererChoice.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "tests/support/TestWorld.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "game/GameTypes.h"
-#include "publisher/PublisherTypes.h"
 #include "platform/Platform.h"
+#include "publisher/PublisherTypes.h"
 
 namespace rc::test {
 

@@ -35,9 +35,9 @@ namespace rc::app {
 using SceneEdit = std::function<std::string(Engine& engine, Scene& scene, const std::string& object)>;
 
 struct AuthorOutcome {
-  int exitStatus = 0;   // 0 done, 1 the operation or the file failed, 2 an unknown level
-  std::string message;  // what was done, or what went wrong
-  bool changed = false; // the file was rewritten
+  int exitStatus = 0;    // 0 done, 1 the operation or the file failed, 2 an unknown level
+  std::string message;   // what was done, or what went wrong
+  bool changed = false;  // the file was rewritten
 };
 
 // An engine for editing scene files on `assetDir`: every type registered, no services; a scene built with it is

@@ -28,12 +28,12 @@ namespace rc::app {
 class AuthorNewLevel {
 public:
   struct Request {
-    std::string assets;          // assets folder; "" = found as for play
-    std::string name;            // NAME
-    std::string from;            // a scene of the build list to copy; "" = scenes/NAME.json is already there
-    std::optional<int> budget;   // shots (1..99)
-    std::string title;           // the name players see
-    std::string hint;            // the one line shown while it is played
+    std::string assets;         // assets folder; "" = found as for play
+    std::string name;           // NAME
+    std::string from;           // a scene of the build list to copy; "" = scenes/NAME.json is already there
+    std::optional<int> budget;  // shots (1..99)
+    std::string title;          // the name players see
+    std::string hint;           // the one line shown while it is played
   };
 
   // Writes `text` as the whole of `path`; returns "" or what went wrong. Every file this command writes goes

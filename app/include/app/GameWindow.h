@@ -65,7 +65,7 @@ private:
 
   SDL_Window* window_ = nullptr;
   bool phone_ = false;
-  int fittedStrip_ = 0;    // the strip the window was last fitted for
+  int fittedStrip_ = 0;            // the strip the window was last fitted for
   Frame fittedFrame_{0, 0, 0, 0};  // and the frame
 };
 

@@ -36,26 +36,26 @@ struct RateOptions {
   std::string assetDir;
   std::string level;
   int jobs = 1;
-  float aimStep = 0.5f; // degrees between two first aims of the grid (the solver's own directions)
-  int frameStep = 10;   // levels in motion: frames between two release frames of the grid
-  int frameSpan = 120;  // and the latest, after the first frame the gun fires
-  int windowScan = 240; // frames tried either side of a release for its window
+  float aimStep = 0.5f;  // degrees between two first aims of the grid (the solver's own directions)
+  int frameStep = 10;    // levels in motion: frames between two release frames of the grid
+  int frameSpan = 120;   // and the latest, after the first frame the gun fires
+  int windowScan = 240;  // frames tried either side of a release for its window
   std::function<void(const std::string&)> progress;  // a line now and then, from the calling thread
 };
 
 struct LevelRating {
-  std::optional<Error> error; // set: the level could not be rated
-  bool solved = false;        // the solver found a win within the budget (else only the grid was played)
-  int budget = 0;             // the level's own
-  int par = 0;                // shots of the fewest-move win (a cut spends none)
-  int moves = 0;              // shots and swipes of that win
-  bool inMotion = false;      // the level left alone does not come to rest
-  int aims = 0;               // first aims in the grid
-  int releases = 0;           // release frames per aim (1 for a level at rest)
-  int starts = 0;             // aims × releases
-  int winningStarts = 0;      // of them, those that begin a win of par moves
-  int fewestBounces = -1;     // -1: no win found
-  int releaseWindow = -1;     // frames; -1: not a level in motion
+  std::optional<Error> error;           // set: the level could not be rated
+  bool solved = false;                  // the solver found a win within the budget (else only the grid was played)
+  int budget = 0;                       // the level's own
+  int par = 0;                          // shots of the fewest-move win (a cut spends none)
+  int moves = 0;                        // shots and swipes of that win
+  bool inMotion = false;                // the level left alone does not come to rest
+  int aims = 0;                         // first aims in the grid
+  int releases = 0;                     // release frames per aim (1 for a level at rest)
+  int starts = 0;                       // aims × releases
+  int winningStarts = 0;                // of them, those that begin a win of par moves
+  int fewestBounces = -1;               // -1: no win found
+  int releaseWindow = -1;               // frames; -1: not a level in motion
   int windowFirst = 0, windowLast = 0;  // the first shot's window (frames from the level's start)
   long plays = 0;
   double seconds = 0;

@@ -35,13 +35,13 @@ namespace rc::app {
 struct SolveOptions {
   std::string assetDir;
   std::string level;
-  int budget = -1;                // most shots in a sequence (prefix included); -1: the level's own budget
+  int budget = -1;  // most shots in a sequence (prefix included); -1: the level's own budget
   // Shots played first in every sequence: the search goes on from the state they leave (the rating's
   // continuations, app/LevelRating.h). Empty: from the level's start. A prefix that already decides the level
   // leaves nothing to search: not solved, no plays.
   std::vector<SolverShot> prefix;
-  int jobs = 1;                   // worlds played side by side
-  float angleStep = 0.5f;         // degrees between two tried directions
+  int jobs = 1;                        // worlds played side by side
+  float angleStep = 0.5f;              // degrees between two tried directions
   std::vector<int> waits{0, 45, 120};  // frames waited before a release, when the level is not at rest
   // Levels with a cutter: a swipe is tried through each point of a grid this fine over the view (world units).
   float swipeStep = 0.5f;
@@ -51,8 +51,8 @@ struct SolveOptions {
   // Once a win of the fewest shots is known that does not hold the margin, how many further sequences of
   // that depth (in its order) may be played for one that does; -1: the whole depth.
   long marginPlays = 3000;
-  long maxPlays = 200000;         // stop after this many plays (shot sequences simulated)
-  double maxSeconds = 600;        // stop after this long
+  long maxPlays = 200000;   // stop after this many plays (shot sequences simulated)
+  double maxSeconds = 600;  // stop after this long
   // Called about twice a second from the searching thread with a line of progress.
   std::function<void(const std::string&)> progress;
 };
@@ -72,17 +72,17 @@ struct SolveResult {
   long framesPlayed = 0;
   long framesShared = 0;
   double seconds = 0;
-  bool holdsMargin = false;       // the win also wins with its aims moved by SolveOptions::aimMargin
+  bool holdsMargin = false;  // the win also wins with its aims moved by SolveOptions::aimMargin
   // A fragile win only: how many sequences after it were searched for one that holds, and whether that
   // search stopped before the end of its depth (the bound SolveOptions::marginPlays, or a limit).
   long marginSearched = 0;
   bool marginSearchCut = false;
-  long winsChecked = 0;           // wins of the workers' worlds played again in fresh worlds
-  bool exhausted = false;         // every sequence within the budget was tried (else a limit stopped it)
+  long winsChecked = 0;    // wins of the workers' worlds played again in fresh worlds
+  bool exhausted = false;  // every sequence within the budget was tried (else a limit stopped it)
   // Every sequence of up to this many shots (the prefix's included) was played or pruned, and none won: what
   // a search stopped by a limit still shows of the fewest shots (more than this many).
   int wholeDepth = 0;
-  int fewestEnemiesLeft = -1;     // the closest any play came
+  int fewestEnemiesLeft = -1;  // the closest any play came
 };
 
 SolveResult solveLevel(const SolveOptions& options);

@@ -33,21 +33,21 @@ enum class PlayOutcome { Open, Won, Lost };
 
 struct PlayResult {
   PlayOutcome outcome = PlayOutcome::Open;
-  int endFrame = 0;          // Won: the frame the completion panel showed; else the frame the play stopped
-  int settledFrame = 0;      // the frame the level came to rest after the last shot (or the cap)
-  int enemiesLeft = 0;       // GameManager::StickManCount at the end
-  int shotsLeft = 0;         // GameManager::currentShot at the end
-  bool restless = false;     // something still moved when the play stopped (a walker, a swinging load)
-  uint64_t signature = 0;    // the level's state at the end (objects, their rough places, the counts)
+  int endFrame = 0;        // Won: the frame the completion panel showed; else the frame the play stopped
+  int settledFrame = 0;    // the frame the level came to rest after the last shot (or the cap)
+  int enemiesLeft = 0;     // GameManager::StickManCount at the end
+  int shotsLeft = 0;       // GameManager::currentShot at the end
+  bool restless = false;   // something still moved when the play stopped (a walker, a swinging load)
+  uint64_t signature = 0;  // the level's state at the end (objects, their rough places, the counts)
   std::string lossReason;
   bool operator==(const PlayResult&) const = default;
 };
 
 class LevelWorld {
 public:
-  static constexpr int kFirstShotFrame = 22;     // the gun's cooldown has passed by then
-  static constexpr int kSettleCapFrames = 360;   // at most 6 s of waiting after a shot
-  static constexpr int kPanelWaitFrames = 90;    // the completion panel shows 1 s after the win
+  static constexpr int kFirstShotFrame = 22;    // the gun's cooldown has passed by then
+  static constexpr int kSettleCapFrames = 360;  // at most 6 s of waiting after a shot
+  static constexpr int kPanelWaitFrames = 90;   // the completion panel shows 1 s after the win
 
   // Throws std::runtime_error when the assets or the level cannot be used.
   LevelWorld(const std::string& assetDir, const std::string& level);
@@ -72,9 +72,9 @@ public:
   // The play's frame on which a shot's finger first goes down.
   static int firstInputFrame(const SolverShot& shot);
 
-  int budget() const { return budget_; }  // the level's own shot budget (level data)
+  int budget() const { return budget_; }         // the level's own shot budget (level data)
   bool hasCutter() const { return hasCutter_; }  // the level cuts what a swipe crosses
-  Vec2 viewMin() const { return viewMin_; }       // the part of the world the player sees (world units)
+  Vec2 viewMin() const { return viewMin_; }      // the part of the world the player sees (world units)
   Vec2 viewMax() const { return viewMax_; }
   // The world's engine, as the last play left it (tests look inside).
   Engine& engine() { return *engine_; }

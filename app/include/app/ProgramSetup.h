@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "platform/core/Result.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Result.h"
 
 namespace rc {
 class Project;

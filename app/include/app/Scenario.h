@@ -44,12 +44,12 @@ struct Scenario {
   SimulatedHostConfig host;
   std::vector<InputEvent> input;
   std::vector<std::string> watch;
-  int version = 0;                 // 0: a plain scenario; 1..: a recording of that format version
-  std::vector<float> frameTimes;   // recordings: each frame's seconds (empty: dt for every frame)
-  bool bodies = false;             // the trace lists every body's final pose
-  bool hasFinal = false;           // a recording's final state, to compare the replay's with
+  int version = 0;                // 0: a plain scenario; 1..: a recording of that format version
+  std::vector<float> frameTimes;  // recordings: each frame's seconds (empty: dt for every frame)
+  bool bodies = false;            // the trace lists every body's final pose
+  bool hasFinal = false;          // a recording's final state, to compare the replay's with
   nlohmann::ordered_json finalBodies;
-  bool hasFinalHost = false;       // a recording's host calls, to compare the replay's with
+  bool hasFinalHost = false;  // a recording's host calls, to compare the replay's with
   nlohmann::ordered_json finalHost;
 };
 

@@ -19,7 +19,7 @@
 namespace rc {
 class Engine;
 struct HostMessage;
-}
+}  // namespace rc
 
 namespace rc::app {
 
@@ -49,7 +49,7 @@ public:
 private:
   std::string path_;
   std::string hostMethods_;
-  std::string header_;              // scene, seed, settings: JSON members
+  std::string header_;  // scene, seed, settings: JSON members
   std::vector<float> frameTimes_;
   std::vector<std::string> events_;  // one JSON object per event, in order
   std::vector<std::string> held_;

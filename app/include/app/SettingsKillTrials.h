@@ -18,10 +18,10 @@ namespace rc::app {
 
 struct KillTrialReport {
   int trials = 0;
-  int killedInCommit = 0;       // trials whose writer died inside a commit (the rest: between two commits)
-  int lost = 0;                 // trials after which a reported commit was missing in part or whole
-  int corrupt = 0;              // trials after which the file failed to open or to pass the integrity check
-  int64_t commitsReported = 0;  // over all trials
+  int killedInCommit = 0;             // trials whose writer died inside a commit (the rest: between two commits)
+  int lost = 0;                       // trials after which a reported commit was missing in part or whole
+  int corrupt = 0;                    // trials after which the file failed to open or to pass the integrity check
+  int64_t commitsReported = 0;        // over all trials
   std::vector<std::string> problems;  // what was wrong, one line each (the first few)
 };
 

@@ -23,7 +23,7 @@ struct SoakReport {
   std::map<std::string, int> loadsByScene;
   std::map<std::string, int64_t> framesByScene;  // frames played in each scene
   int64_t framesFrozen = 0;                      // frames with game time stopped (a pause panel open)
-  int64_t errors = 0;    // error entries of the log, and exceptions out of a frame
+  int64_t errors = 0;                            // error entries of the log, and exceptions out of a frame
   int64_t warnings = 0;
   std::vector<std::string> firstErrors;  // the first few, with their frame
   std::vector<std::string> firstWarnings;

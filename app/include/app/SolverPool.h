@@ -23,8 +23,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,7 +97,7 @@ private:
     bool alive = false;
   };
   void lost(Worker& w, const std::string& why);  // a worker that stopped answering: reaped, its error kept
-  void stopWorkers();                             // ends every worker and waits for it
+  void stopWorkers();                            // ends every worker and waits for it
 
   std::unique_ptr<Shared, void (*)(Shared*)> shared_;
   std::vector<Worker> workers_;

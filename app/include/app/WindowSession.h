@@ -13,7 +13,7 @@
 namespace rc {
 class Engine;
 class Host;
-}
+}  // namespace rc
 
 namespace rc::app {
 
@@ -29,11 +29,11 @@ struct WindowSessionOptions {
   // The host activity the game calls; made once the engine exists. Null or returning null: no host (every
   // call fails, as on a machine without the phone's activity).
   std::function<std::unique_ptr<Host>()> makeHost;
-  bool phone = false;        // the whole screen at its own size, always, and no console strip (the phone's entry)
-  bool fullscreen = false;   // desktop: start in desktop fullscreen (F11 toggles); otherwise a window fitted
-                             // to the display (GameWindow.h)
+  bool phone = false;       // the whole screen at its own size, always, and no console strip (the phone's entry)
+  bool fullscreen = false;  // desktop: start in desktop fullscreen (F11 toggles); otherwise a window fitted
+                            // to the display (GameWindow.h)
   std::string command = "ricochet";  // the command's name, before its messages ("ricochet play")
-  bool stopOnSignals = true; // SIGINT and SIGTERM end the loop (exit status 0); off where the OS owns signals
+  bool stopOnSignals = true;         // SIGINT and SIGTERM end the loop (exit status 0); off where the OS owns signals
   // The engine's random seed; unset: a new one each session.
   std::optional<uint64_t> seed;
   // Records what the session receives and writes it when the session ends (`play --record`).

@@ -9,9 +9,9 @@ class Engine;
 class TypeRegistry;
 
 struct PlatformOptions {
-  bool window = false;         // a real SDL window (else headless)
-  bool audio = false;          // a real audio device (else silent)
-  std::string settingsPath;    // settings database file; empty: the user's data folder
+  bool window = false;       // a real SDL window (else headless)
+  bool audio = false;        // a real audio device (else silent)
+  std::string settingsPath;  // settings database file; empty: the user's data folder
 };
 
 void registerPlatformTypes(TypeRegistry& types);

@@ -55,8 +55,8 @@ std::string shelf(float lipBelow) {
 }
 
 TEST_F(AimContactMark, StandsOnTheShelfLipTheRoundShotClipsAndTheShotFirstTouchesThere) {
-  scene(std::string(kCamera) + "," + manager(R"("bullet":"@ProbeLaser")") + "," + gun() + "," + enemy("E", 6, 3) +
-        "," + shelf(0.15f));
+  scene(std::string(kCamera) + "," + manager(R"("bullet":"@ProbeLaser")") + "," + gun() + "," + enemy("E", 6, 3) + "," +
+        shelf(0.15f));
   start();
   step();
   EXPECT_FALSE(mark()->activeSelf()) << "no mark while not aiming";
@@ -75,8 +75,8 @@ TEST_F(AimContactMark, StandsOnTheShelfLipTheRoundShotClipsAndTheShotFirstTouche
 }
 
 TEST_F(AimContactMark, WithTheShelfClearOfTheShotItStandsOnWhatTheLineMeetsBeyond) {
-  scene(std::string(kCamera) + "," + manager(R"("bullet":"@ProbeLaser")") + "," + gun() + "," + enemy("E", 6, 3) +
-        "," + shelf(0.25f) + R"(,{"name":"Wall","position":[8,0,0],"components":[{"type":"BoxCollider","size":[1,10]}]})");
+  scene(std::string(kCamera) + "," + manager(R"("bullet":"@ProbeLaser")") + "," + gun() + "," + enemy("E", 6, 3) + "," +
+        shelf(0.25f) + R"(,{"name":"Wall","position":[8,0,0],"components":[{"type":"BoxCollider","size":[1,10]}]})");
   start();
   step();
   holdAt({6, 0.1f});

@@ -12,8 +12,8 @@ namespace {
 using json = nlohmann::json;
 
 json play(const json& scenario) {
-  rc::app::ScenarioOutcome out =
-      rc::app::runScenario(scenario.dump(), "aim hint", rc::test::TestWorld::sourceDir() + "/assets");
+  rc::app::ScenarioOutcome out = rc::app::runScenario(scenario.dump(), "aim hint",
+                                                      rc::test::TestWorld::sourceDir() + "/assets");
   EXPECT_EQ(out.exitStatus, 0) << out.message;
   return json::parse(out.trace);
 }
@@ -28,8 +28,9 @@ TEST(AimHint, TheHandDrawsTheGestureUntilTheFirstTouch) {
 
   json touched = play({{"scene", "Level1"},
                        {"frames", 300},
-                       {"input", {{{"frame", 40}, {"pointer", "down"}, {"world", {0, 0}}},
-                                  {{"frame", 42}, {"pointer", "up"}, {"world", {0, 0}}}}},
+                       {"input",
+                        {{{"frame", 40}, {"pointer", "down"}, {"world", {0, 0}}},
+                         {{"frame", 42}, {"pointer", "up"}, {"world", {0, 0}}}}},
                        {"watch", {"#AimHint.active"}}});
   EXPECT_EQ(touched["watch"]["#AimHint.active"], false) << "hidden from the first touch, and it stays hidden";
 }

@@ -45,8 +45,8 @@ public:
   }
   // A static block across the line of fire at x = 1.
   static std::string block(const std::string& name, const std::string& more = "") {
-    return R"({"name":")" + name + R"(","position":[1,0,0],"components":[{"type":"BoxCollider","size":[1,4]})" +
-           more + "]}";
+    return R"({"name":")" + name + R"(","position":[1,0,0],"components":[{"type":"BoxCollider","size":[1,4]})" + more +
+           "]}";
   }
   std::string counterText() { return e().findObjectOfType<Jov_InGameUI>()->LaserCountText->text; }
 };
@@ -76,7 +76,9 @@ TEST_F(Projectile, ContactsActByTheOtherObjectsName) {
     int effects;
   };
   const Case cases[] = {
-      {"Box", true, false, 1},       {"WoodenBox (2)", true, false, 1}, {"BulletDestroyer", true, true, 0},
+      {"Box", true, false, 1},
+      {"WoodenBox (2)", true, false, 1},
+      {"BulletDestroyer", true, true, 0},
       {"Wall", false, true, 0},
   };
   for (const Case& c : cases) {

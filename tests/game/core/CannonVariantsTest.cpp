@@ -22,8 +22,7 @@ namespace {
 
 constexpr const char* kCamera =
     R"({"name":"Main Camera","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":5}]})";
-constexpr const char* kManager =
-    R"({"name":"Manager","components":[{"type":"GameManager","currentShot":3}]})";
+constexpr const char* kManager = R"({"name":"Manager","components":[{"type":"GameManager","currentShot":3}]})";
 
 Vec2 screenOf(Vec2 world) { return {640 + 72 * world.x, 360 + 72 * world.y}; }
 
@@ -32,7 +31,8 @@ Vec2 screenOf(Vec2 world) { return {640 + 72 * world.x, 360 + 72 * world.y}; }
 std::string cannon(const std::string& fields, float ownX = -3) {
   return R"({"name":"CannonRig","position":[)" + std::to_string(ownX) +
          R"(,7,0.5],"components":[{"type":"Jov_CannonController","CannonPosition":"#mount","CannonDir":"#barrel",
-           "Cursor":"#cursor")" + (fields.empty() ? "" : "," + fields) + R"(}]},
+           "Cursor":"#cursor")" +
+         (fields.empty() ? "" : "," + fields) + R"(}]},
          {"name":"Mount","id":"mount","position":[-3,-1,0]},
          {"name":"Barrel","id":"barrel","position":[-3,-1,0]},
          {"name":"CannonCursor","id":"cursor"})";

@@ -33,10 +33,10 @@ struct OutcomeLog {
   std::vector<uint64_t> completes, overs;
   Engine* engine = nullptr;
   explicit OutcomeLog(Engine& e) : engine(&e) {
-    Jov_GameEvents::OnGameComplete.connect(this, [this](const void*, const void*) {
-      completes.push_back(engine->frameCount());
-    });
-    Jov_GameEvents::OnGameOver.connect(this, [this](const void*, const void*) { overs.push_back(engine->frameCount()); });
+    Jov_GameEvents::OnGameComplete.connect(
+        this, [this](const void*, const void*) { completes.push_back(engine->frameCount()); });
+    Jov_GameEvents::OnGameOver.connect(this,
+                                       [this](const void*, const void*) { overs.push_back(engine->frameCount()); });
   }
   ~OutcomeLog() {
     Jov_GameEvents::OnGameComplete.disconnect(this);
@@ -90,7 +90,8 @@ public:
     TestWorldOptions o;
     o.assetDir = dir.string();
     world = std::make_unique<TestWorld>(o);
-    auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(R"({"methods":"all"})", "test host").value());
+    auto owned = std::make_unique<SimulatedHost>(
+        SimulatedHostConfig::parse(R"({"methods":"all"})", "test host").value());
     host = owned.get();
     (*world)->service<HostService>()->setHost(std::move(owned));
     beforeLoad();
@@ -137,10 +138,11 @@ public:
     std::ifstream in(real / "project.json");
     std::string project((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto from = project.find("\"layers\"");
-    writeFile(dir / "project.json",
-              R"({"scenes":[{"name":"Launch","file":"scenes/Launch.json"},{"name":"MainMenu","file":"scenes/MainMenu.json"},
+    writeFile(
+        dir / "project.json",
+        R"({"scenes":[{"name":"Launch","file":"scenes/Launch.json"},{"name":"MainMenu","file":"scenes/MainMenu.json"},
                  {"name":"Level1","file":"scenes/Level1.json"},{"name":"Level2","file":"scenes/Level2.json"}],)" +
-                  project.substr(from));
+            project.substr(from));
     scene(R"({"name":"LaunchMarker"})", "Launch");
     scene(R"({"name":"MenuMarker"})", "MainMenu");
     scene(std::string(kCamera) + "," + manager() + "," + enemy(), "Level2");

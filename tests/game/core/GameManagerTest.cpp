@@ -67,7 +67,8 @@ TEST_F(LevelRecord, TheAuthorsGuardFieldsHoldBackTheOtherOutcome) {
   // itself: the reference only has to be non-empty.
   std::string text = std::string(kCamera) + R"(,{"name":"GameManager","id":"self","components":[{"type":"GameManager",
       "InGameUITemplate":"@InGameUI","levelData":"$LevelData","bullet":"@Laser","gameWinBool":"#self",
-      "gameOverbool":"#self"}]},)" + gun() + "," + enemy();
+      "gameOverbool":"#self"}]},)" +
+                     gun() + "," + enemy();
   scene(text);
   shots(0);
   start();

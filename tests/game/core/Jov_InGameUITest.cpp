@@ -89,16 +89,13 @@ TEST_F(InGameUi, TheButtonsLeaveTheLevelTheWayTheyShould) {
     float scaleBefore;
     const char* scene;  // expected active scene afterwards
     float scaleAfter;
-    const char* key;    // a setting expected afterwards, or null
+    const char* key;  // a setting expected afterwards, or null
     int value;
   };
   const Case cases[] = {
-      {"Restart", "lost", 0, "Level1", 1, nullptr, 0},
-      {"Restart", "playing", 0.5f, "Level1", 1, nullptr, 0},
-      {"NextLevel", "won", 0.5f, "Level2", 0.5f, nullptr, 0},
-      {"HomeButton", "lost", 0, "MainMenu", 1, nullptr, 0},
-      {"Levels", "lost", 0.5f, "Launch", 0.5f, "menuStatus", 1},
-      {"SoundToggle", "won", 1, "Level1", 1, "music", 1},
+      {"Restart", "lost", 0, "Level1", 1, nullptr, 0},           {"Restart", "playing", 0.5f, "Level1", 1, nullptr, 0},
+      {"NextLevel", "won", 0.5f, "Level2", 0.5f, nullptr, 0},    {"HomeButton", "lost", 0, "MainMenu", 1, nullptr, 0},
+      {"Levels", "lost", 0.5f, "Launch", 0.5f, "menuStatus", 1}, {"SoundToggle", "won", 1, "Level1", 1, "music", 1},
       {"SoundToggle", "won", 1, "Level1", 1, "music", 0},
   };
   for (const Case& c : cases) {
@@ -170,7 +167,8 @@ TEST_F(InGameUi, NextLevelAfterTheLastLevelShowsAnEndingThatSaysWhatIsTrueAndThe
 // Sixty levels: a level before the last leads on to the next one under its usual caption, and only the last
 // level of the scene list leads to the ending, which counts all sixty (levels completed, stars of 180).
 TEST_F(InGameUi, WithSixtyLevelsOnlyTheLastLeadsToTheEndingAndItCountsThemAll) {
-  std::string scenes = R"({"name":"Launch","file":"scenes/Launch.json"},{"name":"MainMenu","file":"scenes/MainMenu.json"})";
+  std::string scenes =
+      R"({"name":"Launch","file":"scenes/Launch.json"},{"name":"MainMenu","file":"scenes/MainMenu.json"})";
   std::string data = R"({"BulletesForLevel":10},{"BulletesForLevel":10})";
   for (int i = 1; i <= 60; ++i) {
     scenes += R"(,{"name":"Level)" + std::to_string(i) + R"(","file":"scenes/Level)" + std::to_string(i) + R"(.json"})";
@@ -205,8 +203,7 @@ TEST_F(InGameUi, WithSixtyLevelsOnlyTheLastLeadsToTheEndingAndItCountsThemAll) {
   SceneObject* ending = e().findIncludingInactive("EndingPanel");
   EXPECT_EQ(ending->findChild("Card/Ribbon/Title")->getComponent<Text>()->text, "全部通关！")
       << "all sixty completed, the last two in this run";
-  EXPECT_EQ(ending->findChild("Card/Message")->getComponent<Text>()->text,
-            "已通过 60 / 60 关，获得 122 / 180 颗星")
+  EXPECT_EQ(ending->findChild("Card/Message")->getComponent<Text>()->text, "已通过 60 / 60 关，获得 122 / 180 颗星")
       << "116 stored before, three each for the two won in par";
 }
 

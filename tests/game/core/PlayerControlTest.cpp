@@ -195,13 +195,15 @@ TEST_F(Firing, APressWhileTheGameIsFrozenAsksForTheAdButNoShot) {
 
 TEST_F(Firing, EveryReleaseAsksForAShotAndTheAdWhereverItLandsButOnlyTheShootAreaAims) {
   // A small shoot area at (4, 0), another 3D box that is not one, and a plain button at the bottom left.
-  const std::string objects = std::string(kCamera) + "," + manager() + R"(,{"template":"Gun","position":[-6,0,0],"fields":{"PlayerControl.timeBetweenBirdSpawn":0}},
+  const std::string objects =
+      std::string(kCamera) + "," + manager() +
+      R"(,{"template":"Gun","position":[-6,0,0],"fields":{"PlayerControl.timeBetweenBirdSpawn":0}},
     {"name":"ShootZone","position":[4,0,0],"components":[{"type":"BoxCollider3D","size":[2,2,1]}]},
     {"name":"Wall3D","position":[-2,3,0],"components":[{"type":"BoxCollider3D","size":[2,2,1]}]},
     {"name":"Overlay","components":[{"type":"Canvas","sortingOrder":20}],"children":[
       {"name":"PauseButton","components":[{"type":"LayoutRect","anchorMin":[0,0],"anchorMax":[0,0],
         "anchoredPosition":[60,60],"sizeDelta":[80,80]},{"type":"Image"},{"type":"Button"}]}]},)" +
-                              enemy();
+      enemy();
   struct Case {
     const char* what;
     Vec2 screen;

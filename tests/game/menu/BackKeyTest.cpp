@@ -14,8 +14,8 @@ namespace {
 using json = nlohmann::json;
 
 json run(const json& scenario) {
-  rc::app::ScenarioOutcome out =
-      rc::app::runScenario(scenario.dump(), "back.json", rc::test::TestWorld::sourceDir() + "/assets");
+  rc::app::ScenarioOutcome out = rc::app::runScenario(scenario.dump(), "back.json",
+                                                      rc::test::TestWorld::sourceDir() + "/assets");
   EXPECT_EQ(out.exitStatus, 0) << out.message;
   return out.trace.empty() ? json() : json::parse(out.trace);
 }
@@ -50,10 +50,11 @@ TEST(BackKey, InTheMenuEachPressIsOneStepAndTheMenuAsksBeforeQuitting) {
       {"back on the open settings closes them and stays on the menu", settingsThenBack, true, false, false},
   };
   for (const Case& c : cases) {
-    json t = run({{"scene", "MainMenu"},
-                  {"frames", 60},
-                  {"input", c.input},
-                  {"watch", {"#MenuUI.active", "#LevelSelectionUI.active", "#ExitUi.active", "#SettingsPanel.active"}}});
+    json t = run(
+        {{"scene", "MainMenu"},
+         {"frames", 60},
+         {"input", c.input},
+         {"watch", {"#MenuUI.active", "#LevelSelectionUI.active", "#ExitUi.active", "#SettingsPanel.active"}}});
     EXPECT_EQ(t["watch"]["#SettingsPanel.active"], false) << c.what;
     EXPECT_EQ(t["watch"]["#MenuUI.active"], c.menu) << c.what;
     EXPECT_EQ(t["watch"]["#LevelSelectionUI.active"], c.levels) << c.what;
@@ -72,10 +73,9 @@ TEST(BackKey, ATapWithinOneFrameIsAPressAndAHeldKeyIsNotPressedAgain) {
   const Case cases[] = {
       {"down and up before the same frame",
        json::array({{{"frame", 10}, {"keys", {"Escape"}}}, {{"frame", 10}, {"keys", json::array()}}})},
-      {"Escape held while A goes down and both are let go",
-       json::array({{{"frame", 10}, {"keys", {"Escape"}}},
-                    {{"frame", 20}, {"keys", {"Escape", "A"}}},
-                    {{"frame", 30}, {"keys", json::array()}}})},
+      {"Escape held while A goes down and both are let go", json::array({{{"frame", 10}, {"keys", {"Escape"}}},
+                                                                         {{"frame", 20}, {"keys", {"Escape", "A"}}},
+                                                                         {{"frame", 30}, {"keys", json::array()}}})},
   };
   for (const Case& c : cases) {
     json t = run({{"scene", "MainMenu"}, {"frames", 40}, {"input", c.input}, {"watch", {"#ExitUi.active"}}});
@@ -96,9 +96,9 @@ TEST(BackKey, InALevelBackLeadsToTheLevelGrid) {
 TEST(BackKey, APanelThatHoldsTheGameIsAnsweredByItsOwnButtonNotByTheBackKey) {
   // A tip shown by the host on the launch screen, where the back key would otherwise close the app.
   json input = press(20);
-  input.insert(input.begin(), json{{"frame", 5},
-                                   {"message", {{"object", "Quon_PausePanelManager"}, {"method", "ShowTip"},
-                                                {"value", "休息一下"}}}});
+  input.insert(input.begin(),
+               json{{"frame", 5},
+                    {"message", {{"object", "Quon_PausePanelManager"}, {"method", "ShowTip"}, {"value", "休息一下"}}}});
   json t = run({{"scene", 0}, {"frames", 30}, {"input", input}, {"watch", {"#TipPanel.active"}}});
   EXPECT_EQ(t["watch"]["#TipPanel.active"], true) << "the tip is still up";
   EXPECT_EQ(calls(t, "VeltExit"), 0) << "and the app was not closed under it";

@@ -23,8 +23,8 @@ struct Chapters : ::testing::Test {
     scratch = std::make_unique<rc::test::TestWorld>(o);
     const std::filesystem::path dir = scratch->tempDir() / "assets";
     std::filesystem::create_directories(dir / "resources");
-    std::ofstream(dir / "resources" / "Chapters.json") << R"({"type": "LevelChapters", "chapters": )" << chapters
-                                                        << "}";
+    std::ofstream(dir / "resources" / "Chapters.json")
+        << R"({"type": "LevelChapters", "chapters": )" << chapters << "}";
     o.assetDir = dir.string();
     world = std::make_unique<rc::test::TestWorld>(o);
     return std::static_pointer_cast<const LevelChapters>(
@@ -37,9 +37,7 @@ TEST_F(Chapters, EachLevelHasTheChapterThatHoldsIt) {
   auto c = load(R"([{"name": "晴空", "first": 1, "last": 3, "sky": [0.5, 0.8, 0.9, 1]},
                     {"name": "黄昏", "first": 4, "last": 9, "tile": [0.9, 0.5, 0.2, 1]}])");
   ASSERT_EQ(c->chapters.size(), 2u);
-  const struct {
-    int level, chapter;
-  } cases[] = {{1, 0}, {3, 0}, {4, 1}, {9, 1}, {10, -1}, {0, -1}};
+  const struct { int level, chapter; } cases[] = {{1, 0}, {3, 0}, {4, 1}, {9, 1}, {10, -1}, {0, -1}};
   for (const auto& k : cases) {
     EXPECT_EQ(c->indexOf(k.level), k.chapter) << "level " << k.level;
     EXPECT_EQ(c->of(k.level), k.chapter < 0 ? nullptr : &c->chapters[static_cast<size_t>(k.chapter)]);
@@ -58,7 +56,8 @@ TEST_F(Chapters, AFileThatWouldPageTheGridWronglyIsRefusedNamingTheChapter) {
        "chapter 2 (B): \"first\" is 22, but must be 21"},
       {"an overlap", R"([{"name": "A", "first": 1, "last": 20}, {"name": "B", "first": 20, "last": 40}])",
        "chapter 2 (B): \"first\" is 20, but must be 21"},
-      {"not from level 1", R"([{"name": "A", "first": 2, "last": 20}])", "chapter 1 (A): \"first\" is 2, but must be 1"},
+      {"not from level 1", R"([{"name": "A", "first": 2, "last": 20}])",
+       "chapter 1 (A): \"first\" is 2, but must be 1"},
       {"ends before it starts", R"([{"name": "A", "first": 1, "last": 0}])", "chapter 1 (A): \"last\" (0) is before"},
       {"no name", R"([{"first": 1, "last": 20}])", "chapter 1: \"name\" is missing or empty"},
       {"an unknown field", R"([{"name": "A", "first": 1, "last": 20, "colour": [1, 0, 0]}])", "unknown field 'colour'"},

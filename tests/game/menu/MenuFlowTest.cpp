@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/core/LevelList.h"
 #include "game/menu/Jov_ButtonScript.h"
 #include "game/menu/Jov_LevelUnlock.h"
+#include "game/menu/LevelChapters.h"
+#include "game/menu/LevelGridPager.h"
 #include "game/menu/MainMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/fx/Fade.h"
@@ -19,10 +22,6 @@
 #include "publisher/panels/Quon_CanvasController.h"
 #include "tests/publisher/ads/AdFixture.h"
 #include "tests/publisher/ads/UiClick.h"
-#include "game/core/LevelList.h"
-#include "game/menu/LevelChapters.h"
-#include "game/menu/LevelGridPager.h"
-#include "platform/ui/Text.h"
 
 namespace {
 
@@ -65,7 +64,8 @@ struct Menu : ::testing::Test {
   }
   bool unlocked(int i) {
     rc::SceneObject* b = buttonOf(i);
-    return b && b->getComponent<Jov_ButtonScript>()->enabled() && !b->getComponent<Jov_LevelUnlock>()->levelLock->activeSelf();
+    return b && b->getComponent<Jov_ButtonScript>()->enabled() &&
+           !b->getComponent<Jov_LevelUnlock>()->levelLock->activeSelf();
   }
   rc::SceneObject* buttonOf(int i) {
     rc::SceneObject* grid = menu->LevelSelectionUI->findChild("Levels");
@@ -78,7 +78,8 @@ struct Menu : ::testing::Test {
     f.world.step();
   }
   rc::Fade& fade() { return *f.world->service<rc::Fade>(); }
-  template <class F> bool stepUntil(F done, int frames = 600) {
+  template <class F>
+  bool stepUntil(F done, int frames = 600) {
     for (int i = 0; i < frames && !done(); ++i) f.world.step();
     return done();
   }
@@ -119,7 +120,7 @@ TEST_F(Menu, TheGridPagesThroughEveryLevelOfTheSceneList) {
   EXPECT_EQ(pager->pageCount(), pages);
   EXPECT_FALSE(menu->LevelSelectionUI->findChild("PrevPage")->activeSelf()) << "no page before the first";
 
-  store().setInt(levels[9], 1);       // the last level of page 1 completed ...
+  store().setInt(levels[9], 1);  // the last level of page 1 completed ...
   store().setInt(LevelList::starsKey(levels[9]), 2);
   pager->Next();
   rc::SceneObject* first = grid->child(0);
@@ -251,9 +252,8 @@ TEST_F(Menu, AnOpenButtonFadesToBlackIntoItsLevelAndASecondPressDuringTheFadeIsI
   showGrid();
   std::vector<std::string> ups;
   int token = 0;
-  Jov_ButtonScript::buttonUp.connect(&token, [&](const std::string& sender, const std::string& args) {
-    ups.push_back(sender + "|" + args);
-  });
+  Jov_ButtonScript::buttonUp.connect(
+      &token, [&](const std::string& sender, const std::string& args) { ups.push_back(sender + "|" + args); });
   ASSERT_TRUE(clickWidget(f.world, "Level1"));
   Jov_ButtonScript::buttonUp.disconnect(&token);
   EXPECT_EQ(ups, V{"Level1|"}) << "the pointer going up raises buttonUp with the name and empty arguments";
@@ -321,7 +321,8 @@ TEST_F(Menu, TheRoadFromTheLaunchSceneAndBackThroughTheLevelListButton) {
   EXPECT_TRUE(unlocked(2)) << "Level2 unlocked at this visit";
   auto* canvas = Quon_CanvasController::instance.get();
   ASSERT_NE(canvas, nullptr);
-  EXPECT_FALSE(canvas->HomePanel->activeSelf() || canvas->PausePanel->activeSelf() || canvas->LoadingPanel->activeSelf())
+  EXPECT_FALSE(canvas->HomePanel->activeSelf() || canvas->PausePanel->activeSelf() ||
+               canvas->LoadingPanel->activeSelf())
       << "no publisher panel covers the grid";
   ASSERT_TRUE(clickWidget(f.world, "Level2")) << "the grid takes presses";
   EXPECT_TRUE(fade().running());

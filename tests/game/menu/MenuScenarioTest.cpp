@@ -16,7 +16,8 @@ namespace {
 using json = nlohmann::json;
 
 json run(const std::string& scenario) {
-  rc::app::ScenarioOutcome out = rc::app::runScenario(scenario, "road.json", rc::test::TestWorld::sourceDir() + "/assets");
+  rc::app::ScenarioOutcome out = rc::app::runScenario(scenario, "road.json",
+                                                      rc::test::TestWorld::sourceDir() + "/assets");
   EXPECT_EQ(out.exitStatus, 0) << out.message;
   return out.trace.empty() ? json() : json::parse(out.trace);
 }
@@ -59,7 +60,8 @@ TEST(MenuScenario, StartLoadingMenuGridAndARewardedUnlock) {
   // The pause panel with "进入游戏" comes with the OPPO and VIVO ads, 2 s of real time after the press.
   std::vector<std::string> methods = hostMethods(t);
   ASSERT_GE(methods.size(), 5u) << json(methods).dump();
-  EXPECT_EQ(std::vector<std::string>(methods.begin(), methods.begin() + 2), (std::vector<std::string>{"ShowOPPO", "ShowVIVO"}));
+  EXPECT_EQ(std::vector<std::string>(methods.begin(), methods.begin() + 2),
+            (std::vector<std::string>{"ShowOPPO", "ShowVIVO"}));
   int enteredAt = -1;
   for (const auto& c : t["host"])
     if (!serviceQuery(c)) {

@@ -15,8 +15,10 @@ std::string barrel(const std::string& name, float x, float y, float gravity = 0,
   return R"({"name":")" + name + R"(","id":")" + name + R"(","position":[)" + std::to_string(x) + "," +
          std::to_string(y) + R"(,0],"components":[{"type":"Body","fixedRotation":true,"gravityScale":)" +
          std::to_string(gravity) + bodyExtra + R"(},
-          {"type":"CircleCollider","radius":)" + std::to_string(radius) + R"(,"isTrigger":true},
-          {"type":"newexplosion","explosinefect":"@Boom","circleColliders":"#)" + name + R"("}],
+          {"type":"CircleCollider","radius":)" +
+         std::to_string(radius) + R"(,"isTrigger":true},
+          {"type":"newexplosion","explosinefect":"@Boom","circleColliders":"#)" +
+         name + R"("}],
          "children":[{"name":"ExplosiveBarrel","components":[{"type":"BoxCollider","size":[0.8,1]}]}]})";
 }
 
@@ -64,7 +66,8 @@ TEST_F(ObjectsBarrel, LandingOnGroundSetsABarrelOffAndOtherFloorsDoNot) {
     const char* floorName;
     bool explodes;
   };
-  for (const Case& c : {Case{"Ground", true}, Case{"StoneGround2", true}, Case{"Floor", false}, Case{"ground", false}}) {
+  for (const Case& c :
+       {Case{"Ground", true}, Case{"StoneGround2", true}, Case{"Floor", false}, Case{"ground", false}}) {
     SCOPED_TRACE(c.floorName);
     level(std::string(R"({"name":")") + c.floorName +
               R"(","position":[0,-1,0],"components":[{"type":"BoxCollider","size":[20,1]}]},)" +

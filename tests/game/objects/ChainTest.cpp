@@ -64,14 +64,16 @@ TEST_F(ChainTest, LayoutFillsTheLineFromAToBAndJoinsThePartsEndToEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE("width " + num(c.width) + " offset " + num(c.anchorOffset) + " scale " + num(c.scaleX));
     addPartTemplate(w, "Part", c.width);
-    w.load(layoutScene({-2, 1}, {-2 + c.dist, 1},
-                       R"(,"templatesList":["@Part"],"anchorOffset":)" + num(c.anchorOffset) +
-                           R"(,"scaleFactorX":)" + num(c.scaleX)));
+    w.load(layoutScene(
+        {-2, 1}, {-2 + c.dist, 1},
+        R"(,"templatesList":["@Part"],"anchorOffset":)" + num(c.anchorOffset) + R"(,"scaleFactorX":)" + num(c.scaleX)));
     Chain& ch = chain();
     ch.rebuildRope();
     ASSERT_EQ(ch.linksCount(), c.parts) << "parts added until one more would reach B";
     const float ws = c.width * c.scaleX, gap = c.anchorOffset * c.scaleX;
-    if (c.parts > 1) { EXPECT_LT(ch.links.back().rightBorder, c.dist + 1e-4f) << "the chain ends short of B"; }
+    if (c.parts > 1) {
+      EXPECT_LT(ch.links.back().rightBorder, c.dist + 1e-4f) << "the chain ends short of B";
+    }
     EXPECT_GE(ch.lastRightBorder, c.dist - 1e-4f);
     rc::Body* aBody = w->find("A")->getComponent<rc::Body>();
     rc::Body* bBody = w->find("B")->getComponent<rc::Body>();
@@ -97,7 +99,9 @@ TEST_F(ChainTest, LayoutFillsTheLineFromAToBAndJoinsThePartsEndToEnd) {
       EXPECT_EQ(l.hingleJoint_1->connectedBody(), p.rb2D.get()) << "part " << i << " hangs on part " << i - 1;
       EXPECT_EQ(l.hingleJoint_1->connectedAnchor(), (Vec2{p.widthHalf + c.anchorOffset / 2, 0}));
       EXPECT_EQ(l.hingleJoint_1->anchor(), (Vec2{-(l.widthHalf + c.anchorOffset / 2), 0}));
-      if (i + 1 < ch.links.size()) { EXPECT_FALSE(l.hingleJoint_2) << "only the last part has joint 2"; }
+      if (i + 1 < ch.links.size()) {
+        EXPECT_FALSE(l.hingleJoint_2) << "only the last part has joint 2";
+      }
     }
     const LinkInfo& last = ch.links.back();
     ASSERT_TRUE(last.hingleJoint_2);
@@ -237,7 +241,9 @@ TEST_F(ChainTest, PlaceholdersStandInForMissingAnchorsAndTheResetAdoptsThem) {
 TEST_F(ChainTest, BodySettingsAndTemplateChangesFollowTheEditorsOperations) {
   addPartTemplate(w, "Part", 0.5f);
   addPartTemplate(w, "Other", 0.25f);
-  w.load(layoutScene({0, 0}, {2, 0}, R"(,"templatesList":["@Part"],"rbSettings":{"mass":2,"linearDrag":0.5,"angularDrag":1,"grav":0.25})"));
+  w.load(layoutScene(
+      {0, 0}, {2, 0},
+      R"(,"templatesList":["@Part"],"rbSettings":{"mass":2,"linearDrag":0.5,"angularDrag":1,"grav":0.25})"));
   Chain& ch = chain();
   EXPECT_TRUE(ch.templateListAndCloneIsDifferent()) << "never laid out";
   ch.rebuildRope();
@@ -370,21 +376,24 @@ std::string handBuilt(const std::vector<float>& gaps, const std::string& chainFi
     std::string id = "p" + std::to_string(i);
     std::string joint = i == 0 ? R"("connectedBody":"#a","connectedAnchor":[0,0])"
                                : R"("connectedBody":"#p)" + std::to_string(i - 1) + R"(","connectedAnchor":[0.2,0])";
-    std::string joint2 = i + 1 == gaps.size()
-                             ? R"(,{"type":"HingeJoint","connectedBody":"#b","autoConfigureConnectedAnchor":false,"anchor":[0.2,0]})"
-                             : "";
+    std::string joint2 =
+        i + 1 == gaps.size()
+            ? R"(,{"type":"HingeJoint","connectedBody":"#b","autoConfigureConnectedAnchor":false,"anchor":[0.2,0]})"
+            : "";
     parts += std::string(i ? "," : "") + R"({"name":"P)" + std::to_string(i) + R"(","id":")" + id +
              R"(","position":[)" + num(x) + R"(,0],"components":[{"type":"Body","bodyType":"kinematic"},)" +
              R"({"type":"BoxCollider","size":[0.4,0.1]},{"type":"HingeJoint","autoConfigureConnectedAnchor":false,)" +
              R"("anchor":[-0.2,0],)" + joint + "}" + joint2 + R"(,{"type":"Link"}]})";
-    links += std::string(i ? "," : "") + R"({"obj":"#)" + id + R"(","rb2D":"#)" + id + R"(","hingleJoint_1":"#)" +
-             id + R"(","width":0.4,"widthHalf":0.2,"widthScaled":0.4,"widthScaledHalf":0.2,"templateId":0)" +
+    links += std::string(i ? "," : "") + R"({"obj":"#)" + id + R"(","rb2D":"#)" + id + R"(","hingleJoint_1":"#)" + id +
+             R"(","width":0.4,"widthHalf":0.2,"widthScaled":0.4,"widthScaledHalf":0.2,"templateId":0)" +
              (i + 1 == gaps.size() ? R"(,"hingleJoint_2":"#)" + id + "\"" : std::string()) + "}";
   }
   return R"({"objects":[{"name":"A","id":"a","position":[-0.2,0],"components":[{"type":"Body","bodyType":"kinematic"}]},)"
-         R"({"name":"B","id":"b","position":[)" + num(x + 0.2f) + R"(,0],"components":[{"type":"Body","bodyType":"kinematic"}]},)"
-         R"({"name":"Chain","components":[{"type":"Chain","A":"#a","B":"#b","links":[)" + links + "]" + chainFields +
-         R"(}],"children":[)" + parts + "]}]}";
+         R"({"name":"B","id":"b","position":[)" +
+         num(x + 0.2f) +
+         R"(,0],"components":[{"type":"Body","bodyType":"kinematic"}]},)"
+         R"({"name":"Chain","components":[{"type":"Chain","A":"#a","B":"#b","links":[)" +
+         links + "]" + chainFields + R"(}],"children":[)" + parts + "]}]}";
 }
 
 TEST_F(ChainTest, APartListReadFromAFileFindsBothJointsOfTheLastPart) {
@@ -405,8 +414,8 @@ TEST_F(ChainTest, TheBreakCheckSwitchesOffTheWorstJointBeyondTheSquaredDistance)
     std::vector<bool> onAfterSecond;  // and after the next (1 s)
   };
   const Case cases[] = {
-      {{0, 2.0f}, {false}, {false}},                    // 4 > 3
-      {{0, 1.5f}, {true}, {true}},                      // 2.25 <= 3
+      {{0, 2.0f}, {false}, {false}},                     // 4 > 3
+      {{0, 1.5f}, {true}, {true}},                       // 2.25 <= 3
       {{0, 2.0f, 2.5f}, {true, false}, {false, false}},  // the larger first, the other one check later
       {{0, 2.5f, 2.0f}, {false, true}, {false, false}},
   };
@@ -416,7 +425,8 @@ TEST_F(ChainTest, TheBreakCheckSwitchesOffTheWorstJointBeyondTheSquaredDistance)
     fresh.load(handBuilt(c.gaps));
     Chain& ch = *fresh->findObjectOfType<Chain>();
     fresh.step(25);
-    for (size_t i = 1; i < ch.links.size(); ++i) EXPECT_TRUE(ch.links[i].hingleJoint_1->enabled()) << "no check before 0.5 s";
+    for (size_t i = 1; i < ch.links.size(); ++i)
+      EXPECT_TRUE(ch.links[i].hingleJoint_1->enabled()) << "no check before 0.5 s";
     fresh.step(15);  // 0.67 s
     for (size_t i = 1; i < ch.links.size(); ++i)
       EXPECT_EQ(ch.links[i].hingleJoint_1->enabled(), c.onAfterFirst[i - 1]) << "P" << i << " after the first check";

@@ -17,12 +17,15 @@ std::string ragdoll(float partGravity) {
       {"name":"Ragdoll","tag":"Enemy","components":[{"type":"EnemyCharacter","bodypart":["#head","#torso"]}],
        "children":[
         {"name":"EnemyHead","id":"head","position":[0,1,0],"components":[
-          {"type":"Body","bodyType":"kinematic","gravityScale":)" + g + R"(},
+          {"type":"Body","bodyType":"kinematic","gravityScale":)" +
+         g + R"(},
           {"type":"CircleCollider","radius":0.3,"isTrigger":true}]},
         {"name":"EnemyTorso","id":"torso","position":[0,0,0],"components":[
-          {"type":"Body","bodyType":"kinematic","gravityScale":)" + g + R"(},
+          {"type":"Body","bodyType":"kinematic","gravityScale":)" +
+         g + R"(},
           {"type":"BoxCollider","size":[0.4,1],"isTrigger":true}]}]}]},
-    {"name":"Zone","position":[20,20,0],"components":[)" + floatingBody() + R"(,
+    {"name":"Zone","position":[20,20,0],"components":[)" +
+         floatingBody() + R"(,
       {"type":"CircleCollider","radius":0.5,"isTrigger":true},{"type":"KillerObj"}]})";
 }
 
@@ -50,10 +53,10 @@ TEST_F(ObjectsRagdoll, EveryCombinationOfKillersLowersTheCountOnce) {
   struct Case {
     const char* name;
     std::vector<void (ObjectsRagdoll::*)()> kills;
-    int blood;       // blood effects on the head afterwards
-    int markers;     // marker lines logged
-    bool detached;   // the root left its parent
-    bool solid;      // the parts' colliders are no longer triggers
+    int blood;      // blood effects on the head afterwards
+    int markers;    // marker lines logged
+    bool detached;  // the root left its parent
+    bool solid;     // the parts' colliders are no longer triggers
   };
   const std::vector<Case> cases = {
       {"hit, hit", {&ObjectsRagdoll::hit, &ObjectsRagdoll::hit}, 1, 0, true, true},
@@ -63,7 +66,12 @@ TEST_F(ObjectsRagdoll, EveryCombinationOfKillersLowersTheCountOnce) {
       {"hit, then kill zone", {&ObjectsRagdoll::hit, &ObjectsRagdoll::zoneOnHead}, 2, 0, true, true},
       // The kill's blood and the zone's own, then one more: turning solid rebuilds the part's collider, which the
       // physics reports as leaving the zone and entering it again.
-      {"kill zone, then hit, then limp", {&ObjectsRagdoll::zoneOnHead, &ObjectsRagdoll::hit, &ObjectsRagdoll::limp}, 3, 0, true, true},
+      {"kill zone, then hit, then limp",
+       {&ObjectsRagdoll::zoneOnHead, &ObjectsRagdoll::hit, &ObjectsRagdoll::limp},
+       3,
+       0,
+       true,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +100,12 @@ TEST_F(ObjectsRagdoll, TheBloodOfAHitSitsAtTheHitPointOnThePartAndKeepsItsWorldP
   must("Level").placement().setPosition({5, 0, 0});
   w.step();
   rc::Vec3 headAt = head().placement().position();
-  enemy().Dead({headAt.x + 0.1f, headAt.y, }, rc::Quat::fromZ(30), head());
+  enemy().Dead(
+      {
+          headAt.x + 0.1f,
+          headAt.y,
+      },
+      rc::Quat::fromZ(30), head());
   auto* blood = head().findChild("Blood");
   ASSERT_NE(blood, nullptr) << "the blood is a child of the hit part";
   EXPECT_NEAR(blood->placement().position().x, headAt.x + 0.1f, 1e-4f) << "at the hit point";
@@ -107,8 +120,8 @@ TEST_F(ObjectsRagdoll, SidewaysOrDownwardSpeedOverTenKillsLimpAndRisingNeverDoes
     bool dies;
   };
   const std::vector<Case> cases = {
-      {{0, 50}, false}, {{0, -9.5f}, false}, {{9.5f, 0}, false}, {{-9.5f, 30}, false},
-      {{0, -10.5f}, true}, {{10.5f, 0}, true}, {{-10.5f, 0}, true}, {{10.5f, 40}, true},
+      {{0, 50}, false},    {{0, -9.5f}, false}, {{9.5f, 0}, false},  {{-9.5f, 30}, false},
+      {{0, -10.5f}, true}, {{10.5f, 0}, true},  {{-10.5f, 0}, true}, {{10.5f, 40}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "velocity (" << c.velocity.x << ", " << c.velocity.y << ")");

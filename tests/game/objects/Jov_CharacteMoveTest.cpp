@@ -12,7 +12,8 @@ std::string walker(float x, float y, bool right = true, const std::string& extra
   return R"({"name":"Walker","id":"walker","position":[)" + std::to_string(x) + "," + std::to_string(y) +
          R"(,0],"components":[{"type":"Body","fixedRotation":true},{"type":"BoxCollider","size":[0.5,1]},
           {"type":"Animator"},
-          {"type":"Jov_CharacteMove","Range":0.4,"IsRight":)" + (right ? "true" : "false") +
+          {"type":"Jov_CharacteMove","Range":0.4,"IsRight":)" +
+         (right ? "true" : "false") +
          R"(,"walkableCharacter":true,"MoveSpeed":5,"GroundCheck2":[1,-1,7],"head":"#head","Thisanimator":"#walker")" +
          extra + R"(}],
          "children":[{"name":"Head","id":"head","position":[0,0.4,0],"components":[{"type":"SpriteRenderer"}]}]})";
@@ -49,7 +50,8 @@ TEST_F(ObjectsWalker, TurnsAtAnEdgeAndAtAWallAndNeverLeavesItsPlatform) {
   };
   const std::vector<Case> cases = {
       {"edge", platform(-3, 3), 3.0f},
-      {"wall", platform(-30, 30) + R"(,{"name":"Wall","position":[3,1,0],"components":[{"type":"BoxCollider","size":[1,2]}]})",
+      {"wall",
+       platform(-30, 30) + R"(,{"name":"Wall","position":[3,1,0],"components":[{"type":"BoxCollider","size":[1,2]}]})",
        2.5f},
   };
   for (const Case& c : cases) {
@@ -99,10 +101,11 @@ TEST_F(ObjectsWalker, StopsWalkingAndFallsFasterInTheAirAndWalksAgainOnceGroundI
 
 TEST_F(ObjectsWalker, ADeathZoneRemovesTheWalkerWithoutCountingIt) {
   // The walker drops into a pit whose bottom is a death zone.
-  level(platform(-10, 10) + "," +
-            R"({"name":"DeathPit","position":[0,1,0],"components":[{"type":"BoxCollider","size":[4,1],"isTrigger":true}]},)" +
-            walker(0, 3, true),
-        1);
+  level(
+      platform(-10, 10) + "," +
+          R"({"name":"DeathPit","position":[0,1,0],"components":[{"type":"BoxCollider","size":[4,1],"isTrigger":true}]},)" +
+          walker(0, 3, true),
+      1);
   w.step();
   ASSERT_EQ(gm().StickManCount, 1) << "the walker is counted";
   w.stepSeconds(1);

@@ -139,7 +139,8 @@ TEST_F(MotionDrivers, TheTweenedMoverRunsTheScenesMoveWithItsCurveLoopAndCoordin
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);
     level(std::string(R"({"name":"Holder","position":[10,0,0],"children":[]},
-             {"name":"Mover","components":[{"type":"MoveTo",)") + c.fields + "}]}",
+             {"name":"Mover","components":[{"type":"MoveTo",)") +
+              c.fields + "}]}",
           0);
     rc::SceneObject& m = must("Mover");
     if (std::string(c.fields).find("isLocal") != std::string::npos) m.setParent(&must("Holder"), false);

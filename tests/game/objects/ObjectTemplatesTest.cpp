@@ -14,8 +14,8 @@ const std::string kFloor =
     R"({"name":"Floor","position":[0,-4.3,0],"components":[{"type":"BoxCollider","size":[40,1.6]}]})";
 
 std::string copyOf(const std::string& tmpl, float x, float y, const std::string& extra = "") {
-  return R"({"template":")" + tmpl + R"(","position":[)" + std::to_string(x) + "," + std::to_string(y) + ",0]" +
-         extra + "}";
+  return R"({"template":")" + tmpl + R"(","position":[)" + std::to_string(x) + "," + std::to_string(y) + ",0]" + extra +
+         "}";
 }
 
 class ObjectsTemplates : public ObjectsTest {
@@ -30,8 +30,8 @@ protected:
 };
 
 TEST_F(ObjectsTemplates, EveryTemplateLoadsAsACopy) {
-  for (const char* name : {"RagdollStickman", "Stickman", "WalkingStickman", "Barrel", "Detonator", "Box",
-                           "ClayBall", "Blade", "ZoneExplosive", "PairedExplosive", "TimedBomb", "BombDropper"}) {
+  for (const char* name : {"RagdollStickman", "Stickman", "WalkingStickman", "Barrel", "Detonator", "Box", "ClayBall",
+                           "Blade", "ZoneExplosive", "PairedExplosive", "TimedBomb", "BombDropper"}) {
     SCOPED_TRACE(name);
     w.log().clear();
     EXPECT_NO_THROW(w.load("{\"objects\":[" + kFloor + "," + copyOf(name, 0, 0) + "]}")) << "the template loads";
@@ -56,10 +56,8 @@ TEST_F(ObjectsTemplates, ARagdollStandsPosedAndDiesIntoALimpRagdoll) {
     rc::SceneObject& head = *must("RagdollStickman").findChild("EnemyHead");
     EXPECT_FALSE(enemy.dead) << "a posed stickman stands";
     float headBefore = head.placement().position().y;
-    if (c.bloody)
-      enemy.Dead({0, headBefore}, rc::Quat::identity(), head);
-    else
-      comp<newexplosion>("Barrel").Explode();
+    if (c.bloody) enemy.Dead({0, headBefore}, rc::Quat::identity(), head);
+    else comp<newexplosion>("Barrel").Explode();
     w.stepSeconds(2);
     EXPECT_TRUE(enemy.dead) << "killed";
     EXPECT_EQ(gm().StickManCount, 0) << "counted once";
@@ -112,8 +110,8 @@ TEST_F(ObjectsTemplates, TheDroppersBombFallsOnAStickmanAndTakesItAfterItsFiveSe
 }
 
 TEST_F(ObjectsTemplates, AZoneExplosiveLaunchesAClayBallIntoAStickman) {
-  levelWithProjectBlood(kFloor + "," + copyOf("ZoneExplosive", -3, -2.8f) + "," + copyOf("ClayBall", -3, -3.0f) +
-                            "," + copyOf("Stickman", 1, -2.5f),
+  levelWithProjectBlood(kFloor + "," + copyOf("ZoneExplosive", -3, -2.8f) + "," + copyOf("ClayBall", -3, -3.0f) + "," +
+                            copyOf("Stickman", 1, -2.5f),
                         1);
   w.stepSeconds(0.5);
   ASSERT_TRUE(comp<Jov_Explosive>("ZoneExplosive").Balls) << "the clay ball lies in the zone";

@@ -50,7 +50,8 @@ protected:
     if (!o) throw std::runtime_error("no object named " + name);
     return *o;
   }
-  template <class T> T& comp(const std::string& name) {
+  template <class T>
+  T& comp(const std::string& name) {
     T* c = must(name).getComponent<T>();
     if (!c) throw std::runtime_error("no such component on " + name);
     return *c;

@@ -27,9 +27,11 @@ TEST_F(ObjectsPairedExplosive, RemovesWhatItsZoneHoldsByTheTable) {
     level(R"({"name":"Charge","id":"charge","position":[0,0,0],"components":[{"type":"Jov_ParentExplosive"}],
                "children":[{"name":"Zone","components":[{"type":"BoxCollider","size":[4,4],"isTrigger":true},
                                                           {"type":"Jov_inputExplosive","parents":"#charge"}]}]},
-             {"name":"Stickman","tag":"Enemy","position":[)" + at(c.stickman) + R"(],"components":[)" + floatingBody() +
+             {"name":"Stickman","tag":"Enemy","position":[)" +
+              at(c.stickman) + R"(],"components":[)" + floatingBody() +
               R"(,{"type":"BoxCollider","size":[0.5,1]}]},
-             {"name":"OtherExplosive","position":[)" + at(c.explosive) + R"(],"components":[)" + floatingBody() +
+             {"name":"OtherExplosive","position":[)" +
+              at(c.explosive) + R"(],"components":[)" + floatingBody() +
               R"(,{"type":"BoxCollider","size":[0.5,0.5]}]})",
           1);
     w.log().clear();
@@ -50,8 +52,10 @@ TEST_F(ObjectsPairedExplosive, LeavingTheZoneEmptiesTheSlotWhoeverLeaves) {
   level(R"({"name":"Charge","id":"charge","components":[{"type":"Jov_ParentExplosive"}],
              "children":[{"name":"Zone","components":[{"type":"BoxCollider","size":[4,4],"isTrigger":true},
                                                         {"type":"Jov_inputExplosive","parents":"#charge"}]}]},
-           {"name":"Stickman1","position":[0,0,0],"components":[)" + floatingBody() + R"(,{"type":"BoxCollider","size":[0.5,1]}]},
-           {"name":"Stickman2","position":[1,0,0],"components":[)" + floatingBody() + R"(,{"type":"BoxCollider","size":[0.5,1]}]})",
+           {"name":"Stickman1","position":[0,0,0],"components":[)" +
+            floatingBody() + R"(,{"type":"BoxCollider","size":[0.5,1]}]},
+           {"name":"Stickman2","position":[1,0,0],"components":[)" +
+            floatingBody() + R"(,{"type":"BoxCollider","size":[0.5,1]}]})",
         0);
   w.step(2);
   EXPECT_TRUE(comp<Jov_ParentExplosive>("Charge").Stickman) << "a stickman is recorded";

@@ -20,15 +20,16 @@ std::string plainStickman(const std::string& name, float x, float y, float gravi
 std::string clayBall(float x, float y, bool thrown = false) {
   return R"({"name":"ClayBall","position":[)" + std::to_string(x) + "," + std::to_string(y) +
          R"(,0],"components":[{"type":"Body"},{"type":"CircleCollider","radius":0.5},
-          {"type":"Jov_StickManObstacle","ParticleEffect":"@Boom","thisthrow":)" + (thrown ? "true" : "false") +
-         "}]}";
+          {"type":"Jov_StickManObstacle","ParticleEffect":"@Boom","thisthrow":)" +
+         (thrown ? "true" : "false") + "}]}";
 }
 
 std::string blade(const std::string& name, float x, float vx, const std::string& extra = "") {
   return R"({"name":")" + name + R"(","position":[)" + std::to_string(x) +
          R"(,0,0],"components":[{"type":"Body","gravityScale":0,"fixedRotation":true,"velocity":[)" +
          std::to_string(vx) + R"(,0]},{"type":"BoxCollider","size":[1,0.1]},
-          {"type":"Jov_Cutter","bloodeffect":"@Blood")" + extra + "}]}";
+          {"type":"Jov_Cutter","bloodeffect":"@Blood")" +
+         extra + "}]}";
 }
 
 class ObjectsPlainKillers : public ObjectsTest {};

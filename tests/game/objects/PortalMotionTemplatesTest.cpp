@@ -2,8 +2,8 @@
 // portal pair wired in a scene passes a shot, and the moving obstacles stop a shot where they stand.
 #include <string>
 
-#include "game/objects/Jov_move.h"
 #include "game/objects/Jov_TrignometricScale.h"
+#include "game/objects/Jov_move.h"
 #include "platform/core/Log.h"
 #include "tests/game/objects/ObjectsFixture.h"
 

@@ -44,7 +44,8 @@ protected:
       {"name":"InPortal","id":"in","components":[{"type":"BoxCollider","size":[1,1],"isTrigger":true},
         {"type":"Jov_InPortal","projectile":"@PortalLaser","NewPos":"#inLaunch","OutPortalObj":"#out"}],
        "children":[{"name":"InLaunch","id":"inLaunch","position":[1.5,0,0]}]},
-      {"name":"OutPortal","id":"out","active":)" + std::string(outActive ? "true" : "false") + R"(,
+      {"name":"OutPortal","id":"out","active":)" +
+                          std::string(outActive ? "true" : "false") + R"(,
        "position":[0,5,0],"rotation":[0,0,90],
        "components":[{"type":"BoxCollider","size":[1,1],"isTrigger":true},
         {"type":"Jov_OutPortal","projectile":"@PortalLaser","NewPos":"#outLaunch","InPortalObj":"#in"}],

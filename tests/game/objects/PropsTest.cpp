@@ -305,7 +305,8 @@ TEST_F(Props, EveryPropAndGunTemplateLoadsAsACopyAndRunsWithoutAnError) {
     SCOPED_TRACE(name);
     w.log().clear();
     EXPECT_NO_THROW(level(R"({"name":"Main Camera","position":[0,0,-10],"components":[{"type":"Camera"}]},
-                             {"template":")" + std::string(name) + R"(","position":[0,1,0]})",
+                             {"template":")" +
+                              std::string(name) + R"(","position":[0,1,0]})",
                           0))
         << "the template loads";
     w.step(30);

@@ -30,10 +30,13 @@ std::string num(float v) { return std::to_string(v); }
 // Two ports at (ax, ay) and (bx, by) and a cable between them; `rope` adds fields to the Rope.
 std::string wireScene(Vec2 a, Vec2 b, const std::string& rope) {
   return R"({"objects":[
-    {"name":"PortA","id":"a","position":[)" + num(a.x) + "," + num(a.y) + R"(],"components":[{"type":"SpriteRenderer"}]},
-    {"name":"PortB","id":"b","position":[)" + num(b.x) + "," + num(b.y) + R"(],"components":[{"type":"SpriteRenderer"}]},
+    {"name":"PortA","id":"a","position":[)" +
+         num(a.x) + "," + num(a.y) + R"(],"components":[{"type":"SpriteRenderer"}]},
+    {"name":"PortB","id":"b","position":[)" +
+         num(b.x) + "," + num(b.y) + R"(],"components":[{"type":"SpriteRenderer"}]},
     {"name":"Wire","components":[{"type":"PolylineDrawer"},
-      {"type":"Rope","startT":"#a","endT":"#b")" + rope + R"(}]}]})";
+      {"type":"Rope","startT":"#a","endT":"#b")" +
+         rope + R"(}]}]})";
 }
 
 class RopeTest : public ::testing::Test {
@@ -227,7 +230,10 @@ TEST_F(RopeTest, AShotThrowsTheSwitchWhichCallsItsTargetOnceWhenTheChargeArrives
   shot.addComponent<rc::Body>();
   shot.addComponent<rc::CircleCollider>().setRadius(0.2f);
   int frames = 0;
-  while (!sw.thrown && frames < 60) { w.step(); ++frames; }
+  while (!sw.thrown && frames < 60) {
+    w.step();
+    ++frames;
+  }
   ASSERT_TRUE(sw.thrown) << "the shot landed on the switch";
   EXPECT_TRUE(first.charging) << "and powered its wire";
   EXPECT_FALSE(second.charging) << "the charge has not reached the end yet";

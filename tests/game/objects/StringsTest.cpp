@@ -91,17 +91,19 @@ TEST_F(StringsTest, ConnectRopeEndPullsTheWeightToJustBelowTheRopeEndsOrigin) {
     float rotation;  // of the rope end, degrees
     float below;     // distancedromchild; < 0: the default
   };
-  for (Case c : {Case{"beside and below, default distance", {3, -1}, 0, -1},
-                 Case{"above the end, turned end", {-2, 5}, 90, -1},
-                 Case{"close by, half a unit below", {0.5f, 1.5f}, 30, 0.5f}}) {
+  for (Case c :
+       {Case{"beside and below, default distance", {3, -1}, 0, -1}, Case{"above the end, turned end", {-2, 5}, 90, -1},
+        Case{"close by, half a unit below", {0.5f, 1.5f}, 30, 0.5f}}) {
     SCOPED_TRACE(c.what);
     w.load(R"({"objects":[
-      {"name":"RopeEnd","position":[0,2],"rotation":)" + std::to_string(c.rotation) + R"(,
+      {"name":"RopeEnd","position":[0,2],"rotation":)" +
+           std::to_string(c.rotation) + R"(,
        "components":[{"type":"Body","bodyType":"kinematic"}]},
-      {"name":"Weight","position":[)" + std::to_string(c.weightAt.x) + "," + std::to_string(c.weightAt.y) +
+      {"name":"Weight","position":[)" +
+           std::to_string(c.weightAt.x) + "," + std::to_string(c.weightAt.y) +
            R"(],"components":[{"type":"Body","mass":2},{"type":"CircleCollider","radius":0.3},
-       {"type":"Jov_WeightScript")" + (c.below >= 0 ? ",\"distancedromchild\":" + std::to_string(c.below) : "") +
-           "}]}]}");
+       {"type":"Jov_WeightScript")" +
+           (c.below >= 0 ? ",\"distancedromchild\":" + std::to_string(c.below) : "") + "}]}]}");
     w.step();
     auto& weight = *must("Weight").getComponent<Jov_WeightScript>();
     rc::Body* end = must("RopeEnd").getComponent<rc::Body>();
@@ -130,17 +132,18 @@ TEST_F(StringsTest, AHangingObjectWithoutParentOrAStringWithoutHingeIsAClearLoad
     const char* objects;
     const char* message;
   };
-  for (Bad b : {Bad{"hanging object at the root",
-                    R"({"name":"Lonely","components":[{"type":"PolylineDrawer"},{"type":"HangingObject"}]})",
-                    "object 'Lonely': HangingObject: needs a parent object to hang from"},
-                Bad{"hanging object without a string",
-                    R"({"name":"P","children":[{"name":"Bare","components":[{"type":"HangingObject"}]}]})",
-                    "HangingObject: needs a PolylineDrawer"},
-                Bad{"string without hinge",
-                    R"({"name":"Loose","components":[{"type":"Body"},{"type":"PolylineDrawer"},{"type":"Jov_strings"}]})",
-                    "object 'Loose': Jov_strings: needs a HingeJoint"},
-                Bad{"line without a drawer", R"({"name":"L","components":[{"type":"Jov_line"}]})",
-                    "Jov_line: needs a PolylineDrawer"}}) {
+  for (Bad b :
+       {Bad{"hanging object at the root",
+            R"({"name":"Lonely","components":[{"type":"PolylineDrawer"},{"type":"HangingObject"}]})",
+            "object 'Lonely': HangingObject: needs a parent object to hang from"},
+        Bad{"hanging object without a string",
+            R"({"name":"P","children":[{"name":"Bare","components":[{"type":"HangingObject"}]}]})",
+            "HangingObject: needs a PolylineDrawer"},
+        Bad{"string without hinge",
+            R"({"name":"Loose","components":[{"type":"Body"},{"type":"PolylineDrawer"},{"type":"Jov_strings"}]})",
+            "object 'Loose': Jov_strings: needs a HingeJoint"},
+        Bad{"line without a drawer", R"({"name":"L","components":[{"type":"Jov_line"}]})",
+            "Jov_line: needs a PolylineDrawer"}}) {
     SCOPED_TRACE(b.what);
     try {
       w.load(std::string(R"({"objects":[)") + b.objects + "]}");

@@ -15,7 +15,8 @@ std::string bomb(const std::string& name, float x, const std::string& fields) {
          R"(,0,0],"components":[{"type":"Jov_ParentBomb","ExplosionEffect":"@Boom")" + fields + R"(}],
          "children":[{"name":"Fuse","position":[0,0.5,0]},
                      {"name":"BombZone","components":[{"type":"CircleCollider","radius":2,"isTrigger":true},
-                                                      {"type":"Jov_Bomb","parents":"#)" + name + R"("}]}]})";
+                                                      {"type":"Jov_Bomb","parents":"#)" +
+         name + R"("}]}]})";
 }
 
 std::string stickman(float x) {

@@ -14,7 +14,8 @@ std::string zone(const std::string& name, float x, const std::string& tins = "")
   std::string chain = tins.empty() ? "" : R"(,{"type":"ExplodeNearScript","tins":[)" + tins + "]}";
   return R"({"name":")" + name + R"(","id":")" + name + R"(","position":[)" + std::to_string(x) +
          R"(,0,0],"components":[{"type":"BoxCollider","size":[4,4],"isTrigger":true},
-          {"type":"Jov_Explosive","Explosioneffect":"@Boom","BloodEffect":"@Blood"})" + chain + "]}";
+          {"type":"Jov_Explosive","Explosioneffect":"@Boom","BloodEffect":"@Blood"})" +
+         chain + "]}";
 }
 
 // A floating plain stickman (dynamic, no gravity) parked at (x, y).
@@ -110,8 +111,12 @@ TEST_F(ObjectsZoneExplosive, TheChainSetsOffListedNeighboursInTheSameFrameAndEac
     int booms;
   };
   const std::vector<Case> cases = {
-      {"A lists B, B lists C", zone("A", 0, R"("#B")") + "," + zone("B", 10, R"("#C")") + "," + zone("C", 20) + "," + zone("D", 30), 3},
-      {"A and B list each other", zone("A", 0, R"("#B")") + "," + zone("B", 10, R"("#A","#C")") + "," + zone("C", 20, R"("#A")") + "," + zone("D", 30), 3},
+      {"A lists B, B lists C",
+       zone("A", 0, R"("#B")") + "," + zone("B", 10, R"("#C")") + "," + zone("C", 20) + "," + zone("D", 30), 3},
+      {"A and B list each other",
+       zone("A", 0, R"("#B")") + "," + zone("B", 10, R"("#A","#C")") + "," + zone("C", 20, R"("#A")") + "," +
+           zone("D", 30),
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

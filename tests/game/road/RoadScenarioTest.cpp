@@ -81,10 +81,12 @@ TEST(Road, StartMenuGridLevel1WonNextLevelThenTheLevelListShowsLevel2Unlocked) {
   shoot(input, level2In + 20, kL2IntoTheGun[0], kL2IntoTheGun[1]);
   const int lossShotUp = level2In + 22;
   input.push_back(click(375, "Levels"));  // on the loss panel, up from level frame 34
-  json t = run({{"scene", 0}, {"frames", 400}, {"input", input},
-                {"watch", {"#LevelSelectionUI.active", "#MenuUI.active", "#Lock01.active", "#Lock02.active",
-                           "#Lock03.active", "#Lock05.active",
-                           "#PausePanel.active", "#InfoText.Text.text", "#Quon_Canvas.active"}}},
+  json t = run({{"scene", 0},
+                {"frames", 400},
+                {"input", input},
+                {"watch",
+                 {"#LevelSelectionUI.active", "#MenuUI.active", "#Lock01.active", "#Lock02.active", "#Lock03.active",
+                  "#Lock05.active", "#PausePanel.active", "#InfoText.Text.text", "#Quon_Canvas.active"}}},
                "road-level1-next-levels");
 
   ASSERT_EQ(scenes(t), (Scenes{"Launch", "MainMenu", "Level1", "Level2", "Launch", "MainMenu"}))
@@ -143,7 +145,10 @@ TEST(Road, ASecondLevelButtonDuringTheFadeIsIgnoredRestartReloadsAndHomeReturnsT
   const int lossShotUp = again + 22;
   input.push_back(click(again + 45, "HomeButton"));  // on the loss panel
   const int homeUp = again + 46;
-  json t = run({{"scene", 0}, {"frames", homeUp + 10}, {"settings", {{"Level1", 1}}}, {"input", input},
+  json t = run({{"scene", 0},
+                {"frames", homeUp + 10},
+                {"settings", {{"Level1", 1}}},
+                {"input", input},
                 {"watch", {"#MenuUI.active", "#LevelSelectionUI.active", "#ExitUi.active", "#Lock02.active"}}},
                "road-fade-restart-home");
 
@@ -175,7 +180,10 @@ TEST(Road, RestartOnTheCompletionPanelReplaysTheLevelAndChangesNothingStored) {
   shoot(input, 20, kL1Aim[0], kL1Aim[1]);
   input.push_back(click(100, "Restart"));  // the completion panel's, up from frame 94
   shoot(input, 101 + 20, kL1Aim[0], kL1Aim[1]);
-  json t = run({{"scene", "Level1"}, {"frames", 101 + 100}, {"settings", {{"Level1", 1}}}, {"input", input},
+  json t = run({{"scene", "Level1"},
+                {"frames", 101 + 100},
+                {"settings", {{"Level1", 1}}},
+                {"input", input},
                 {"watch", {"GameManager.currentShot", "#LevelCompletePanel.active"}}},
                "road-level1-restart");
 

@@ -66,9 +66,8 @@ TEST_F(DeferredDeviceTest, PlaysSilentlyUntilTheDeviceIsOpenThenTheMusicGoesOnTh
 }
 
 TEST_F(DeferredDeviceTest, WithoutADeviceItStaysSilentAndSaysWhyOnce) {
-  DeferredDevice device([]() -> Result<std::unique_ptr<AudioDevice>> {
-    return Error("no audio device: nothing answers");
-  });
+  DeferredDevice device(
+      []() -> Result<std::unique_ptr<AudioDevice>> { return Error("no audio device: nothing answers"); });
   Result<int> clickClip = device.load(sound("Click"));
   ASSERT_TRUE(clickClip) << clickClip.error().text();
   const int click = *clickClip;

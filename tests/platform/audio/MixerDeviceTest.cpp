@@ -24,7 +24,9 @@ protected:
     device_.reset();
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "");
   }
-  static std::string sound(const char* name) { return std::string(RICOCHET_SOURCE_DIR) + "/assets/sounds/" + name + ".wav"; }
+  static std::string sound(const char* name) {
+    return std::string(RICOCHET_SOURCE_DIR) + "/assets/sounds/" + name + ".wav";
+  }
   std::unique_ptr<AudioDevice> device_;
 };
 

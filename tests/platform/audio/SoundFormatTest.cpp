@@ -7,12 +7,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/MixerDevice.h"
@@ -29,24 +29,37 @@ std::string wav(std::initializer_list<std::pair<const char*, std::string>> chunk
   for (const auto& [id, bytes] : chunks) {
     const auto n = static_cast<uint32_t>(bytes.size());
     body += id;
-    body += std::string{static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16), static_cast<char>(n >> 24)};
+    body += std::string{static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
+                        static_cast<char>(n >> 24)};
     body += bytes;
     if (n & 1) body += '\0';
   }
   const auto n = static_cast<uint32_t>(body.size());
-  return "RIFF" + std::string{static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16), static_cast<char>(n >> 24)} + body;
+  return "RIFF" +
+         std::string{static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
+                     static_cast<char>(n >> 24)} +
+         body;
 }
 
 std::string fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
   const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
   const uint32_t bytesPerSecond = rate * block;
-  const unsigned char f[] = {static_cast<unsigned char>(tag), static_cast<unsigned char>(tag >> 8),
-                             static_cast<unsigned char>(channels), 0,
-                             static_cast<unsigned char>(rate), static_cast<unsigned char>(rate >> 8),
-                             static_cast<unsigned char>(rate >> 16), static_cast<unsigned char>(rate >> 24),
-                             static_cast<unsigned char>(bytesPerSecond), static_cast<unsigned char>(bytesPerSecond >> 8),
-                             static_cast<unsigned char>(bytesPerSecond >> 16), static_cast<unsigned char>(bytesPerSecond >> 24),
-                             static_cast<unsigned char>(block), 0, static_cast<unsigned char>(bits), 0};
+  const unsigned char f[] = {static_cast<unsigned char>(tag),
+                             static_cast<unsigned char>(tag >> 8),
+                             static_cast<unsigned char>(channels),
+                             0,
+                             static_cast<unsigned char>(rate),
+                             static_cast<unsigned char>(rate >> 8),
+                             static_cast<unsigned char>(rate >> 16),
+                             static_cast<unsigned char>(rate >> 24),
+                             static_cast<unsigned char>(bytesPerSecond),
+                             static_cast<unsigned char>(bytesPerSecond >> 8),
+                             static_cast<unsigned char>(bytesPerSecond >> 16),
+                             static_cast<unsigned char>(bytesPerSecond >> 24),
+                             static_cast<unsigned char>(block),
+                             0,
+                             static_cast<unsigned char>(bits),
+                             0};
   return std::string(reinterpret_cast<const char*>(f), sizeof f);
 }
 
@@ -86,7 +99,8 @@ TEST_F(SoundFormatTest, AnythingButPlainPcmWavIsRefusedByItsContentsOnEveryDevic
       {seed("flac-tone.wav"), "is a FLAC file, not a PCM WAV file (the only sound format the game plays)"},
       {seed("ima-adpcm.wav"), "its samples are IMA ADPCM, not plain PCM (the only WAV encoding the game plays)"},
       {seed("float.wav"), "its samples are IEEE float, not plain PCM (the only WAV encoding the game plays)"},
-      {put("ogg.wav", "OggS" + std::string(60, '\0')), "is an Ogg file, not a PCM WAV file (the only sound format the game plays)"},
+      {put("ogg.wav", "OggS" + std::string(60, '\0')),
+       "is an Ogg file, not a PCM WAV file (the only sound format the game plays)"},
       {put("text.wav", "hello"), "is not a WAV file, not a PCM WAV file (the only sound format the game plays)"},
       {put("24bit.wav", wav({{"fmt ", fmt(1, 1, 22050, 24)}, {"data", pcm}})),
        "its PCM layout (1 channels of 24 bits) is not 8- or 16-bit mono or stereo"},

@@ -56,8 +56,8 @@ std::string scaled(std::string wav, double db) {
   const double gain = std::pow(10.0, db / 20);
   auto [at, size] = chunk(wav, "data");
   for (size_t i = at; i + 1 < at + size; i += 2) {
-    auto v = static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(wav[i]) |
-                                                        static_cast<unsigned char>(wav[i + 1]) << 8));
+    auto v = static_cast<int16_t>(
+        static_cast<uint16_t>(static_cast<unsigned char>(wav[i]) | static_cast<unsigned char>(wav[i + 1]) << 8));
     long s = std::lround(v * gain);
     s = s > 32767 ? 32767 : (s < -32768 ? -32768 : s);
     auto u = static_cast<uint16_t>(static_cast<int16_t>(s));
@@ -71,7 +71,8 @@ std::string scaled(std::string wav, double db) {
 struct SoundCopy {
   SoundCopy() {
     static int counter = 0;
-    dir = fs::temp_directory_path() / ("ricochet-levels-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    dir = fs::temp_directory_path() /
+          ("ricochet-levels-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::create_directories(dir / "sounds");
     fs::create_directories(dir / "templates");
     for (const auto& e : fs::directory_iterator(fs::path(source()) / "assets/sounds"))
@@ -92,8 +93,8 @@ struct CheckRun {
 };
 
 CheckRun runCheck(const std::string& assets) {
-  const fs::path log = fs::temp_directory_path() /
-                       ("ricochet-levels-" + std::to_string(::getpid()) + "-" + fs::path(assets).filename().string() + ".log");
+  const fs::path log = fs::temp_directory_path() / ("ricochet-levels-" + std::to_string(::getpid()) + "-" +
+                                                    fs::path(assets).filename().string() + ".log");
   ChildProcess check({source() + "/scripts/make-sounds", "--check", "--assets", assets}, {}, log.string());
   EXPECT_TRUE(check.started()) << "scripts/make-sounds could not be started";
   auto status = check.wait(std::chrono::seconds(120));
@@ -110,9 +111,10 @@ TEST(SoundLevelsTest, TheShippedSoundsAreOnTheirTargetsUnderTheCeiling) {
   EXPECT_TRUE(run.passed) << run.output;
   EXPECT_NE(run.output.find("sound levels: all on target"), std::string::npos) << run.output;
   // Every shipped sound was measured, not skipped.
-  for (const char* name : {"BGM", "Click", "Explosion", "GroundHit", "Lose", "MetalHit", "Music", "Shoot", "StickmanHit",
-                           "Win", "WoodBroke"})
-    EXPECT_NE(run.output.find(std::string("\n") + name + " "), std::string::npos) << name << " missing in:\n" << run.output;
+  for (const char* name : {"BGM", "Click", "Explosion", "GroundHit", "Lose", "MetalHit", "Music", "Shoot",
+                           "StickmanHit", "Win", "WoodBroke"})
+    EXPECT_NE(run.output.find(std::string("\n") + name + " "), std::string::npos) << name << " missing in:\n"
+                                                                                  << run.output;
 }
 
 struct Breakage {

@@ -167,8 +167,8 @@ TEST(AppLifecycle, EachLeaveAndReturnIsDeliveredOnceAndTimeHoldsUntilTheFirstFra
   struct Step {
     const char* what;
     std::vector<std::pair<bool, Reason>> feed;  // (leave?, reason) in order, before the frame
-    const char* heard;  // everything heard after the frame
-    bool timeRuns;      // the frame counted its delta
+    const char* heard;                          // everything heard after the frame
+    bool timeRuns;                              // the frame counted its delta
   };
   const Step steps[] = {
       {"in front: time runs", {}, "", true},
@@ -178,7 +178,9 @@ TEST(AppLifecycle, EachLeaveAndReturnIsDeliveredOnceAndTimeHoldsUntilTheFirstFra
       {"restored: back, and the first frame back counts nothing", {{false, Reason::Minimised}}, "LB", false},
       {"the next frame runs", {}, "LB", true},
       {"away and back between two frames: both, in order",
-       {{true, Reason::Background}, {false, Reason::Background}}, "LBLB", false},
+       {{true, Reason::Background}, {false, Reason::Background}},
+       "LBLB",
+       false},
       {"a return never left is nothing", {{false, Reason::Unfocused}}, "LBLB", true},
   };
   for (const Step& s : steps) {

@@ -23,7 +23,8 @@ protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("ricochet-limits-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    for (const char* sub : {"scenes", "templates", "sprites", "sounds", "resources"}) fs::create_directories(dir_ / sub);
+    for (const char* sub : {"scenes", "templates", "sprites", "sounds", "resources"})
+      fs::create_directories(dir_ / sub);
     put("project.json", R"({"scenes":[{"name":"Small","file":"scenes/Small.json"},
                                       {"name":"Huge","file":"scenes/Huge.json"},
                                       {"name":"Deep","file":"scenes/Deep.json"},
@@ -116,13 +117,15 @@ TEST_F(AssetLimits, ANamedPipeWhereAFileBelongsIsRefusedWithoutWaitingForAWriter
   EXPECT_TRUE(w.log().contains("sprites/Pipe.svg: is a named pipe, not a regular file"));
   EXPECT_EQ(AudioDevice::checkFile((dir_ / "sounds/Pipe.wav").string()), "is a named pipe, not a regular file");
   // A sound played by a scene is looked for, found and refused.
-  w->loadSceneFromText(R"({"objects":[{"name":"Speaker","components":[{"type":"AudioSource","clip":"Pipe","playOnAwake":true}]}]})");
+  w->loadSceneFromText(
+      R"({"objects":[{"name":"Speaker","components":[{"type":"AudioSource","clip":"Pipe","playOnAwake":true}]}]})");
   w.step(2);
   EXPECT_TRUE(w.log().contains("sounds/Pipe.wav' does not load: is a named pipe, not a regular file"));
 }
 
 TEST_F(AssetLimits, ASpriteDeclaringAHugeSizeOrTooLargeAFileIsRefused) {
-  put("sprites/Huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20000" height="20000"><rect width="9" height="9"/></svg>)");
+  put("sprites/Huge.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="20000" height="20000"><rect width="9" height="9"/></svg>)");
   put("sprites/Inches.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100in" height="1in"/>)");
   put("sprites/Fat.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><!--)" +
                              std::string(300 * 1024, 'x') + "--></svg>");
@@ -131,20 +134,24 @@ TEST_F(AssetLimits, ASpriteDeclaringAHugeSizeOrTooLargeAFileIsRefused) {
                             R"(<rect width="9" height="9"/></svg>)");
   put("sprites/Twice.svg", R"(<svg width="20" height="20" width="9000"/>)");
   put("sprites/Nul.svg", std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="32" x=")") +
-                            std::string(3, '\0') + R"(" viewBox="0 0 32 32"><rect width="9" height="9"/></svg>)");
+                             std::string(3, '\0') + R"(" viewBox="0 0 32 32"><rect width="9" height="9"/></svg>)");
   // A length in percent gives the parser no size, so it would take the drawing's extent (a 30000 px rect in a
   // 100-byte file is 3.6 GB): without a viewBox to fall back on, such a file has no size.
-  put("sprites/Percent.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%" height="100%"><rect width="2500" height="2500"/></svg>)");
-  put("sprites/PercentBox.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%" height="100%" viewBox="0 0 64 32"><rect width="9" height="9"/></svg>)");
+  put("sprites/Percent.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%" height="100%"><rect width="2500" height="2500"/></svg>)");
+  put("sprites/PercentBox.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%" height="100%" viewBox="0 0 64 32"><rect width="9" height="9"/></svg>)");
   // No <svg> element ("<svg0"), so the only size would be the drawing's extent: no size either.
   put("sprites/Elsewhere.svg", R"(<svg0 width="16mm" height="16mm"><rect width="2500" height="2500"/></svg0>)");
-  put("sprites/Fine.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="2048" height="16"><rect width="9" height="9"/></svg>)");
+  put("sprites/Fine.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="2048" height="16"><rect width="9" height="9"/></svg>)");
   auto held = world();
   test::TestWorld& w = *held;
   SpriteLibrary sprites(dir_.string());
   EXPECT_EQ(sprites.size("Huge"), Vec2{});
   EXPECT_EQ(sprites.rasterise("Huge", 20000, 20000), nullptr);
-  EXPECT_TRUE(w.log().contains("Huge.svg' declares a size of 20000x20000 pixels (its largest side 20000); the limit is 2048 on each side"));
+  EXPECT_TRUE(w.log().contains(
+      "Huge.svg' declares a size of 20000x20000 pixels (its largest side 20000); the limit is 2048 on each side"));
   EXPECT_EQ(sprites.size("Inches"), Vec2{});
   EXPECT_TRUE(w.log().contains("Inches.svg' declares a size of 9600x96 pixels"));
   EXPECT_EQ(sprites.size("Sneaky"), Vec2{});
@@ -197,14 +204,31 @@ TEST_F(AssetLimits, ASoundDeclaringAChunkBeyondItsFileIsRefused) {
   auto header = [](uint32_t rate, uint16_t bits, uint32_t dataBytes) {
     std::string w = "RIFF....WAVEfmt ";
     const uint16_t block = static_cast<uint16_t>(bits / 8);
-    const unsigned char f[] = {16, 0, 0, 0, 1, 0, 1, 0,
-                               static_cast<unsigned char>(rate), static_cast<unsigned char>(rate >> 8),
-                               static_cast<unsigned char>(rate >> 16), static_cast<unsigned char>(rate >> 24),
-                               0x44, 0xAC, 0, 0, static_cast<unsigned char>(block), 0, static_cast<unsigned char>(bits), 0};
+    const unsigned char f[] = {16,
+                               0,
+                               0,
+                               0,
+                               1,
+                               0,
+                               1,
+                               0,
+                               static_cast<unsigned char>(rate),
+                               static_cast<unsigned char>(rate >> 8),
+                               static_cast<unsigned char>(rate >> 16),
+                               static_cast<unsigned char>(rate >> 24),
+                               0x44,
+                               0xAC,
+                               0,
+                               0,
+                               static_cast<unsigned char>(block),
+                               0,
+                               static_cast<unsigned char>(bits),
+                               0};
     w.append(reinterpret_cast<const char*>(f), sizeof f);
     w += "data";
     const unsigned char n[] = {static_cast<unsigned char>(dataBytes), static_cast<unsigned char>(dataBytes >> 8),
-                               static_cast<unsigned char>(dataBytes >> 16), static_cast<unsigned char>(dataBytes >> 24)};
+                               static_cast<unsigned char>(dataBytes >> 16),
+                               static_cast<unsigned char>(dataBytes >> 24)};
     w.append(reinterpret_cast<const char*>(n), 4);
     return w + std::string(dataBytes, '\0');
   };

@@ -103,7 +103,7 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameChildrenFirst) {
   EXPECT_TRUE(ref) << "still there until the end of the frame";
   w.step();
   EXPECT_EQ(takeFrame(), (V{"p.update", "c.update", "p.lateUpdate", "c.lateUpdate", "c.onDisable", "c.onDestroy",
-                       "p.onDisable", "p.onDestroy"}));
+                            "p.onDisable", "p.onDestroy"}));
   EXPECT_FALSE(ref) << "a Ref to a destroyed object reads empty";
   EXPECT_FALSE(childProbe) << "a Ref to a destroyed component reads empty";
   EXPECT_EQ(w->find("P"), nullptr);

@@ -32,8 +32,10 @@ TEST(Error, TextJoinsTheKnownPartsOutsideIn) {
       {Error("expected a number").under("item 2").under("Explosive.radius").inObject("Level/Barrel").inFile("a.json"),
        "a.json: object 'Level/Barrel': Explosive.radius: item 2: expected a number"},
       // The file's top level has no parent path yet, and still names the object.
-      {Error("an object needs a \"name\"").inObject("").inFile("s.json"), "s.json: object '': an object needs a \"name\""},
-      {Error("expected path, size and hash").inFile("assets.txt", 3), "assets.txt line 3: expected path, size and hash"},
+      {Error("an object needs a \"name\"").inObject("").inFile("s.json"),
+       "s.json: object '': an object needs a \"name\""},
+      {Error("expected path, size and hash").inFile("assets.txt", 3),
+       "assets.txt line 3: expected path, size and hash"},
       // A file named twice is one place; a second file wraps the first.
       {Error("bad").inFile("a.json").inFile("a.json"), "a.json: bad"},
       {Error("bad").under("Ammo.speed").inFile("ammo.json").under("Weapon.bullets").inObject("Gun").inFile("s.json"),

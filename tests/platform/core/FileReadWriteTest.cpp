@@ -53,7 +53,7 @@ TEST_F(FileReadWriteTest, OnlyARegularFileWithinItsLimitIsRead) {
       {(dir_ / "ten.txt").string(), 10, nullptr},
       {(dir_ / "ten.txt").string(), 9, "file too large (10 bytes; the limit is 9)"},
       {(dir_ / "pipe").string(), 1000, "is a named pipe, not a regular file"},  // would block for ever
-      {"/dev/zero", 1000, "is a device, not a regular file"},                    // would never end
+      {"/dev/zero", 1000, "is a device, not a regular file"},                   // would never end
       {(dir_ / "folder").string(), 1000, "is a directory, not a file"},
       {(dir_ / "missing.txt").string(), 1000, "cannot open file: No such file or directory"},
   };

@@ -75,8 +75,7 @@ private:
     if (acted++ > 0) return;  // one load request is the case under test
     if (act == "loadText")
       engine().loadSceneFromText(R"({"objects":[{"name":"After","components":[{"type":"Counter"}]}]})", "After");
-    else
-      engine().loadSceneNow("Demo");
+    else engine().loadSceneNow("Demo");
     // The rule: nothing is replaced inside the callback; this object and its scene are still here.
     seen.push_back(engine().activeSceneName() + "/" + object().name());
   }
@@ -96,11 +95,13 @@ std::string sceneFor(const std::string& hook, const std::string& act) {
   const bool pointer = hook == "pointer" || hook == "click";
   std::string ground = R"({"name":"Ground","position":[0,0],"components":[{"type":"BoxCollider","size":[20,1],)" +
                        std::string(hook == "trigger" ? R"("isTrigger":true)" : R"("isTrigger":false)") + "}]}";
-  std::string ball = R"({"name":"Ball","position":[0,1.2],"components":[{"type":"Body"},{"type":"CircleCollider","radius":0.25})" +
-                     std::string(physical ? "," + trouble : "") + "]}";
-  std::string widget = R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[{"name":"Widget","components":[)"
-                       R"({"type":"LayoutRect","sizeDelta":[200,100]},{"type":"Image"},{"type":"Button"})" +
-                       std::string(pointer ? "," + trouble : "") + "]}]}";
+  std::string ball =
+      R"({"name":"Ball","position":[0,1.2],"components":[{"type":"Body"},{"type":"CircleCollider","radius":0.25})" +
+      std::string(physical ? "," + trouble : "") + "]}";
+  std::string widget =
+      R"({"name":"Canvas","components":[{"type":"Canvas"}],"children":[{"name":"Widget","components":[)"
+      R"({"type":"LayoutRect","sizeDelta":[200,100]},{"type":"Image"},{"type":"Button"})" +
+      std::string(pointer ? "," + trouble : "") + "]}]}";
   std::string plain = R"({"name":"Plain","components":[{"type":"Counter"})" +
                       std::string(!physical && !pointer ? "," + trouble : "") + "]}";
   return R"({"objects":[)" + ground + "," + ball + "," + widget + "," + plain + "]}";
@@ -164,13 +165,13 @@ TEST_P(FrameSafetyTest, AThrowIsLoggedWithTheHookAndTheFramesGoOn) {
   const std::string& hook = GetParam();
   TestWorld& w = fresh("throw");
   runUntilActed(w);
-  const std::string name = hook == "signal" ? "signal handler"
+  const std::string name = hook == "signal"    ? "signal handler"
                            : hook == "message" ? "Go"
                            : hook == "contact" ? "onCollisionEnter"
                            : hook == "trigger" ? "onTriggerEnter"
                            : hook == "pointer" ? "onPointerDown"
-                           : hook == "click" ? "onPointerClick"
-                                             : hook;
+                           : hook == "click"   ? "onPointerClick"
+                                               : hook;
   const std::string object = hook == "contact" || hook == "trigger" ? "Ball"
                              : hook == "pointer" || hook == "click" ? "Widget"
                                                                     : "Plain";
@@ -319,8 +320,8 @@ TEST(FrameSafetyLoadTest, AnOnDestroyThatCreatesObjectsWhileTheEngineGoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hooks, FrameSafetyTest,
-                         ::testing::Values("fixedUpdate", "update", "lateUpdate", "message", "routine", "invoke", "signal", "contact", "trigger",
-                                           "pointer", "click"),
+                         ::testing::Values("fixedUpdate", "update", "lateUpdate", "message", "routine", "invoke",
+                                           "signal", "contact", "trigger", "pointer", "click"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

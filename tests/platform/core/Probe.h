@@ -30,8 +30,14 @@ public:
   void onDisable() override { note("onDisable"); }
   void onDestroy() override { note("onDestroy"); }
 
-  void Ping() { ++pings; note("Ping"); }
-  void Say(const std::string& text) { lastMessage = text; note("Say:" + text); }
+  void Ping() {
+    ++pings;
+    note("Ping");
+  }
+  void Say(const std::string& text) {
+    lastMessage = text;
+    note("Say:" + text);
+  }
 
   void note(const std::string& what) { journal().push_back(label + "." + what); }
 };

@@ -5,8 +5,8 @@
 
 #include "platform/core/SceneLoader.h"
 #include "tests/platform/core/Probe.h"
-#include "tests/support/ValueText.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ValueText.h"
 
 namespace rc::test {
 namespace {
@@ -20,8 +20,8 @@ void write(const std::filesystem::path& p, const std::string& text) {
 struct Scenes : ::testing::Test {
   static std::filesystem::path makeAssets() {
     static int n = 0;
-    auto dir = std::filesystem::temp_directory_path() / ("ricochet-scenes-" + std::to_string(::getpid()) + "-" +
-                                                          std::to_string(n++));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("ricochet-scenes-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     write(dir / "project.json", R"({"scenes":[{"name":"Launch","file":"scenes/Launch.json"},
                                             {"name":"Menu","file":"scenes/Menu.json"},
                                             {"name":"Broken","file":"scenes/Broken.json"},

@@ -48,7 +48,9 @@ TEST(Utf8, EveryIllFormedSequenceBecomesReplacementCharactersAndTheRestSurvives)
 
 TEST(Utf8, DecodingStepsOverExactlyTheIllFormedSubpart) {
   // E0 80: the 80 cannot follow E0 (it would be overlong), so the subpart is E0 alone and 80 is another.
-  std::string text = "\xE0\x80" "A";
+  std::string text =
+      "\xE0\x80"
+      "A";
   size_t i = 0;
   EXPECT_EQ(decodeUtf8(text, i), kReplacementCharacter);
   EXPECT_EQ(i, 1u);

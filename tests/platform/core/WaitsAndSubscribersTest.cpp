@@ -165,10 +165,12 @@ TEST_F(WaitsTest, AnOwnerDestroyedMidWaitGetsNoCallback) {
     ++after;
   }(b, selfRoutineAfter));
   Script& c = script("C");
-  c.invoke([&c, &selfDelayedAgain] {
-    c.engine().destroy(c.object());
-    c.invoke([&] { ++selfDelayedAgain; }, 0);
-  }, 0.1);
+  c.invoke(
+      [&c, &selfDelayedAgain] {
+        c.engine().destroy(c.object());
+        c.invoke([&] { ++selfDelayedAgain; }, 0);
+      },
+      0.1);
 
   w.stepSeconds(0.2);
   w->destroy(a.object());

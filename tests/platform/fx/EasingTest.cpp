@@ -16,22 +16,38 @@ struct HalfWay {
 
 // Values at t = 0.5 from the closed forms (Penner's equations; spring and punch from their own formulas).
 const HalfWay kCurves[] = {
-    {Ease::QuadIn, "QuadIn", 0.25f},         {Ease::QuadOut, "QuadOut", 0.75f},
-    {Ease::QuadInOut, "QuadInOut", 0.5f},    {Ease::CubicIn, "CubicIn", 0.125f},
-    {Ease::CubicOut, "CubicOut", 0.875f},    {Ease::CubicInOut, "CubicInOut", 0.5f},
-    {Ease::QuartIn, "QuartIn", 0.0625f},     {Ease::QuartOut, "QuartOut", 0.9375f},
-    {Ease::QuartInOut, "QuartInOut", 0.5f},  {Ease::QuintIn, "QuintIn", 0.03125f},
-    {Ease::QuintOut, "QuintOut", 0.96875f},  {Ease::QuintInOut, "QuintInOut", 0.5f},
-    {Ease::SineIn, "SineIn", 0.2928932f},    {Ease::SineOut, "SineOut", 0.7071068f},
-    {Ease::SineInOut, "SineInOut", 0.5f},    {Ease::ExpoIn, "ExpoIn", 0.03125f},
-    {Ease::ExpoOut, "ExpoOut", 0.96875f},    {Ease::ExpoInOut, "ExpoInOut", 0.5f},
-    {Ease::CircIn, "CircIn", 0.1339746f},    {Ease::CircOut, "CircOut", 0.8660254f},
-    {Ease::CircInOut, "CircInOut", 0.5f},    {Ease::Linear, "Linear", 0.5f},
-    {Ease::Spring, "Spring", 1.0510158f},    {Ease::BounceIn, "BounceIn", 0.234375f},
-    {Ease::BounceOut, "BounceOut", 0.765625f}, {Ease::BounceInOut, "BounceInOut", 0.5f},
-    {Ease::BackIn, "BackIn", -0.0876975f},   {Ease::BackOut, "BackOut", 1.0876975f},
-    {Ease::BackInOut, "BackInOut", 0.5f},    {Ease::ElasticIn, "ElasticIn", -0.015625f},
-    {Ease::ElasticOut, "ElasticOut", 1.015625f}, {Ease::ElasticInOut, "ElasticInOut", 0.5f},
+    {Ease::QuadIn, "QuadIn", 0.25f},
+    {Ease::QuadOut, "QuadOut", 0.75f},
+    {Ease::QuadInOut, "QuadInOut", 0.5f},
+    {Ease::CubicIn, "CubicIn", 0.125f},
+    {Ease::CubicOut, "CubicOut", 0.875f},
+    {Ease::CubicInOut, "CubicInOut", 0.5f},
+    {Ease::QuartIn, "QuartIn", 0.0625f},
+    {Ease::QuartOut, "QuartOut", 0.9375f},
+    {Ease::QuartInOut, "QuartInOut", 0.5f},
+    {Ease::QuintIn, "QuintIn", 0.03125f},
+    {Ease::QuintOut, "QuintOut", 0.96875f},
+    {Ease::QuintInOut, "QuintInOut", 0.5f},
+    {Ease::SineIn, "SineIn", 0.2928932f},
+    {Ease::SineOut, "SineOut", 0.7071068f},
+    {Ease::SineInOut, "SineInOut", 0.5f},
+    {Ease::ExpoIn, "ExpoIn", 0.03125f},
+    {Ease::ExpoOut, "ExpoOut", 0.96875f},
+    {Ease::ExpoInOut, "ExpoInOut", 0.5f},
+    {Ease::CircIn, "CircIn", 0.1339746f},
+    {Ease::CircOut, "CircOut", 0.8660254f},
+    {Ease::CircInOut, "CircInOut", 0.5f},
+    {Ease::Linear, "Linear", 0.5f},
+    {Ease::Spring, "Spring", 1.0510158f},
+    {Ease::BounceIn, "BounceIn", 0.234375f},
+    {Ease::BounceOut, "BounceOut", 0.765625f},
+    {Ease::BounceInOut, "BounceInOut", 0.5f},
+    {Ease::BackIn, "BackIn", -0.0876975f},
+    {Ease::BackOut, "BackOut", 1.0876975f},
+    {Ease::BackInOut, "BackInOut", 0.5f},
+    {Ease::ElasticIn, "ElasticIn", -0.015625f},
+    {Ease::ElasticOut, "ElasticOut", 1.015625f},
+    {Ease::ElasticInOut, "ElasticInOut", 0.5f},
     {Ease::Punch, "Punch", -0.0270633f},
 };
 
@@ -79,8 +95,8 @@ TEST(Easing, OvershootingCurvesLeaveTheRangeAndMonotoneOnesStayInIt) {
     EXPECT_GT(extremes(e).second, 1.01f) << "curve " << static_cast<int>(e) << " overshoots the target";
   for (Ease e : {Ease::BackIn, Ease::ElasticIn, Ease::Punch})
     EXPECT_LT(extremes(e).first, -0.01f) << "curve " << static_cast<int>(e) << " swings behind the start";
-  for (Ease e : {Ease::QuadIn, Ease::CubicInOut, Ease::SineOut, Ease::ExpoInOut, Ease::CircIn, Ease::Linear,
-                 Ease::BounceOut}) {
+  for (Ease e :
+       {Ease::QuadIn, Ease::CubicInOut, Ease::SineOut, Ease::ExpoInOut, Ease::CircIn, Ease::Linear, Ease::BounceOut}) {
     auto [lo, hi] = extremes(e);
     EXPECT_GE(lo, 0.0f) << "curve " << static_cast<int>(e) << " never goes behind the start";
     EXPECT_LE(hi, 1.0f) << "curve " << static_cast<int>(e) << " never passes the target";

@@ -60,8 +60,7 @@ TEST_F(HostConsoleTest, ListsTheCallsAndClosesAndOpens) {
   world_->service<HostService>()->call("ShowVideo", {"Quon_RewardManager", "RewardCallBack", ""});
   ASSERT_EQ(console->lines().size(), 2u) << "one line per call";
   EXPECT_NE(console->lines()[0].find("ShowOPPO()  -> no such method"), std::string::npos) << console->lines()[0];
-  EXPECT_NE(console->lines()[1].find("ShowVideo(\"Quon_RewardManager\", \"RewardCallBack\", \"\")"),
-            std::string::npos)
+  EXPECT_NE(console->lines()[1].find("ShowVideo(\"Quon_RewardManager\", \"RewardCallBack\", \"\")"), std::string::npos)
       << console->lines()[1];
   for (int i = 0; i < 20; ++i) world_->service<HostService>()->call("ShowOPPO");
   EXPECT_EQ(console->lines().size(), HostConsole::kLines) << "the oldest lines scroll away";

@@ -33,8 +33,11 @@ class HostServiceTest : public ::testing::Test {
 protected:
   void SetUp() override {
     world_ = std::make_unique<test::TestWorld>();
-    (*world_)->types().component<AnswerProbe>("AnswerProbe").message("Hit", &AnswerProbe::Hit).message(
-        "Ping", &AnswerProbe::Ping);
+    (*world_)
+        ->types()
+        .component<AnswerProbe>("AnswerProbe")
+        .message("Hit", &AnswerProbe::Hit)
+        .message("Ping", &AnswerProbe::Ping);
     world_->load(R"({"objects":[{"name":"Target","components":[{"type":"AnswerProbe"}]},
                                 {"name":"Other","components":[{"type":"AnswerProbe"}]}]})");
     service_ = (*world_)->service<HostService>();
@@ -75,8 +78,8 @@ TEST_F(HostServiceTest, BadAnswersAreLoggedAndChangeNothing) {
   const std::string huge(4 << 20, 'x');
   service_->inbox().post("Nobody", "Hit", "v");
   service_->inbox().post("Target", "NoSuchMethod", "v");
-  service_->inbox().post("Target", "Secret", "");    // public, but not registered as a message
-  service_->inbox().post("Target", "awake", "");     // a lifecycle hook is no message either
+  service_->inbox().post("Target", "Secret", "");  // public, but not registered as a message
+  service_->inbox().post("Target", "awake", "");   // a lifecycle hook is no message either
   service_->inbox().post("", "", "");
   service_->inbox().post("Target", "Hit", "");
   service_->inbox().post("Target", "Hit", huge);

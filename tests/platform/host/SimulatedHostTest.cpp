@@ -21,7 +21,8 @@ TEST(SimulatedHostConfig, ReadsMethodsAndReplies) {
     "methods": ["ShowVideo", "SetEmail"],
     "replies": [ { "on": "ShowVideo", "after": 1.5 },
                  { "on": "SetEmail", "object": "$1", "method": "$2", "value": "-1" },
-                 { "after": 2, "object": "Quon_LogOutButton", "method": "CleanPackageCallBack", "value": "" } ] })").value();
+                 { "after": 2, "object": "Quon_LogOutButton", "method": "CleanPackageCallBack", "value": "" } ] })")
+                              .value();
   EXPECT_EQ(c.methodSet, HostMethodSet::Listed) << "a list of methods";
   EXPECT_TRUE(c.implements("SetEmail")) << "listed";
   EXPECT_FALSE(c.implements("ShowOPPO")) << "not listed";
@@ -31,7 +32,8 @@ TEST(SimulatedHostConfig, ReadsMethodsAndReplies) {
   EXPECT_EQ(c.replies[1].value, "-1") << "a fixed value";
   EXPECT_FALSE(c.replies[2].on.has_value()) << "a reply sent once at start";
   EXPECT_TRUE(SimulatedHostConfig::parse(R"({"methods":"all"})").value().implements("Anything")) << "\"all\"";
-  EXPECT_FALSE(SimulatedHostConfig::parse(R"({})").value().implements("Anything")) << "by default the contract's methods";
+  EXPECT_FALSE(SimulatedHostConfig::parse(R"({})").value().implements("Anything"))
+      << "by default the contract's methods";
   EXPECT_TRUE(SimulatedHostConfig::parse(R"({})").value().implements("CleanPackageData")) << "which the contract lists";
   EXPECT_FALSE(SimulatedHostConfig::parse(R"({"methods":[]})").value().implements("ShowOPPO")) << "an empty list";
 }
@@ -82,13 +84,17 @@ public:
 
 TEST(SimulatedHost, RecordsEveryCallAndAnswersAfterItsDelay) {
   test::TestWorld world;
-  world->types().component<ReplyProbe>("ReplyProbe").message("Go", &ReplyProbe::Go).message(
-      "RewardCallBack", &ReplyProbe::RewardCallBack);
+  world->types()
+      .component<ReplyProbe>("ReplyProbe")
+      .message("Go", &ReplyProbe::Go)
+      .message("RewardCallBack", &ReplyProbe::RewardCallBack);
   world.load(R"({"objects":[{"name":"Start","components":[{"type":"ReplyProbe"}]},
                             {"name":"Quon_RewardManager","components":[{"type":"ReplyProbe"}]}]})");
-  auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(
-      R"({"methods":["ShowVideo"], "replies":[{"on":"ShowVideo","after":0.5},
-                                              {"after":0.25,"object":"Start","method":"Go","value":"v"}]})").value());
+  auto owned = std::make_unique<SimulatedHost>(
+      SimulatedHostConfig::parse(
+          R"({"methods":["ShowVideo"], "replies":[{"on":"ShowVideo","after":0.5},
+                                              {"after":0.25,"object":"Start","method":"Go","value":"v"}]})")
+          .value());
   SimulatedHost& host = *owned;
   HostService& service = *world->service<HostService>();
   double started = world->clock().realTime();
@@ -137,9 +143,11 @@ TEST(SimulatedHost, ARepliesLoopThatDoublesEveryFrameStaysWithinTheBounds) {
   test::TestWorld world;
   world->types().component<LoopProbe>("LoopProbe").message("MoreGame", &LoopProbe::MoreGame);
   world.load(R"({"objects":[{"name":"Menu","components":[{"type":"LoopProbe"}]}]})");
-  auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(
-      R"({"replies":[{"on":"MoreGame","object":"Menu","method":"MoreGame","value":""},
-                     {"on":"MoreGame","object":"Menu","method":"MoreGame","value":""}]})").value());
+  auto owned = std::make_unique<SimulatedHost>(
+      SimulatedHostConfig::parse(
+          R"({"replies":[{"on":"MoreGame","object":"Menu","method":"MoreGame","value":""},
+                     {"on":"MoreGame","object":"Menu","method":"MoreGame","value":""}]})")
+          .value());
   SimulatedHost& host = *owned;
   HostService& service = *world->service<HostService>();
   service.setHost(std::move(owned));
@@ -204,7 +212,8 @@ TEST(SimulatedHost, AnswersTheServiceQueriesLikeAPhonesHostAndTheConfigurationCh
   EXPECT_EQ(answerTo(R"({"replies":[{"on":"SetEmail","value":"777","after":0.2}]})", "SetEmail"),
             std::vector<std::string>{"777"})
       << "an explicit reply takes the service answer's place";
-  EXPECT_EQ(answerTo(R"({"methods":[]})", "SetEmail"), std::vector<std::string>{}) << "a missing method answers nothing";
+  EXPECT_EQ(answerTo(R"({"methods":[]})", "SetEmail"), std::vector<std::string>{})
+      << "a missing method answers nothing";
   EXPECT_FALSE(SimulatedHostConfig::parse(R"({"services":{"SetEmail":5}})"));
 }
 
@@ -212,7 +221,8 @@ TEST(SimulatedHost, AnswersTheServiceQueriesLikeAPhonesHostAndTheConfigurationCh
 // implements the method, as a phone's host without it would not close.
 TEST(SimulatedHost, ACompletedExitCallAsksToClose) {
   for (bool implemented : {true, false}) {
-    SimulatedHost host(SimulatedHostConfig::parse(implemented ? R"({"methods":"all"})" : R"({"methods":["ShowOPPO"]})").value());
+    SimulatedHost host(
+        SimulatedHostConfig::parse(implemented ? R"({"methods":"all"})" : R"({"methods":["ShowOPPO"]})").value());
     host.call("ShowOPPO", {});
     EXPECT_FALSE(host.closeRequested()) << "an ad is no exit";
     host.call("VeltExit", {});
@@ -247,7 +257,8 @@ TEST(SimulatedHost, ImplementsTheContractsMethodsWithTheirOwnArguments) {
 // network has not started), the services work; a refusal closes the app; the console asks.
 TEST(SimulatedHost, AdsWaitForThePrivacyConsentAndARefusalCloses) {
   test::TestWorld world;
-  auto owned = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(R"({"consent":"ask","replies":[{"on":"ShowVideo"}]})").value());
+  auto owned = std::make_unique<SimulatedHost>(
+      SimulatedHostConfig::parse(R"({"consent":"ask","replies":[{"on":"ShowVideo"}]})").value());
   SimulatedHost& host = *owned;
   world->service<HostService>()->setHost(std::move(owned));
   world.step();
@@ -280,7 +291,8 @@ TEST(SimulatedHost, AdsWaitForThePrivacyConsentAndARefusalCloses) {
   EXPECT_FALSE(SimulatedHostConfig::parse(R"({"consent":"maybe"})"));
 
   test::TestWorld shown;
-  auto withConsole = std::make_unique<SimulatedHost>(SimulatedHostConfig::parse(R"({"consent":"ask","console":true})").value());
+  auto withConsole = std::make_unique<SimulatedHost>(
+      SimulatedHostConfig::parse(R"({"consent":"ask","console":true})").value());
   SimulatedHost& asking = *withConsole;
   shown->service<HostService>()->setHost(std::move(withConsole));
   shown.step();

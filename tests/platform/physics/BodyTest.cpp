@@ -106,8 +106,11 @@ TEST_F(BodyTest, ASpinningBodysTurnIsWrittenBackInEveryQuadrant) {
     Vec3 holderScale;
     float tiltX;
   };
-  const Case cases[] = {{"none", 0, {1, 1, 1}, 0},   {"plain", 0, {1, 1, 1}, 0}, {"turned", 30, {1, 1, 1}, 0},
-                        {"scaled", 0, {2, 2, 1}, 0}, {"none", 0, {1, 1, 1}, 25}};
+  const Case cases[] = {{"none", 0, {1, 1, 1}, 0},
+                        {"plain", 0, {1, 1, 1}, 0},
+                        {"turned", 30, {1, 1, 1}, 0},
+                        {"scaled", 0, {2, 2, 1}, 0},
+                        {"none", 0, {1, 1, 1}, 25}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.holder) + (c.tiltX != 0 ? ", tilted" : ""));
     SceneObject* holder = nullptr;
@@ -121,7 +124,7 @@ TEST_F(BodyTest, ASpinningBodysTurnIsWrittenBackInEveryQuadrant) {
     Body& b = o.addComponent<Body>();
     o.addComponent<CircleCollider>();
     b.setGravityScale(0);
-    b.setAngularVelocity(97);  // degrees per second: no step lands on a quadrant's edge
+    b.setAngularVelocity(97);                 // degrees per second: no step lands on a quadrant's edge
     for (int step = 0; step < 250; ++step) {  // 5 s: 485 degrees, one whole turn and more
       w.stepSeconds(0.02);
       const float want = std::remainder(b.rotation(), 360.0f);
@@ -209,20 +212,31 @@ TEST_F(BodyTest, AChildCollidersShapeFollowsWhatMovesItOnItsBody) {
     Vec2 expected;  // where the arm's collider is found after the change
   };
   const Case cases[] = {
-      {"the body turns a quarter", [](SceneObject& b, SceneObject&, SceneObject&) {
+      {"the body turns a quarter",
+       [](SceneObject& b, SceneObject&, SceneObject&) {
          b.placement().setLocalRotation(Quat::axisAngle({0, 0, 1}, 90));
-       }, {0, 2}},
-      {"the body moves", [](SceneObject& b, SceneObject&, SceneObject&) { b.placement().setPosition({1, 1, 0}); },
+       },
+       {0, 2}},
+      {"the body moves",
+       [](SceneObject& b, SceneObject&, SceneObject&) {
+         b.placement().setPosition({1, 1, 0});
+       },
        {3, 1}},
-      {"the arm moves on the holder", [](SceneObject&, SceneObject&, SceneObject& a) {
+      {"the arm moves on the holder",
+       [](SceneObject&, SceneObject&, SceneObject& a) {
          a.placement().setLocalPosition({3, 0, 0});
-       }, {3, 0}},
-      {"the holder between moves", [](SceneObject&, SceneObject& h, SceneObject&) {
+       },
+       {3, 0}},
+      {"the holder between moves",
+       [](SceneObject&, SceneObject& h, SceneObject&) {
          h.placement().setLocalPosition({0, -2, 0});
-       }, {2, -2}},
-      {"the body doubles in size", [](SceneObject& b, SceneObject&, SceneObject&) {
+       },
+       {2, -2}},
+      {"the body doubles in size",
+       [](SceneObject& b, SceneObject&, SceneObject&) {
          b.placement().setLocalScale({2, 2, 1});
-       }, {4, 0}},
+       },
+       {4, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

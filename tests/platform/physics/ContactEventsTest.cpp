@@ -64,9 +64,9 @@ TEST_F(ContactEventsTest, DestroyInsideAHandlerIsDeferredToTheEndOfTheFrame) {
   bool bothStillThere = false;
   ballProbe.onEnter = [&](ContactProbe& self, const Contact& c) {
     ++handled;
-    self.engine().destroy(*c.object);        // the other side
-    self.engine().destroy(self.object());    // and ourselves
-    bothStillThere = groundRef && ballRef;   // nothing is gone yet
+    self.engine().destroy(*c.object);       // the other side
+    self.engine().destroy(self.object());   // and ourselves
+    bothStillThere = groundRef && ballRef;  // nothing is gone yet
   };
 
   for (int i = 0; i < 120 && handled == 0; ++i) w.step();
@@ -113,12 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"object destroyed", [](Body& b, Engine& e) { e.destroy(b.object()); }},
         EndCase{"body made kinematic", [](Body& b, Engine&) { b.setType(BodyType::Kinematic); }},
         EndCase{"body no longer simulated", [](Body& b, Engine&) { b.setSimulated(false); }},
-        EndCase{"body component disabled", [](Body& b, Engine&) {
+        EndCase{"body component disabled",
+                [](Body& b, Engine&) {
                   b.setEnabled(false);  // the collider becomes static where it is: touching static ground, no contact
                 }}),
     [](const auto& info) {
       std::string n = info.param.name;
-      for (char& ch : n) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
 

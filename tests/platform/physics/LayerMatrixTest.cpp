@@ -36,16 +36,16 @@ TEST_P(LayerMatrixTest, MatrixDecidesContactsAndQueries) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LayerMatrixTest,
-    ::testing::Values(
-        LayerCase{"default layers collide", 0, 0, true, kDefaultQueryLayers, true, true},
-        LayerCase{"matrix off between bullet and ground", 7, 8, false, kAllLayers, false, true},
-        LayerCase{"mask without the ground's layer", 7, 8, true, 1u << 7, true, false},
-        LayerCase{"mask with only the ground's layer", 3, 8, true, 1u << 8, true, true},
-        LayerCase{"matrix off on the same layer", 13, 13, false, kAllLayers, false, true},
-        LayerCase{"ignore-raycast ground still collides", 0, 2, true, kDefaultQueryLayers, true, false}),
+    ::testing::Values(LayerCase{"default layers collide", 0, 0, true, kDefaultQueryLayers, true, true},
+                      LayerCase{"matrix off between bullet and ground", 7, 8, false, kAllLayers, false, true},
+                      LayerCase{"mask without the ground's layer", 7, 8, true, 1u << 7, true, false},
+                      LayerCase{"mask with only the ground's layer", 3, 8, true, 1u << 8, true, true},
+                      LayerCase{"matrix off on the same layer", 13, 13, false, kAllLayers, false, true},
+                      LayerCase{"ignore-raycast ground still collides", 0, 2, true, kDefaultQueryLayers, true, false}),
     [](const auto& info) {
       std::string n = info.param.name;
-      for (char& ch : n) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
 

@@ -49,11 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknown body type", R"({"type":"Body","bodyType":"floating"})", "bodyType"},
         BadFile{"flat 3D box", R"({"type":"BoxCollider3D","size":[1,1,0]})", "BoxCollider3D.size"},
         BadFile{"joint without its own body", R"({"type":"HingeJoint"})", "HingeJoint: needs a Body"},
-        BadFile{"joint to an object without a body", R"({"type":"Body"},{"type":"HingeJoint","connectedBody":"#nobody"})",
-                "HingeJoint.connectedBody"}),
+        BadFile{"joint to an object without a body",
+                R"({"type":"Body"},{"type":"HingeJoint","connectedBody":"#nobody"})", "HingeJoint.connectedBody"}),
     [](const auto& info) {
       std::string n = info.param.name;
-      for (char& ch : n) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
 

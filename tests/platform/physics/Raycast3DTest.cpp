@@ -51,7 +51,7 @@ TEST_F(Raycast3DTest, NearestBoxWinsAndPlacementTurnsAndScalesIt) {
   ASSERT_TRUE(physics().raycast3D(rayOver({0, 0}), hit)) << "two boxes lie on the ray";
   EXPECT_EQ(hit.object()->name(), "ShootFront") << "the nearest one";
 
-  front.object().placement().setLocalScale({4, 1, 1});   // now spans x -2..2
+  front.object().placement().setLocalScale({4, 1, 1});  // now spans x -2..2
   ASSERT_TRUE(physics().raycast3D(rayOver({1.8f, 0}), hit)) << "scaled, the box reaches x = 1.8";
   EXPECT_EQ(hit.object()->name(), "ShootFront") << "the scaled front box";
   front.object().placement().setEulerAngles({0, 0, 90});  // turned: now spans y -2..2, x -0.5..0.5

@@ -19,8 +19,9 @@ std::string hangingChain() {
     s += R"(,{"name":"L)" + std::to_string(i) + R"(","id":"l)" + std::to_string(i) + R"(","position":[0,)" +
          std::to_string(10 - 0.4 * i + 0.2) + R"(],"components":[{"type":"Body","mass":)" + (i == 30 ? "50" : "1") +
          R"(},{"type":"BoxCollider","size":[0.1,0.4]},{"type":"HingeJoint","autoConfigureConnectedAnchor":false,)"
-         R"("anchor":[0,0.2],"connectedAnchor":[0,)" + (i == 1 ? "0" : "-0.2") + "]" +
-         (i == 1 ? "" : R"(,"connectedBody":"#l)" + std::to_string(i - 1) + "\"") + "}]}";
+         R"("anchor":[0,0.2],"connectedAnchor":[0,)" +
+         (i == 1 ? "0" : "-0.2") + "]" + (i == 1 ? "" : R"(,"connectedBody":"#l)" + std::to_string(i - 1) + "\"") +
+         "}]}";
   }
   return s + "]}";
 }

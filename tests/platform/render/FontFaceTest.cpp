@@ -163,22 +163,29 @@ TEST(FontsXmlReading, OlderShapesAndDamagedListsGiveWhatTheyHoldAndNeverMore) {
     std::string xml;
     std::vector<std::pair<std::string, long>> expected;
   } cases[] = {
-      {"Android 7: a one-font family", R"(<familyset><family lang="zh-Hans">)"
-                                       R"(<font weight="400" style="normal" index="2">NotoSansCJK-Regular.ttc</font>)"
-                                       R"(</family></familyset>)", {{"NotoSansCJK-Regular.ttc", 2}}},
-      {"Android 6: a single-face file, no index", R"(<familyset><family lang="zh-Hans">)"
-                                                  R"(<font weight="400" style="normal">NotoSansSC-Regular.otf</font>)"
-                                                  R"(</family></familyset>)", {{"NotoSansSC-Regular.otf", 0}}},
+      {"Android 7: a one-font family",
+       R"(<familyset><family lang="zh-Hans">)"
+       R"(<font weight="400" style="normal" index="2">NotoSansCJK-Regular.ttc</font>)"
+       R"(</family></familyset>)",
+       {{"NotoSansCJK-Regular.ttc", 2}}},
+      {"Android 6: a single-face file, no index",
+       R"(<familyset><family lang="zh-Hans">)"
+       R"(<font weight="400" style="normal">NotoSansSC-Regular.otf</font>)"
+       R"(</family></familyset>)",
+       {{"NotoSansSC-Regular.otf", 0}}},
       {"a language list and an entity in the name",
        R"(<familyset><family lang="zh-Hans-CN zh-Hans"><font>A&amp;B.ttf</font></family></familyset>)",
        {{"A&B.ttf", 0}}},
       {"zh-Hant alone is not simplified Chinese",
-       R"(<familyset><family lang="zh-Hant"><font>TC.ttf</font></family></familyset>)", {}},
+       R"(<familyset><family lang="zh-Hant"><font>TC.ttf</font></family></familyset>)",
+       {}},
       {"a bad index reads as the first face",
-       R"(<familyset><family lang="zh-Hans"><font index="-3">X.ttc</font></family></familyset>)", {{"X.ttc", 0}}},
+       R"(<familyset><family lang="zh-Hans"><font index="-3">X.ttc</font></family></familyset>)",
+       {{"X.ttc", 0}}},
       {"cut off inside a tag", R"(<familyset><family lang="zh-Hans"><font index="2">X.ttc</font><fo)", {{"X.ttc", 2}}},
       {"an attribute without its closing quote",
-       R"(<familyset><family lang="zh-Hans><font index="2">X.ttc</font></family>)", {}},
+       R"(<familyset><family lang="zh-Hans><font index="2">X.ttc</font></family>)",
+       {}},
       {"not XML at all", "\x01\xff<<<>>>&&&", {}},
       {"empty", "", {}},
   };

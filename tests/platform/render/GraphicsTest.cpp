@@ -4,10 +4,10 @@
 
 #include <fstream>
 
+#include "platform/core/Log.h"
 #include "platform/core/Placement.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/core/Log.h"
 #include "platform/render/PolylineDrawer.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -17,9 +17,12 @@ namespace rc::test {
 namespace {
 
 // 320×240 px, orthographic size 5: 24 px per unit, world origin at the screen centre (160, 120).
-const char* kCamera = R"({"name":"Cam","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":5,"background":[0,0,0,1]}]})";
+const char* kCamera =
+    R"({"name":"Cam","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":5,"background":[0,0,0,1]}]})";
 
-std::string scene(const std::string& objects) { return std::string(R"({"objects":[)") + kCamera + "," + objects + "]}"; }
+std::string scene(const std::string& objects) {
+  return std::string(R"({"objects":[)") + kCamera + "," + objects + "]}";
+}
 
 TEST(GraphicsTest, SpritesDrawAtTheirPlaceAndSortOrderDecidesWhichIsOnTop) {
   RenderWorld rw;
@@ -30,8 +33,10 @@ TEST(GraphicsTest, SpritesDrawAtTheirPlaceAndSortOrderDecidesWhichIsOnTop) {
   rw.world().step();
   PngPixels png = rw.shot();
   ASSERT_TRUE(png.ok());
-  EXPECT_TRUE(near(png.at(172, 120), 0, 255, 0)) << "higher sort order on top where both overlap " << describe(png.at(172, 120));
-  EXPECT_TRUE(near(png.at(196, 120), 255, 0, 0)) << "the back sprite shows past the front one " << describe(png.at(196, 120));
+  EXPECT_TRUE(near(png.at(172, 120), 0, 255, 0))
+      << "higher sort order on top where both overlap " << describe(png.at(172, 120));
+  EXPECT_TRUE(near(png.at(196, 120), 255, 0, 0))
+      << "the back sprite shows past the front one " << describe(png.at(196, 120));
   EXPECT_TRUE(near(png.at(160, 150), 0, 0, 0)) << "2 units high: nothing 1.25 units above the centre";
   // "Far": authored 100×50 SVG units = 1×0.5 world units = 24×12 px, centred on (64, 192).
   EXPECT_TRUE(near(png.at(58, 192), 255, 0, 0)) << "authored size: red half " << describe(png.at(58, 192));
@@ -82,7 +87,8 @@ TEST(GraphicsTest, PolylineColoursFollowTheGradientModes) {
   EXPECT_TRUE(end.b > 200 && end.r < 50) << "blend ends blue " << describe(end);
   EXPECT_TRUE(near(mid, 128, 0, 128, 30)) << "blend mixes halfway " << describe(mid);
   // y = -2 → 72 px: green up to the middle, then yellow, with no mixing.
-  EXPECT_TRUE(near(png.at(150, 72), 0, 255, 0)) << "fixed: first key's colour up to its time " << describe(png.at(150, 72));
+  EXPECT_TRUE(near(png.at(150, 72), 0, 255, 0))
+      << "fixed: first key's colour up to its time " << describe(png.at(150, 72));
   EXPECT_TRUE(near(png.at(170, 72), 255, 255, 0)) << "fixed: then the next key's colour " << describe(png.at(170, 72));
   EXPECT_TRUE(near(png.at(160, 24), 0, 255, 255)) << "material colour tints the line " << describe(png.at(160, 24));
 
@@ -103,9 +109,9 @@ TEST(GraphicsTest, ColourGradientEvaluatesBlendAndFixedKeys) {
     Color want;
   };
   const Case cases[] = {
-      {GradientMode::Blend, 0.0f, {1, 0, 0, 1}},   {GradientMode::Blend, 0.5f, {0.5f, 0, 0.5f, 1}},
-      {GradientMode::Blend, 1.0f, {0, 0, 1, 1}},   {GradientMode::Fixed, 0.1f, {1, 0, 0, 1}},
-      {GradientMode::Fixed, 0.5f, {0, 0, 1, 1}},   {GradientMode::Fixed, 0.25f, {1, 0, 0, 1}},
+      {GradientMode::Blend, 0.0f, {1, 0, 0, 1}}, {GradientMode::Blend, 0.5f, {0.5f, 0, 0.5f, 1}},
+      {GradientMode::Blend, 1.0f, {0, 0, 1, 1}}, {GradientMode::Fixed, 0.1f, {1, 0, 0, 1}},
+      {GradientMode::Fixed, 0.5f, {0, 0, 1, 1}}, {GradientMode::Fixed, 0.25f, {1, 0, 0, 1}},
   };
   for (const Case& c : cases) {
     g.mode = c.mode;
@@ -200,11 +206,13 @@ TEST(GraphicsTest, OverlaysDrawAfterTheWorldInTheirOrder) {
 
 TEST(GraphicsTest, BadSpriteNamesInSceneFilesAreLoadErrors) {
   RenderWorld rw;
-  EXPECT_THROW(rw.world().load(scene(R"({"name":"S","components":[{"type":"SpriteRenderer","sprite":"$../../etc/passwd"}]})")),
-               LoadError)
+  EXPECT_THROW(
+      rw.world().load(scene(R"({"name":"S","components":[{"type":"SpriteRenderer","sprite":"$../../etc/passwd"}]})")),
+      LoadError)
       << "a sprite name that leaves the sprite folder is refused at load";
-  EXPECT_THROW(rw.world().load(scene(R"({"name":"S","components":[{"type":"PolylineDrawer","gradient":{"mode":"Smooth"}}]})")),
-               LoadError)
+  EXPECT_THROW(
+      rw.world().load(scene(R"({"name":"S","components":[{"type":"PolylineDrawer","gradient":{"mode":"Smooth"}}]})")),
+      LoadError)
       << "an unknown gradient mode is refused at load";
 }
 
@@ -244,7 +252,8 @@ TEST(GraphicsPrefetchTest, TheFirstFrameFindsThePrefetchedSpritesAtTheSizeItDraw
 
 TEST(GraphicsPrefetchTest, ABrokenHintedSpriteIsReportedOnceAndNotDrawn) {
   RenderWorld rw;
-  std::ofstream(rw.world().tempDir() / "sprites" / "Hollow.svg") << R"(<!-- <svg width="64" height="64"> --><nothing/>)";
+  std::ofstream(rw.world().tempDir() / "sprites" / "Hollow.svg")
+      << R"(<!-- <svg width="64" height="64"> --><nothing/>)";
   auto log = std::make_shared<MemoryLogSink>();
   Log::addSink(log);
   rw.world().load(scene(R"({"name":"H","components":[{"type":"SpriteRenderer","sprite":"Hollow","size":[2,2]}]})"));

@@ -58,13 +58,19 @@ TEST_F(LineBreaking, BreaksWhereChineseAndLatinTextMayBreakAndNowhereElse) {
     V expected;
   } cases[] = {
       {"ideographs break between any two", "一二三四五六七八", four, {"一二三四", "五六七八"}},
-      {"a comma never starts a line: it takes the character before with it", "一二三四，五六七", four,
+      {"a comma never starts a line: it takes the character before with it",
+       "一二三四，五六七",
+       four,
        {"一二三", "四，五", "六七"}},
       {"a full stop the same", "一二三四。五六七", four, {"一二三", "四。五", "六七"}},
-      {"a closing quote the same, in the Chinese reading of the curly quotes", "一二三四”五六七", four,
+      {"a closing quote the same, in the Chinese reading of the curly quotes",
+       "一二三四”五六七",
+       four,
        {"一二三", "四”五", "六七"}},
       {"an opening quote never ends a line", "一二三“四五六七", four, {"一二三", "“四五", "六七"}},
-      {"Latin words stay whole, the space between lines dropped", "ab cdefgh ij kl mn", widthOf("ab cdefgh"),
+      {"Latin words stay whole, the space between lines dropped",
+       "ab cdefgh ij kl mn",
+       widthOf("ab cdefgh"),
        {"ab cdefgh", "ij kl mn"}},
       {"newlines are kept, CR LF as one", "一二\r\n三\n\n四", four, {"一二", "三", "", "四"}},
   };
@@ -82,7 +88,8 @@ TEST_F(LineBreaking, AWordWiderThanTheBoxBreaksBetweenItsLetters) {
 
 TEST_F(LineBreaking, ALastLineThatWouldStandAloneIsEvenedWithTheOneBefore) {
   EXPECT_EQ(lines("荡下来的铁球", widthOf("荡下来的铁")), (V{"荡下来", "的铁球"}));
-  EXPECT_EQ(lines("一二三四五六七八九十甲乙丙丁戊己", widthOf("一二三四五")), (V{"一二三四五", "六七八九十", "甲乙丙", "丁戊己"}))
+  EXPECT_EQ(lines("一二三四五六七八九十甲乙丙丁戊己", widthOf("一二三四五")),
+            (V{"一二三四五", "六七八九十", "甲乙丙", "丁戊己"}))
       << "only the last two lines change";
   EXPECT_EQ(lines("引爆器与尖刺球", widthOf("引爆器与尖")), (V{"引爆器与", "尖刺球"}))
       << "two lines, the second under half the first: evened";

@@ -40,8 +40,8 @@ const std::string kDot =
 bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
   if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
   for (int y = 0; y < a->h; ++y)
-    if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch, static_cast<const Uint8*>(b->pixels) + y * b->pitch,
-                    static_cast<size_t>(a->w) * 4) != 0)
+    if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                    static_cast<const Uint8*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4) != 0)
       return false;
   return true;
 }
@@ -96,8 +96,10 @@ TEST_F(RasterCacheTest, AnUnsoundFileIsIgnoredNamedAndMadeAgain) {
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   };
   const Case cases[] = {
-      {"cut short", [](const fs::path& f, RasterCache&) { fs::resize_file(f, fs::file_size(f) - 7); }, "does not match"},
-      {"cut inside the header", [](const fs::path& f, RasterCache&) { fs::resize_file(f, 20); }, "shorter than its header"},
+      {"cut short", [](const fs::path& f, RasterCache&) { fs::resize_file(f, fs::file_size(f) - 7); },
+       "does not match"},
+      {"cut inside the header", [](const fs::path& f, RasterCache&) { fs::resize_file(f, 20); },
+       "shorter than its header"},
       {"empty", [](const fs::path& f, RasterCache&) { fs::resize_file(f, 0); }, "shorter than its header"},
       {"a pixel altered", [&](const fs::path& f, RasterCache&) { patch(f, 56 + 4 * 517 + 1, "\x5a"); }, "checksum"},
       {"another program's file", [&](const fs::path& f, RasterCache&) { patch(f, 0, "PNG\r\n"); }, "not a raster file"},

@@ -34,7 +34,9 @@ inline std::filesystem::path makeSpriteFolder(const std::filesystem::path& root)
   write("TopGreen.svg", kTopGreenSvg);
   write("Broken.svg", "<svg this is not svg");
   write("NoSize.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="10" height="10"/></svg>)");
-  write("ViewBoxOnly.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 20"><rect width="30" height="20" fill="#fff"/></svg>)");
+  write(
+      "ViewBoxOnly.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 20"><rect width="30" height="20" fill="#fff"/></svg>)");
   return root;
 }
 
@@ -44,7 +46,8 @@ inline bool near(SDL_Color c, int r, int g, int b, int tolerance = 30) {
 }
 
 inline std::string describe(SDL_Color c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) + ")";
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) +
+         ")";
 }
 
 // A headless world on the temporary sprites whose frames are drawn by a 320×240 software renderer.

@@ -14,8 +14,8 @@
 #include "platform/render/RenderBackends.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/SpriteLibrary.h"
-#include "tests/support/TestWorld.h"
 #include "tests/platform/render/RenderFixture.h"
+#include "tests/support/TestWorld.h"
 
 namespace rc::test {
 namespace {
@@ -54,8 +54,8 @@ protected:
 
 TEST_F(SdlRendererTest, RectanglesUseBottomLeftOriginAndRotate) {
   renderer_->beginFrame(Color::black());
-  renderer_->fillRect({0, 0, 20, 10}, {1, 1, 0, 1});      // bottom-left corner
-  renderer_->fillRect({150, 40, 40, 10}, {0, 1, 1, 1}, 90); // turned: 10 wide, 40 high about (170, 45)
+  renderer_->fillRect({0, 0, 20, 10}, {1, 1, 0, 1});         // bottom-left corner
+  renderer_->fillRect({150, 40, 40, 10}, {0, 1, 1, 1}, 90);  // turned: 10 wide, 40 high about (170, 45)
   PngPixels png = finish();
   ASSERT_TRUE(png.ok());
   EXPECT_EQ(png.width(), 200) << "the surface size is the PNG size";
@@ -71,7 +71,7 @@ TEST_F(SdlRendererTest, SpritesTintMirrorAndRotate) {
     bool flipX, flipY;
     float rotation;
     Color tint;
-    Vec2 probe;              // inside the 100×50 destination at (50, 25)
+    Vec2 probe;  // inside the 100×50 destination at (50, 25)
     int r, g, b;
   };
   const Case cases[] = {
@@ -159,7 +159,8 @@ TEST(SpriteLibraryTest, TheSizeFromTheHeaderIsTheDecodedSize) {
   SpriteLibrary shipped(TestWorld::sourceDir() + "/assets");
   for (const auto& f : std::filesystem::recursive_directory_iterator(TestWorld::sourceDir() + "/assets/sprites")) {
     if (f.path().extension() != ".svg") continue;
-    std::string name = std::filesystem::relative(f.path(), TestWorld::sourceDir() + "/assets/sprites").replace_extension().string();
+    std::string name =
+        std::filesystem::relative(f.path(), TestWorld::sourceDir() + "/assets/sprites").replace_extension().string();
     EXPECT_EQ(shipped.size(name), decodedSize(read(f.path()))) << name;
     ++checked;
   }
@@ -173,11 +174,11 @@ TEST(SpriteLibraryTest, TheSizeFromTheHeaderIsTheDecodedSize) {
       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0,0,40,10" >)",
       R"(<svg xmlns="http://www.w3.org/2000/svg"
             width = '48' height = '24'>)",
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="20mm" height="1in">)",   // units: decoded
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="20mm" height="1in">)",        // units: decoded
       R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" viewBox="0 0 100 40">)",  // one side only: decoded
   };
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("ricochet-svg-header-" + std::to_string(::getpid()));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("ricochet-svg-header-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "sprites");
   for (size_t i = 0; i < std::size(headers); ++i) {
     std::string text = headers[i] + body;
@@ -285,8 +286,8 @@ TEST_F(SdlRendererTest, TurnedCopiesThatChangeEveryFrameDrawSdlsOwnPixels) {
       {"Halves", {60, 35, 50, 25}, {0, 0}, true, false, {1, 0.5f, 0.5f, 0.6f}},
       {"TopGreen", {110, 30, 40, 40}, {1, 0.3f}, false, true, {1, 1, 1, 1}},
       {"TopGreen", {150, 50, 36, 36}, {0.5f, 0.5f}, true, true, {0.3f, 1, 1, 0.8f}},
-      {"Halves", {-15, 70, 40, 20}, {0.5f, 0.5f}, false, false, {1, 1, 1, 1}},   // across the left and top edges
-      {"TopGreen", {185, -10, 30, 30}, {0.2f, 0.8f}, false, false, {1, 1, 1, 1}}, // across the right and bottom
+      {"Halves", {-15, 70, 40, 20}, {0.5f, 0.5f}, false, false, {1, 1, 1, 1}},     // across the left and top edges
+      {"TopGreen", {185, -10, 30, 30}, {0.2f, 0.8f}, false, false, {1, 1, 1, 1}},  // across the right and bottom
   };
   const float angles[] = {33, -20.5f, 89.9f, 90.0001f, 179.7f, 271, 0.4f, -358.2f};
   auto frame = [&](SdlRenderer& r, float angle) {
@@ -402,8 +403,7 @@ TEST_F(SdlRendererTest, LongChineseLineWrapsOnlyWhenWrappingIsOn) {
   std::string joined;
   for (const auto& l : wrapped.lines) joined += l;
   EXPECT_EQ(joined, line) << "breaking loses no character";
-  for (const auto& l : wrapped.lines)
-    EXPECT_NE(l.rfind("，", 0), 0u) << "a comma never starts a line: " << l;
+  for (const auto& l : wrapped.lines) EXPECT_NE(l.rfind("，", 0), 0u) << "a comma never starts a line: " << l;
 
   style.wrap = false;
   TextLayout overflow = renderer_->measureText(line, 120, style);
@@ -435,7 +435,8 @@ TEST_F(SdlRendererTest, LatinTextBreaksAtSpacesAndVerticalClipDropsLines) {
   for (const auto& l : lay.lines) {
     EXPECT_NE(l.front(), ' ') << "no line starts with a space: '" << l << "'";
     EXPECT_NE(l.back(), ' ') << "no line ends with a space: '" << l << "'";
-    EXPECT_TRUE(l.find("alph") == std::string::npos || l.find("alpha") != std::string::npos) << "words stay whole: " << l;
+    EXPECT_TRUE(l.find("alph") == std::string::npos || l.find("alpha") != std::string::npos)
+        << "words stay whole: " << l;
   }
   TextLayout paras = renderer_->measureText("one\ntwo\n\nfour", 500, style);
   EXPECT_EQ(paras.lines.size(), 4u) << "newlines make lines, empty ones included";
@@ -523,9 +524,9 @@ TEST(SdlRendererLetterboxTest, TheGameAreaKeepsTheDesignShapeAndDrawsAreRelative
     Rect area;  // output pixels, origin top-left
   };
   const Case cases[] = {
-      {160, 160, {0, 35, 160, 90}},   // narrow output: bars above and below
-      {320, 90, {80, 0, 160, 90}},    // wide output: bars left and right
-      {160, 90, {0, 0, 160, 90}},     // the design's own shape: no bars
+      {160, 160, {0, 35, 160, 90}},  // narrow output: bars above and below
+      {320, 90, {80, 0, 160, 90}},   // wide output: bars left and right
+      {160, 90, {0, 0, 160, 90}},    // the design's own shape: no bars
   };
   for (const Case& c : cases) {
     RenderAssets assets;
@@ -546,14 +547,16 @@ TEST(SdlRendererLetterboxTest, TheGameAreaKeepsTheDesignShapeAndDrawsAreRelative
     renderer->popClip();
     renderer->endFrame();
     std::string path = (std::filesystem::temp_directory_path() /
-                        ("ricochet-letterbox-" + std::to_string(::getpid()) + ".png")).string();
+                        ("ricochet-letterbox-" + std::to_string(::getpid()) + ".png"))
+                           .string();
     ASSERT_TRUE(renderer->savePng(path));
     PngPixels png(path);
     std::filesystem::remove(path);
     ASSERT_TRUE(png.ok());
     // PngPixels counts y from the bottom: the game area's bottom row is at output height - (area.y + area.h).
     int gx = static_cast<int>(area.x), gy = c.h - static_cast<int>(area.y + area.h);
-    EXPECT_TRUE(near(png.at(gx + 5, gy + 5), 255, 0, 0)) << c.w << "x" << c.h << " corner: " << describe(png.at(gx + 5, gy + 5));
+    EXPECT_TRUE(near(png.at(gx + 5, gy + 5), 255, 0, 0))
+        << c.w << "x" << c.h << " corner: " << describe(png.at(gx + 5, gy + 5));
     EXPECT_TRUE(near(png.at(gx + 17, gy + 5), 0, 0, 255)) << "inside the clip: " << describe(png.at(gx + 17, gy + 5));
     EXPECT_TRUE(near(png.at(gx + 25, gy + 5), 255, 255, 255)) << "past the clip: " << describe(png.at(gx + 25, gy + 5));
     if (area.y > 0 || area.x > 0) {
@@ -592,7 +595,8 @@ TEST(SdlRendererStripTest, TheGameLeavesRoomForTheStripAndStripDrawsLandInIt) {
   renderer->endStrip();
   renderer->fillRect({150, 80, 10, 10}, {0, 0, 1, 1});  // back in the game's coordinates: its top-right
   renderer->endFrame();
-  std::string path = (std::filesystem::temp_directory_path() / ("ricochet-strip-" + std::to_string(::getpid()) + ".png")).string();
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("ricochet-strip-" + std::to_string(::getpid()) + ".png")).string();
   ASSERT_TRUE(renderer->savePng(path));
   PngPixels png(path);
   std::filesystem::remove(path);

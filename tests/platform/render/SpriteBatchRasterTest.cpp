@@ -32,7 +32,8 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 // The largest difference of any channel of any pixel, or 256 when the sizes differ.
 int largestDifference(SDL_Surface* a, SDL_Surface* b) {
   if (!a || !b || a->w != b->w || a->h != b->h) return 256;
-  Surface ca(SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0)), cb(SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0));
+  Surface ca(SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0)),
+      cb(SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0));
   int worst = 0;
   for (int y = 0; y < a->h; ++y) {
     const auto* ra = static_cast<const Uint8*>(ca->pixels) + y * ca->pitch;

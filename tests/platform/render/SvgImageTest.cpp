@@ -60,8 +60,9 @@ TEST(SvgImageTest, EveryShippedSpriteRasterisesAsSdlImageDrawsIt) {
     ASSERT_TRUE(image) << f.path();
     EXPECT_EQ(image.unsafe(), "") << f.path();
     // Its own size, a screen's worth, and an odd box that fits it by one side.
-    for (auto [w, h] : {std::pair{static_cast<int>(std::ceil(image.size().x)), static_cast<int>(std::ceil(image.size().y))},
-                        std::pair{512, 512}, std::pair{37, 90}}) {
+    for (auto [w, h] :
+         {std::pair{static_cast<int>(std::ceil(image.size().x)), static_cast<int>(std::ceil(image.size().y))},
+          std::pair{512, 512}, std::pair{37, 90}}) {
       SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
       Surface theirs(IMG_LoadSizedSVG_RW(rw, w, h));
       SDL_RWclose(rw);
@@ -110,7 +111,7 @@ std::optional<SDL_Color> uniform(SDL_Surface* s) {
 TEST_F(HostileSprite, EachFileThatBrokeTheRasteriserIsRefusedByNameOrDrawnAsItSays) {
   struct Case {
     const char* seed;
-    const char* refusal;  // the log line's ending, or null when it draws
+    const char* refusal;            // the log line's ending, or null when it draws
     std::optional<SDL_Color> fill;  // the colour every pixel takes when it draws, if one
   };
   const Case cases[] = {
@@ -208,13 +209,15 @@ TEST(SvgImageTest, ASpriteWhoseOutlinesRunDownThePictureMoreThanTheLimitIsRefuse
   auto zigzag = [](int lines, int top = 0, int bottom = 64) {
     const std::string t = " " + std::to_string(top), b = " " + std::to_string(bottom);
     std::string s = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><path fill="#000" d="M0)" + t;
-    for (int i = 0; i < lines; i += 2) s += "L" + std::to_string(i * 37 % 64) + b + "L" + std::to_string(i * 11 % 64) + t;
+    for (int i = 0; i < lines; i += 2)
+      s += "L" + std::to_string(i * 37 % 64) + b + "L" + std::to_string(i * 11 % 64) + t;
     return s + R"("/></svg>)";
   };
   EXPECT_NEAR(SvgImage::parse(zigzag(100)).edgeSpans(), 100, 1e-3);
   EXPECT_EQ(SvgImage::parse(zigzag(SvgImage::kMaxEdgeSpans)).unsafe(), "");
-  EXPECT_EQ(SvgImage::parse(zigzag(SvgImage::kMaxEdgeSpans + 2)).unsafe(),
-            "its outlines run down the picture 1026 times (edges of fills and strokes, counted by rows); the limit is 1024");
+  EXPECT_EQ(
+      SvgImage::parse(zigzag(SvgImage::kMaxEdgeSpans + 2)).unsafe(),
+      "its outlines run down the picture 1026 times (edges of fills and strokes, counted by rows); the limit is 1024");
   // Outside the picture nothing is counted: the same lines far below it.
   EXPECT_EQ(SvgImage::parse(zigzag(4000, 100, 200)).edgeSpans(), 0);
 }

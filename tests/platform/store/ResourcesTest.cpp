@@ -81,8 +81,7 @@ TEST_F(ResourcesTest, NamesThatCouldLeaveTheFolderAreRefusedWithoutTouchingFiles
     EXPECT_TRUE(read.error().text().starts_with("resource '")) << read.error().text();
     EXPECT_NE(read.error().text().find(check), std::string::npos) << "the error says why: " << read.error().text();
   }
-  EXPECT_EQ(resources.readText(std::string("x\0", 2)).error().text(),
-            "resource 'x\\x00': the name contains a NUL byte")
+  EXPECT_EQ(resources.readText(std::string("x\0", 2)).error().text(), "resource 'x\\x00': the name contains a NUL byte")
       << "control bytes in a refused name are escaped in the message";
 }
 
@@ -118,14 +117,17 @@ TEST_F(ResourcesTest, LooksForTxtThenJsonThenTheBareName) {
 TEST_F(ResourcesTest, MissingResourceErrorNamesItAndTheFolder) {
   const Result<ResourceText> read = Resources(assets_.string()).readText("BadWord");
   EXPECT_FALSE(read.ok()) << "nothing to read";
-  EXPECT_TRUE(read.error().text().starts_with("resource 'BadWord': not found in '" + folder().string() + "'")) << read.error().text();
+  EXPECT_TRUE(read.error().text().starts_with("resource 'BadWord': not found in '" + folder().string() + "'"))
+      << read.error().text();
   EXPECT_NE(read.error().text().find("BadWord.txt, BadWord.json, BadWord"), std::string::npos)
       << "lists the names tried: " << read.error().text();
 
   // The error goes to the log, whose lines are UTF-8: a name that is not is shown escaped, everywhere.
   const Result<ResourceText> odd = Resources(assets_.string()).readText("caf\xe9");
-  EXPECT_EQ(Resources::invalidUtf8At(odd.error().text()), std::string_view::npos) << "the error is UTF-8: " << odd.error().text();
-  EXPECT_NE(odd.error().text().find("tried caf\\xe9.txt, caf\\xe9.json, caf\\xe9)"), std::string::npos) << odd.error().text();
+  EXPECT_EQ(Resources::invalidUtf8At(odd.error().text()), std::string_view::npos)
+      << "the error is UTF-8: " << odd.error().text();
+  EXPECT_NE(odd.error().text().find("tried caf\\xe9.txt, caf\\xe9.json, caf\\xe9)"), std::string::npos)
+      << odd.error().text();
 }
 
 TEST_F(ResourcesTest, RefusesTextThatIsNotUtf8AndFilesThatAreTooLarge) {
@@ -140,7 +142,8 @@ TEST_F(ResourcesTest, RefusesTextThatIsNotUtf8AndFilesThatAreTooLarge) {
   const Result<ResourceText> latin1 = resources.readText("latin1");
   EXPECT_FALSE(latin1.ok()) << "Latin-1 text is refused";
   EXPECT_NE(latin1.error().text().find("not UTF-8"), std::string::npos) << latin1.error().text();
-  EXPECT_NE(latin1.error().text().find("offset 3"), std::string::npos) << "points at the bad byte: " << latin1.error().text();
+  EXPECT_NE(latin1.error().text().find("offset 3"), std::string::npos)
+      << "points at the bad byte: " << latin1.error().text();
 
   const Result<ResourceText> bom = resources.readText("bom");
   ASSERT_TRUE(bom.ok()) << bom.error().text();
@@ -162,17 +165,17 @@ TEST(Utf8Check, FindsTheFirstInvalidByte) {
       {"plain ascii", ok},
       {"屏蔽词", ok},
       {"emoji \xF0\x9F\x98\x80", ok},
-      {"\xF4\x8F\xBF\xBF", ok},       // U+10FFFF, the last code point
-      {"\xED\x9F\xBF", ok},           // U+D7FF, just below the surrogates
-      {"\x80", 0},                     // stray continuation byte
-      {"ab\xC0\xAF", 2},               // overlong '/'
-      {"\xE0\x80\xAF", 0},             // overlong three-byte form
-      {"\xF0\x80\x80\xAF", 0},         // overlong four-byte form
-      {"x\xED\xA0\x80", 1},            // UTF-16 surrogate
-      {"\xF4\x90\x80\x80", 0},         // past U+10FFFF
-      {"\xF5\x80\x80\x80", 0},         // lead byte never valid
-      {"\xE4\xB8", 0},                 // cut short at the end
-      {"\xE4\x41\xAD", 0},             // continuation missing in the middle
+      {"\xF4\x8F\xBF\xBF", ok},  // U+10FFFF, the last code point
+      {"\xED\x9F\xBF", ok},      // U+D7FF, just below the surrogates
+      {"\x80", 0},               // stray continuation byte
+      {"ab\xC0\xAF", 2},         // overlong '/'
+      {"\xE0\x80\xAF", 0},       // overlong three-byte form
+      {"\xF0\x80\x80\xAF", 0},   // overlong four-byte form
+      {"x\xED\xA0\x80", 1},      // UTF-16 surrogate
+      {"\xF4\x90\x80\x80", 0},   // past U+10FFFF
+      {"\xF5\x80\x80\x80", 0},   // lead byte never valid
+      {"\xE4\xB8", 0},           // cut short at the end
+      {"\xE4\x41\xAD", 0},       // continuation missing in the middle
       {"ok\xFF", 2},
   };
   for (const auto& [text, expected] : cases)

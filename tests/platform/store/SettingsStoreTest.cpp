@@ -72,8 +72,7 @@ std::vector<fs::path> brokenCopies(const fs::path& file) {
   std::vector<fs::path> out;
   for (const auto& entry : fs::directory_iterator(file.parent_path())) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with(file.filename().string() + ".broken-") && !name.ends_with("-wal") &&
-        !name.ends_with("-shm"))
+    if (name.starts_with(file.filename().string() + ".broken-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
       out.push_back(entry.path());
   }
   return out;
@@ -84,8 +83,8 @@ protected:
   void SetUp() override {
     static std::atomic<int> counter{0};
     std::random_device random;
-    dir_ = fs::temp_directory_path() / ("rc-settings-" + std::to_string(getpid()) + "-" +
-                                        std::to_string(counter++) + "-" + std::to_string(random()));
+    dir_ = fs::temp_directory_path() / ("rc-settings-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
+                                        "-" + std::to_string(random()));
     fs::create_directories(dir_);
     file_ = dir_ / "settings.db";
     log_ = std::make_shared<MemoryLogSink>();
@@ -221,8 +220,7 @@ TEST_F(SettingsStoreTest, CommittedValuesSurviveSigkill) {
       char byte = 'k';
       if (write(ready[1], &byte, 1) != 1) _exit(4);
       // Blocks until killed: the parent never writes.
-      while (read(hold[0], &byte, 1) != 0) {
-      }
+      while (read(hold[0], &byte, 1) != 0) {}
       _exit(5);
     }
   }
@@ -391,8 +389,9 @@ TEST_F(SettingsStoreTest, FileRemovedOrReplacedUnderARunningStoreIsWrittenAnewFr
       {"another database renamed over the file",
        [](const fs::path& folder, const fs::path& file) {
          const fs::path other = folder.parent_path() / "other.db";
-         execSql(other, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
-                        "INSERT INTO settings VALUES('Stranger', 5)");
+         execSql(other,
+                 "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+                 "INSERT INTO settings VALUES('Stranger', 5)");
          fs::rename(other, file);
        }},
   };
@@ -454,8 +453,7 @@ TEST_F(SettingsStoreTest, ADiskThatRefusesWritesStillGivesTheProgressAndTakesThe
        [](MountedFolder&, const fs::path& folder) {
          std::ofstream fill(folder / "fill", std::ios::binary);
          const std::string block(4096, 'x');
-         while (fill.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-         }
+         while (fill.write(block.data(), static_cast<std::streamsize>(block.size()))) {}
          return true;
        },
        [](MountedFolder&, const fs::path& folder) { return fs::remove(folder / "fill"); }},

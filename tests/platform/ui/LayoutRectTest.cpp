@@ -17,8 +17,8 @@ namespace {
   if (near(got.x, want.x) && near(got.y, want.y) && near(got.w, want.w) && near(got.h, want.h))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.w << ", " << got.h
-                                       << "), want (" << want.x << ", " << want.y << ", " << want.w << ", "
-                                       << want.h << ")";
+                                       << "), want (" << want.x << ", " << want.y << ", " << want.w << ", " << want.h
+                                       << ")";
 }
 
 struct LayoutCase {
@@ -40,8 +40,14 @@ TEST(LayoutRectResolve, AnchorPivotAndSizeCases) {
       {"stretched with margins", p, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40}, {10, 20, 780, 560}},
       {"stretched, margins off-centre", p, {0, 0}, {1, 1}, {.5f, .5f}, {5, 0}, {-20, 0}, {15, 0, 780, 600}},
       {"top strip 50 high, 10 down", p, {0, 1}, {1, 1}, {.5f, 1}, {0, -10}, {0, 50}, {0, 540, 800, 50}},
-      {"middle half of an offset parent", {100, 200, 400, 300}, {.25f, .5f}, {.75f, .5f}, {.5f, .5f}, {0, 0},
-       {0, 40}, {200, 330, 200, 40}},
+      {"middle half of an offset parent",
+       {100, 200, 400, 300},
+       {.25f, .5f},
+       {.75f, .5f},
+       {.5f, .5f},
+       {0, 0},
+       {0, 40},
+       {200, 330, 200, 40}},
       {"zero size at a point", p, {0, 1}, {0, 1}, {0, 1}, {5, -5}, {0, 0}, {5, 595, 0, 0}},
   };
   for (const LayoutCase& c : cases) {
@@ -105,13 +111,41 @@ struct EdgeCase {
 
 TEST_F(LayoutInScene, InsetAndSizeFromAParentEdge) {
   const EdgeCase cases[] = {
-      {"bottom edge, 63 in, 75 high; 225 wide centred", {.5f, .5f}, RectEdge::Bottom, 63, 75, RectEdge::Left, 287.5f,
-       225, {527.5f, 123, 225, 75}},
-      {"pinned to the top-left, 5 in from each, size 0", {.5f, .5f}, RectEdge::Left, 5, 0, RectEdge::Top, 5, 0,
+      {"bottom edge, 63 in, 75 high; 225 wide centred",
+       {.5f, .5f},
+       RectEdge::Bottom,
+       63,
+       75,
+       RectEdge::Left,
+       287.5f,
+       225,
+       {527.5f, 123, 225, 75}},
+      {"pinned to the top-left, 5 in from each, size 0",
+       {.5f, .5f},
+       RectEdge::Left,
+       5,
+       0,
+       RectEdge::Top,
+       5,
+       0,
        {245, 655, 0, 0}},
-      {"right and top, pivot in the corner", {1, 1}, RectEdge::Right, 10, 100, RectEdge::Top, 20, 40,
+      {"right and top, pivot in the corner",
+       {1, 1},
+       RectEdge::Right,
+       10,
+       100,
+       RectEdge::Top,
+       20,
+       40,
        {930, 600, 100, 40}},
-      {"left and bottom, pivot top-left", {0, 1}, RectEdge::Left, 0, 800, RectEdge::Bottom, 0, 600,
+      {"left and bottom, pivot top-left",
+       {0, 1},
+       RectEdge::Left,
+       0,
+       800,
+       RectEdge::Bottom,
+       0,
+       600,
        {240, 60, 800, 600}},
   };
   for (const EdgeCase& c : cases) {

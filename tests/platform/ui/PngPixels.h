@@ -42,7 +42,10 @@ public:
     for (int y = 0; y < height(); ++y)
       for (int x = 0; x < width(); ++x)
         if (inked(x, y, background, tolerance)) {
-          x0 = std::min(x0, x); y0 = std::min(y0, y); x1 = std::max(x1, x); y1 = std::max(y1, y);
+          x0 = std::min(x0, x);
+          y0 = std::min(y0, y);
+          x1 = std::max(x1, x);
+          y1 = std::max(y1, y);
         }
     if (x1 < 0) return {};
     return {float(x0), float(y0), float(x1 - x0 + 1), float(y1 - y0 + 1)};

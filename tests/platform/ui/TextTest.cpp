@@ -25,7 +25,8 @@ struct TextRendering : ::testing::Test {
     w.load(std::string(R"({"objects":[{"name":"Canvas","components":[{"type":"Canvas"}],"children":[
       {"name":"Line","components":[
         {"type":"LayoutRect","anchoredPosition":[0,100],"sizeDelta":[300,100]},
-        {"type":"Text","fontSize":30,"color":[1,1,1,1],"text":")") + kLongLine + R"("}]}]}]})");
+        {"type":"Text","fontSize":30,"color":[1,1,1,1],"text":")") +
+           kLongLine + R"("}]}]}]})");
     text = w->find("Line")->getComponent<Text>();
     ASSERT_NE(text, nullptr) << "the text widget was built";
   }

@@ -79,8 +79,8 @@ TEST_F(CanvasDrawing, ImagesDrawTheirSpriteAndNonInteractableWidgetsLookDimmed) 
   ASSERT_TRUE(px.ok()) << "frame read back";
   SDL_Color sprite = px.at(100, 100);
   EXPECT_TRUE(sprite.r > 150 && sprite.r > sprite.g + 60 && sprite.r > sprite.b + 60)
-      << "the red button sprite shows in the image's rectangle (got " << int(sprite.r) << "," << int(sprite.g)
-      << "," << int(sprite.b) << ")";
+      << "the red button sprite shows in the image's rectangle (got " << int(sprite.r) << "," << int(sprite.g) << ","
+      << int(sprite.b) << ")";
   EXPECT_TRUE(is(px.at(250, 100), 255, 255, 255)) << "an interactable button's white image is white";
   SDL_Color off = px.at(330, 100);
   EXPECT_TRUE(off.r < 200 && off.r > 60) << "a non-interactable one is drawn dimmed (got " << int(off.r) << ")";

@@ -100,7 +100,8 @@ struct Routing : ::testing::Test {
     w.step();
     journal().clear();
   }
-  template <class T> T& widget(const char* object) {
+  template <class T>
+  T& widget(const char* object) {
     SceneObject* o = w->find(object);
     EXPECT_NE(o, nullptr) << object << " exists";
     T* t = o ? o->getComponent<T>() : nullptr;

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/store/SettingsStore.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "publisher/ads/CleanPackageData.h"
 #include "tests/publisher/ads/AdFixture.h"
 

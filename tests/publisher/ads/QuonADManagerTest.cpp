@@ -27,9 +27,7 @@ struct Request {
 };
 
 std::vector<Request> everyRequest() {
-  auto none = [](const char* method) {
-    return std::string("接口：") + method + "()没有实现";
-  };
+  auto none = [](const char* method) { return std::string("接口：") + method + "()没有实现"; };
   std::vector<Request> r = {
       {"ShowTestNative", QuonADManager::ShowTestNative, {"ShowTestNative"}, {{}}, {none("ShowTestNative")}},
       {"ShowTestTable", QuonADManager::ShowTestTable, {"ShowTestChaPing"}, {{}}, {none("ShowTestChaPing")}},
@@ -45,16 +43,30 @@ std::vector<Request> everyRequest() {
       {"ShowVIVO", QuonADManager::ShowVIVO, {"ShowVIVO"}, {{}}, {none("ShowVIVO")}},
       {"Show233", QuonADManager::Show233, {"Show233"}, {{}}, {none("Show233")}},
       {"ShowSanXing", QuonADManager::ShowSanXing, {"ShowSanXing"}, {{}}, {none("ShowSanXing")}},
-      {"ShowOV()", [] { QuonADManager::ShowOV(); }, {"ShowOPPO", "ShowVIVO"}, {{}, {}},
+      {"ShowOV()",
+       [] { QuonADManager::ShowOV(); },
+       {"ShowOPPO", "ShowVIVO"},
+       {{}, {}},
        {none("ShowOPPO"), none("ShowVIVO")}},
       {"ShowAD(1)", [] { QuonADManager::ShowAD("ShowTestTable"); }, {"ShowTestTable"}, {{}}, {none("ShowTestTable")}},
-      {"ShowAD(2)", [] { QuonADManager::ShowAD("Custom", "Obj"); }, {"Custom"}, {{"Obj"}},
+      {"ShowAD(2)",
+       [] { QuonADManager::ShowAD("Custom", "Obj"); },
+       {"Custom"},
+       {{"Obj"}},
        {"接口：Custom(String GameObjectName)没有实现"}},
-      {"ShowAD(3)", [] { QuonADManager::ShowAD("Custom", "Obj", "Cb"); }, {"Custom"}, {{"Obj", "Cb"}},
+      {"ShowAD(3)",
+       [] { QuonADManager::ShowAD("Custom", "Obj", "Cb"); },
+       {"Custom"},
+       {{"Obj", "Cb"}},
        {"接口：Custom(String GameObjectName,String Method)没有实现"}},
-      {"ShowAD(4)", [] { QuonADManager::ShowAD("Custom", "Obj", "Cb", "v"); }, {"Custom"}, {{"Obj", "Cb", "v"}},
+      {"ShowAD(4)",
+       [] { QuonADManager::ShowAD("Custom", "Obj", "Cb", "v"); },
+       {"Custom"},
+       {{"Obj", "Cb", "v"}},
        {"接口：Custom(String GameObjectName,String Method,String CallbackValue)没有实现"}},
-      {"ShowVideo", [] { QuonADManager::ShowVideo = [] {}; }, {"ShowVideo"},
+      {"ShowVideo",
+       [] { QuonADManager::ShowVideo = [] {}; },
+       {"ShowVideo"},
        {{"Quon_RewardManager", "RewardCallBack", ""}},
        {"接口：ShowVideo(String GameObjectName,String Method,String CallbackValue)没有实现"}},
   };
@@ -108,8 +120,8 @@ TEST(QuonADManager, CountedShowOVPopsBothAdsEveryClickNumPlusOneCallsAcrossResta
     AdFixture f;
     withStore(f);
     for (int i = 0; i < 3; ++i) QuonADManager::ShowOV("ov0", 0);
-    EXPECT_EQ(f.methods(), (std::vector<std::string>{"ShowOPPO", "ShowVIVO", "ShowOPPO", "ShowVIVO", "ShowOPPO",
-                                                     "ShowVIVO"}))
+    EXPECT_EQ(f.methods(),
+              (std::vector<std::string>{"ShowOPPO", "ShowVIVO", "ShowOPPO", "ShowVIVO", "ShowOPPO", "ShowVIVO"}))
         << "clickNum 0: both ads on every call";
     std::vector<int> shownAt;
     for (int call = 1; call <= 4; ++call) {

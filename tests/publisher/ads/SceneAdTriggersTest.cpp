@@ -22,7 +22,8 @@ using V = std::vector<std::string>;
 std::string clickAdScene(const std::string& fields) {
   return R"({"objects":[{"name":"Canvas","components":[{"type":"Canvas"}],"children":[
     {"name":"Pad","components":[{"type":"LayoutRect","sizeDelta":[200,200]},{"type":"Image"},
-      {"type":"ClickAD")" + fields + R"(}]}]}]})";
+      {"type":"ClickAD")" +
+         fields + R"(}]}]}]})";
 }
 
 TEST(ClickAD, AsksTheHostOnEveryPressAfterTheSetNumberOfFreePresses) {
@@ -35,7 +36,10 @@ TEST(ClickAD, AsksTheHostOnEveryPressAfterTheSetNumberOfFreePresses) {
   const std::vector<Case> cases = {
       {"defaults", "", "ShowADOnAnyWhere", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
       {"two free presses", R"(,"弹出广告的点击次数":2)", "ShowADOnAnyWhere", {3, 6, 9}},
-      {"straight to the host: ShowTestTable", R"(,"_adtype":"ShowTestTable","弹出广告的点击次数":3)", "ShowTestTable", {4, 8}},
+      {"straight to the host: ShowTestTable",
+       R"(,"_adtype":"ShowTestTable","弹出广告的点击次数":3)",
+       "ShowTestTable",
+       {4, 8}},
       {"straight to the host: ShowOV", R"(,"_adtype":"ShowOV","弹出广告的点击次数":8)", "ShowOV", {9}},
   };
   for (const Case& c : cases) {
@@ -117,7 +121,8 @@ TEST(ShowADOnPlayAndAnyWhere, HookEveryButtonAndToggleOfTheLoadedScenesOnce) {
     // A survivor trigger does not reach the buttons of a later scene.
     f.world->keepAcrossLoads(*f.world->find("Trigger"));
     f.world.load(R"({"objects":[{"name":"Canvas","components":[{"type":"Canvas"}],"children":[
-      {"name":"New","components":[{"type":"LayoutRect"},{"type":"Image"},{"type":"Button"}]}]}]})", "Next");
+      {"name":"New","components":[{"type":"LayoutRect"},{"type":"Image"},{"type":"Button"}]}]}]})",
+                 "Next");
     f.world.step();
     f.host->clearCalls();
     ASSERT_TRUE(clickWidget(f.world, "New"));
@@ -166,7 +171,8 @@ TEST(AdComponentsReset, NameTheirObjectsResetThePlacementAndTravelTogether) {
     const char* type;
     std::string name;
   };
-  for (const Case& c : std::vector<Case>{{"ShowADManager", "Quon_ADManager"}, {"ShowADOnPlay", "ShowADOnPlay"},
+  for (const Case& c : std::vector<Case>{{"ShowADManager", "Quon_ADManager"},
+                                         {"ShowADOnPlay", "ShowADOnPlay"},
                                          {"ShowADOnAnyWhere", "ShowADOnAnyWhere"}}) {
     AdFixture f;
     f.world.load(R"({"objects":[{"name":"Holder","position":[3,4,5],"rotation":[0,0,30],"scale":[2,2,2]}]})");

@@ -59,12 +59,16 @@ TEST(ShowADManager, AClickAsksForTheAdsOfEveryListHoldingTheName) {
       {"rewarded", {{ADType::激励广告的按钮, {"B"}}}, {}},
       {"no ad", {{ADType::不接广告的按钮, {"B"}}}, {}},
       {"refresh", {{ADType::更新列表的按钮, {"B"}}}, {"ShowADOnAnyWhere"}},
-      {"OV and gameplay", {{ADType::OV都弹广告按钮, {"B"}}, {ADType::游戏操作的按钮, {"B"}}},
+      {"OV and gameplay",
+       {{ADType::OV都弹广告按钮, {"B"}}, {ADType::游戏操作的按钮, {"B"}}},
        {"ShowOPPO", "ShowVIVO", "ShowADOnPlay"}},
-      {"OPPO, VIVO and no ad", {{ADType::OPPO广告的按钮, {"B"}}, {ADType::VIVO广告的按钮, {"B"}}, {ADType::不接广告的按钮, {"B"}}},
+      {"OPPO, VIVO and no ad",
+       {{ADType::OPPO广告的按钮, {"B"}}, {ADType::VIVO广告的按钮, {"B"}}, {ADType::不接广告的按钮, {"B"}}},
        {"ShowOPPO", "ShowVIVO"}},
       {"native, interstitial, gameplay and rewarded",
-       {{ADType::测试原生的按钮, {"B"}}, {ADType::测试插屏的按钮, {"B"}}, {ADType::游戏操作的按钮, {"B"}},
+       {{ADType::测试原生的按钮, {"B"}},
+        {ADType::测试插屏的按钮, {"B"}},
+        {ADType::游戏操作的按钮, {"B"}},
         {ADType::激励广告的按钮, {"B"}}},
        {"ShowTestNative", "ShowTestChaPing", "ShowADOnPlay"}},
       {"another name only", {{ADType::不接广告的按钮, {"Other"}}}, {"ShowADOnAnyWhere"}},
@@ -121,7 +125,8 @@ TEST(ShowADManager, HeldKeyPairsEditTheListsOnTheSameClick) {
   f.world->input().keyDown("O");
   ASSERT_TRUE(clickWidget(f.world, "B"));
   f.world->input().releaseAllKeys();
-  EXPECT_EQ(ShowADManager::adList()->list(ADType::OPPO广告的按钮).按钮列表, V{"B"}) << "a name already there is not added again";
+  EXPECT_EQ(ShowADManager::adList()->list(ADType::OPPO广告的按钮).按钮列表, V{"B"})
+      << "a name already there is not added again";
 
   f.world->input().keyDown("H");
   f.world->input().keyDown("D");
@@ -136,8 +141,7 @@ TEST(ShowADManager, HeldKeyPairsEditTheListsOnTheSameClick) {
   ASSERT_TRUE(clickWidget(f.world, "B"));
   f.world->input().releaseAllKeys();
   EXPECT_EQ(f.methods(), V{"ShowADOnAnyWhere"}) << "T+D removes the name from every list on that click";
-  for (const BtnList& l : ShowADManager::adList()->按钮列表)
-    EXPECT_FALSE(l.Contains("B")) << "still in " << l.name;
+  for (const BtnList& l : ShowADManager::adList()->按钮列表) EXPECT_FALSE(l.Contains("B")) << "still in " << l.name;
 
   f.host->clearCalls();
   f.world->input().keyDown("A");  // one key of a pair is no edit
@@ -168,7 +172,8 @@ TEST(ShowADManager, RegistersEachLoadedSceneOnceAndNoSurvivorAgain) {
     {"name":"KeptCanvas","components":[{"type":"Canvas"}],"children":[
       {"name":"Kept","components":[{"type":"LayoutRect","anchoredPosition":[400,250]},{"type":"Image"},{"type":"Button"}]}]}]})",
                "First");
-  EXPECT_EQ(f.world.log().count("新场景已加载，场景名字First"), 1) << "a scene holding the registry is registered once loaded";
+  EXPECT_EQ(f.world.log().count("新场景已加载，场景名字First"), 1)
+      << "a scene holding the registry is registered once loaded";
   auto* registry = ShowADManager::_instance.get();
   ASSERT_NE(registry, nullptr);
   ASSERT_EQ(registry->_allButton.size(), 1u) << "the first scene's button";
@@ -179,7 +184,8 @@ TEST(ShowADManager, RegistersEachLoadedSceneOnceAndNoSurvivorAgain) {
   EXPECT_EQ(f.world.log().count("检测场景加载是否完成"), 3) << "at creation, at the load event, at the recheck";
 
   f.world.load(R"({"objects":[{"name":"Canvas","components":[{"type":"Canvas"}],"children":[
-    {"name":"B2","components":[{"type":"LayoutRect"},{"type":"Image"},{"type":"Button"}]}]}]})", "Second");
+    {"name":"B2","components":[{"type":"LayoutRect"},{"type":"Image"},{"type":"Button"}]}]}]})",
+               "Second");
   f.world.stepSeconds(2);
   EXPECT_EQ(f.world.log().count("新场景已加载，场景名字Second"), 1) << "the next scene is registered once";
   EXPECT_EQ(ShowADManager::_instance.get(), registry) << "the registry survived the load";
@@ -275,7 +281,8 @@ TEST(ShowADManager, AMissingOrMalformedAdListIsAClearErrorAndTheRegistryIsOff) {
       {"out of order", R"({"type":"ADList","按钮列表":[{"name":"OPPO广告的按钮"},{},{},{},{},{},{},{},{}]})",
        "labelled \"OPPO广告的按钮\""},
       {"wrong field", R"({"type":"ADList","buttons":[]})", "buttons"},
-      {"a list that is no list", R"({"type":"ADList","按钮列表":[{"按钮列表":"B"},{},{},{},{},{},{},{},{}]})", "btnManager"},
+      {"a list that is no list", R"({"type":"ADList","按钮列表":[{"按钮列表":"B"},{},{},{},{},{},{},{},{}]})",
+       "btnManager"},
   };
   for (const BadAsset& c : cases) {
     rc::test::TestWorldOptions o;

@@ -23,9 +23,8 @@ struct Filter {
 
   static std::string makeAssets(const std::string* words) {
     namespace fs = std::filesystem;
-    fs::path d = fs::temp_directory_path() /
-                 ("ricochet-badword-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path d = fs::temp_directory_path() / ("ricochet-badword-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(d / "resources");
     std::ofstream(d / "project.json") << R"({"scenes":[]})";
     if (words) std::ofstream(d / "resources" / "BadWord.txt", std::ios::binary) << *words;
@@ -51,7 +50,7 @@ TEST(BadWordTest, TheListsSeparatorsAndItsTrueFalseTable) {
   };
   const Case cases[] = {
       {"a bad day", true, false, true}, {"good", false, false, true}, {"bad", true, true, false},
-      {"Bad", false, false, true},      {"坏", true, true, false},     {"so ugly", true, false, true},
+      {"Bad", false, false, true},      {"坏", true, true, false},    {"so ugly", true, false, true},
       {"evil", true, true, false},
   };
   for (const Case& c : cases) {
@@ -70,7 +69,7 @@ TEST(BadWordTest, TheFirstTestLogsSixLinesAndLaterOnesThree) {
   f.world.log().clear();
   BadWordTest::HaveBadWord("x");
   EXPECT_EQ(f.linesSinceClear(), (V{"敏感词检测器不存在，创建敏感词检测器", "敏感词检测器已就绪", "没有加载屏蔽词文件",
-                                   "屏蔽词文件加载成功", "没有加载屏蔽词列表", "屏蔽词列表加载成功"}));
+                                    "屏蔽词文件加载成功", "没有加载屏蔽词列表", "屏蔽词列表加载成功"}));
   f.world.log().clear();
   BadWordTest::IsBadWord("x");
   EXPECT_EQ(f.linesSinceClear(), (V{"敏感词检测器已创建", "已加载屏蔽词文件", "已加载屏蔽词列表"}));
@@ -117,7 +116,8 @@ TEST(BadWordTest, AServiceObjectWithItsOwnTextSkipsTheResource) {
       {"type":"BadWordTest","badWordText":"rude、crude"}]}]})");
   f.world.log().clear();
   EXPECT_TRUE(BadWordTest::IsBadWord("crude"));
-  EXPECT_EQ(f.linesSinceClear(), (V{"敏感词检测器已创建", "已加载屏蔽词文件", "没有加载屏蔽词列表", "屏蔽词列表加载成功"}));
+  EXPECT_EQ(f.linesSinceClear(),
+            (V{"敏感词检测器已创建", "已加载屏蔽词文件", "没有加载屏蔽词列表", "屏蔽词列表加载成功"}));
   EXPECT_FALSE(BadWordTest::IsBadWord("bad")) << "the scene's own list, not the resource";
 }
 

@@ -128,7 +128,8 @@ TEST(PanelScenarios, TheReminderInALevelHoldsItsGameTimeAndItsPressesFireNothing
 
   const json resumed = upTo(1150);
   EXPECT_EQ(resumed["watch"]["#Quon_PausePanel.active"], false) << "继续游戏 works after 2 s";
-  EXPECT_EQ(resumed["watch"]["GameManager.shotsFired"], 0) << "the presses on the tip and the pause panel fired nothing";
+  EXPECT_EQ(resumed["watch"]["GameManager.shotsFired"], 0)
+      << "the presses on the tip and the pause panel fired nothing";
   EXPECT_EQ(resumed["watch"]["GameManager.currentShot"], 2);
   EXPECT_EQ(resumed["watch"]["#GameOverPanel.active"], false);
 
@@ -166,16 +167,17 @@ TEST(PanelScenarios, MusicSwitchedOffInTheSettingsStaysOffInTheNextRunOfTheProgr
 
 TEST(PanelScenarios, ARecordingsHostGivesNoServiceAnswersOfItsOwn) {
   // What `ricochet play --record` wrote: the answer the session received is one of its input messages.
-  json rec = {{"version", 1},
-              {"recorded", "ricochet play"},
-              {"scene", "MainMenu"},
-              {"host", {{"methods", "all"}}},
-              {"frames", 40},
-              {"frameTimes", std::vector<double>(40, 1.0 / 60)},
-              {"input", {{{"frame", 5}, {"message", {{"object", "Quon_EmailManager"}, {"method", "setEmail"},
-                                                      {"value", "55555"}}}}}},
-              {"final", {{"bodies", json::array()}}},
-              {"watch", {"#EmailText.Text.text"}}};
+  json rec = {
+      {"version", 1},
+      {"recorded", "ricochet play"},
+      {"scene", "MainMenu"},
+      {"host", {{"methods", "all"}}},
+      {"frames", 40},
+      {"frameTimes", std::vector<double>(40, 1.0 / 60)},
+      {"input",
+       {{{"frame", 5}, {"message", {{"object", "Quon_EmailManager"}, {"method", "setEmail"}, {"value", "55555"}}}}}},
+      {"final", {{"bodies", json::array()}}},
+      {"watch", {"#EmailText.Text.text"}}};
   json t = run(rec, "recording.json");
   EXPECT_EQ(t["watch"]["#EmailText.Text.text"], "客服邮箱：55555@qq.com")
       << "the recorded answer stands; the replay's host did not answer the query a second time";

@@ -38,7 +38,10 @@ struct Music : ::testing::Test {
   }
   rc::SettingsStore& store() { return *f.world->service<rc::SettingsStore>(); }
   rc::AudioSource* source() { return M::instance ? M::instance->_aud.get() : nullptr; }
-  template <class T> T* widget(const char* name) { return f.world->find(name)->getComponent<T>(); }
+  template <class T>
+  T* widget(const char* name) {
+    return f.world->find(name)->getComponent<T>();
+  }
   rc::test::AdFixture f;
 };
 
@@ -70,7 +73,6 @@ TEST_F(Music, TheToggleSwitchesTheMusicOffAndOnAgain) {
   ASSERT_TRUE(rc::test::tapObject(f.world, f.world->find("BGMToggle")));
   EXPECT_TRUE(source()->isPlaying());
   EXPECT_EQ(store().getInt("BGM_TYPE", -1), 1);
-
 }
 
 TEST_F(Music, AStoredOffStartsPausedAtTheStoredVolume) {

@@ -35,7 +35,8 @@ struct LaunchScene : ::testing::Test {
     ASSERT_NE(canvas, nullptr) << "the launch scene's controller is the instance";
   }
   // Steps until `done` holds, at most `frames` frames; returns whether it held.
-  template <class F> bool stepUntil(F done, int frames = 600) {
+  template <class F>
+  bool stepUntil(F done, int frames = 600) {
     for (int i = 0; i < frames && !done(); ++i) f.world.step();
     return done();
   }
@@ -93,10 +94,12 @@ TEST_F(LaunchScene, ALoadLongerThanTheMinimumAddsNoWait) {
   canvas->MINI_LOADING_TIME = 0.01f;
   ASSERT_TRUE(clickWidget(f.world, "StartButton"));
   bool everFrozen = false;
-  ASSERT_TRUE(stepUntil([&] {
-    everFrozen = everFrozen || f.world->clock().timeScale() == 0.0f;
-    return shown(canvas->PausePanel);
-  }, 30));
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        everFrozen = everFrozen || f.world->clock().timeScale() == 0.0f;
+        return shown(canvas->PausePanel);
+      },
+      30));
   EXPECT_FALSE(everFrozen) << "game time never froze";
   EXPECT_EQ(f.world->activeSceneName(), "MainMenu");
   EXPECT_EQ(canvas->_infoText->text, "进入游戏");
@@ -141,7 +144,8 @@ TEST(LaunchSceneLoadFailure, AFailedLoadGoesBackToTheHomePanelInsteadOfEnteringT
   auto dir = std::filesystem::temp_directory_path() / ("ricochet-launchfail-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "scenes");
-  std::filesystem::copy_file(rc::test::TestWorld::sourceDir() + "/assets/scenes/Launch.json", dir / "scenes/Launch.json");
+  std::filesystem::copy_file(rc::test::TestWorld::sourceDir() + "/assets/scenes/Launch.json",
+                             dir / "scenes/Launch.json");
   std::ofstream(dir / "project.json") << R"({"scenes":[{"name":"Launch","file":"scenes/Launch.json"},
                                                       {"name":"MainMenu","file":"scenes/Missing.json"}]})";
   {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/host/HostService.h"
 #include "platform/ui/Button.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutRect.h"
 #include "platform/ui/Text.h"
-#include "platform/audio/AudioSource.h"
 #include "publisher/panels/Quon_BgmManager.h"
 #include "publisher/panels/Quon_PausePanelController.h"
 #include "publisher/panels/Quon_PausePanelManager.h"
@@ -122,7 +122,8 @@ TEST_F(PausePanel, TheEditorSetUpBuildsTheNamedPanelsAtTheirSizesOnTopOfEveryCan
   EXPECT_EQ(manager->PausePanel.get(), pause);
   EXPECT_NE(pause->getComponent<Quon_PausePanelController>(), nullptr);
   EXPECT_FALSE(pause->activeSelf()) << "stored hidden";
-  rc::Rect full = root.getComponent<rc::Canvas>()->canvasRect(), p = pause->getComponent<rc::LayoutRect>()->canvasRect();
+  rc::Rect full = root.getComponent<rc::Canvas>()->canvasRect(),
+           p = pause->getComponent<rc::LayoutRect>()->canvasRect();
   EXPECT_FLOAT_EQ(p.w, full.w) << "the full canvas";
   EXPECT_FLOAT_EQ(p.h, full.h);
   rc::SceneObject* resume = pause->findChild("Button");
@@ -147,7 +148,6 @@ TEST_F(PausePanel, TheReminderComesAfter45SecondsOfGameTimeThenEvery30) {
   EXPECT_FALSE(tipShown());
   runUntilGameTime(75.05);
   EXPECT_TRUE(tipShown()) << "then every TipDelay seconds";
-
 }
 
 TEST_F(PausePanel, WithTheReminderOffNoTipComes) {
@@ -198,7 +198,8 @@ TEST_F(PausePanel, APendingCallbackBlocksPlainTipsWhileTheCountdownStillRuns) {
   manager->ShowTip(*receiver, "Say", "奖励", "看完广告领取奖励");
   EXPECT_EQ(receiver->name(), "Receiver_Vesk");
   EXPECT_EQ(manager->TipPanelText->text, "看完广告领取奖励");
-  EXPECT_TRUE(f.world.log().contains("Receiver(Receiver_Vesk)的 Say 方法调用了弹窗.\n值为：奖励 ,提示信息为： 看完广告领取奖励"));
+  EXPECT_TRUE(f.world.log().contains(
+      "Receiver(Receiver_Vesk)的 Say 方法调用了弹窗.\n值为：奖励 ,提示信息为： 看完广告领取奖励"));
   manager->TipPanel->setActive(false);
 
   manager->ShowTip("别的提示");

@@ -70,8 +70,9 @@ TEST_F(Services, TheEditorSetUpNamesLabelsAndStylesEachElement) {
   EXPECT_FLOAT_EQ(r.x, canvas.x + 5) << "pinned 5 in from the left";
   EXPECT_FLOAT_EQ(r.y + r.h, canvas.y + canvas.h - 5) << "and from the top";
   EXPECT_FLOAT_EQ(r.w, 0);
-  for (const char* ready : {"邮箱检测器已就绪", "邮箱管理器名字已重置", "更多精彩检测器已就绪", "更多精彩管理器名字已重置",
-                            "更多精彩按钮文案已重置为“更多精彩”", "隐私政策检测器已就绪", "隐私政策按钮文案已重置为“隐私政策”"})
+  for (const char* ready :
+       {"邮箱检测器已就绪", "邮箱管理器名字已重置", "更多精彩检测器已就绪", "更多精彩管理器名字已重置",
+        "更多精彩按钮文案已重置为“更多精彩”", "隐私政策检测器已就绪", "隐私政策按钮文案已重置为“隐私政策”"})
     EXPECT_TRUE(f.world.log().contains(ready)) << ready << " (logged by the editor set-up)";
 }
 

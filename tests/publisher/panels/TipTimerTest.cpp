@@ -35,7 +35,9 @@ TEST(TipTimer, ShowsAfterAMinuteWithACountdownThenHandsOverToThePausePanel) {
   EXPECT_FALSE(timer->TipPanel->activeSelf()) << "hidden at start";
   ASSERT_TRUE(timer->Confirm_Text);
 
-  auto until = [&](double t) { while (f.world->clock().time() < t) f.world.step(); };
+  auto until = [&](double t) {
+    while (f.world->clock().time() < t) f.world.step();
+  };
   until(59.9);
   EXPECT_FALSE(timer->TipPanel->activeSelf());
   until(60.05);

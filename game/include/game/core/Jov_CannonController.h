@@ -30,9 +30,9 @@ public:
   float currentFireTime = 0;                // level time of the last accepted request, seconds
   rc::Vec3 direction{};                     // the last aim vector from the barrel to the pointer
 
-  static constexpr float kMaxAngle = 50;          // degrees either side of the horizontal
+  static constexpr float kMaxAngle = 50;  // degrees either side of the horizontal
   static constexpr float kRadToDeg = 57.29578f;
-  static constexpr float kMountScale = 10;        // mount height per unit of Jov_InputController::Vertical
+  static constexpr float kMountScale = 10;  // mount height per unit of Jov_InputController::Vertical
   static constexpr rc::Vec2 kCursorMin{-30, -18};
   static constexpr rc::Vec2 kCursorMax{33, 18};
 

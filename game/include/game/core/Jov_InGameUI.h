@@ -26,34 +26,34 @@ namespace rc {
 class Button;
 class Image;
 class Text;
-}
+}  // namespace rc
 class GameManager;
 class LevelHints;
 
 class Jov_InGameUI : public rc::Component {
 public:
-  rc::Ref<GameManager> gameManager;     // found by type when the UI starts
-  rc::Ref<rc::SceneObject> HudUI;       // shown while the level is played
-  rc::Ref<rc::SceneObject> GameOverUi;  // the loss panel (carries Jov_GameOver), hidden in the template
+  rc::Ref<GameManager> gameManager;         // found by type when the UI starts
+  rc::Ref<rc::SceneObject> HudUI;           // shown while the level is played
+  rc::Ref<rc::SceneObject> GameOverUi;      // the loss panel (carries Jov_GameOver), hidden in the template
   rc::Ref<rc::SceneObject> GameCompleteUI;  // the completion panel (carries Jov_LevelComplete)
-  rc::Ref<rc::Text> LaserCountText;     // shows currentShot
-  rc::Ref<rc::Text> LossReasonText;     // on the loss panel: why the level was lost (GameManager::lossReason)
-  rc::Ref<rc::Image> SoundIcon;         // the sound toggle's icon: "$IconSoundOn" / "$IconSoundOff"
-  rc::Ref<rc::SceneObject> EndingUI;    // shown by NextLevel after the last level, instead of the grid
-  rc::Ref<rc::Text> TitleText;          // the HUD's "第N关 名字"
-  rc::Ref<rc::Text> IdeaText;           // the HUD's line on the level's new idea (GameManager::levelHint)
-  rc::Ref<rc::Image> LossVignette;      // on the loss panel: the loss moment's red edge (OutcomeMoment)
-  rc::Ref<rc::SceneObject> HintButton;  // on the loss panel: "提示", hidden until it is offered
+  rc::Ref<rc::Text> LaserCountText;         // shows currentShot
+  rc::Ref<rc::Text> LossReasonText;         // on the loss panel: why the level was lost (GameManager::lossReason)
+  rc::Ref<rc::Image> SoundIcon;             // the sound toggle's icon: "$IconSoundOn" / "$IconSoundOff"
+  rc::Ref<rc::SceneObject> EndingUI;        // shown by NextLevel after the last level, instead of the grid
+  rc::Ref<rc::Text> TitleText;              // the HUD's "第N关 名字"
+  rc::Ref<rc::Text> IdeaText;               // the HUD's line on the level's new idea (GameManager::levelHint)
+  rc::Ref<rc::Image> LossVignette;          // on the loss panel: the loss moment's red edge (OutcomeMoment)
+  rc::Ref<rc::SceneObject> HintButton;      // on the loss panel: "提示", hidden until it is offered
 
-  static constexpr int kLossesBeforeHint = 2;  // losses of a level before its hint is offered
+  static constexpr int kLossesBeforeHint = 2;          // losses of a level before its hint is offered
   static constexpr const char* kHintsAsset = "Hints";  // assets/resources/Hints.json; missing or bad: no hints
 
-  static constexpr double kCompleteDelay = 1;  // seconds of game time from a win to the panel
+  static constexpr double kCompleteDelay = 1;               // seconds of game time from a win to the panel
   static constexpr const char* kLastLevelCaption = "结局";  // "NextLevel"'s caption on the last level
 
   // --- buttons ---
-  void Shoot();       // fire request (GameManager::ShootLaser)
-  void Restart();     // time scale 1, the active scene again by name
+  void Shoot();    // fire request (GameManager::ShootLaser)
+  void Restart();  // time scale 1, the active scene again by name
   // The next build index; time scale unchanged. After the last level (no level scene follows): EndingUI, or as
   // Levels() without one; there the button's "Caption" child reads kLastLevelCaption.
   void NextLevel();
@@ -94,7 +94,7 @@ private:
   void onAppLeft();
   void countLoss();
   void showHintGhost();
-  const struct LevelHint* hint();  // the active level's, or null
+  const struct LevelHint* hint();            // the active level's, or null
   std::shared_ptr<const LevelHints> hints_;  // loaded when first needed; null when there are none
   bool hintsTried_ = false;
   std::vector<rc::Ref<rc::Button>> bound_;  // buttons whose clicks we listen to

@@ -8,13 +8,13 @@
 namespace rc {
 class Camera;
 class LayoutRect;
-}
+}  // namespace rc
 
 class Jov_Inputsc : public rc::Component {
 public:
-  rc::Ref<rc::Camera> MainCam;        // the main camera, found when it starts
-  rc::Ref<rc::LayoutRect> myRectT;    // the rectangle whose plane (its object's world z) is hit
-  rc::Vec3 result{0, 0, 0};           // the last world point
+  rc::Ref<rc::Camera> MainCam;      // the main camera, found when it starts
+  rc::Ref<rc::LayoutRect> myRectT;  // the rectangle whose plane (its object's world z) is hit
+  rc::Vec3 result{0, 0, 0};         // the last world point
 
   void start() override;
   void update() override;

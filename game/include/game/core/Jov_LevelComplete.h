@@ -12,15 +12,15 @@
 namespace rc {
 class Image;
 class Text;
-}
+}  // namespace rc
 class GameManager;
 
 class Jov_LevelComplete : public rc::Component {
 public:
-  rc::Ref<GameManager> gameManager;          // found by type when the panel is shown
+  rc::Ref<GameManager> gameManager;            // found by type when the panel is shown
   std::vector<rc::Ref<rc::Image>> StarImages;  // the three stars, left to right: "$Star" earned, "$StarEmpty" not
-  rc::Ref<rc::Text> MessageText;             // says how many shots the win took
-  int stars = 0;                             // the rating of this win, 1..3 (0 until shown)
+  rc::Ref<rc::Text> MessageText;               // says how many shots the win took
+  int stars = 0;                               // the rating of this win, 1..3 (0 until shown)
 
   void onEnable() override;
 

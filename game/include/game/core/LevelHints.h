@@ -9,8 +9,8 @@
 #include "platform/core/TypeRegistry.h"
 
 struct LevelHint {
-  std::string level;       // the level's scene name
-  rc::Vec3 aim{0, 0, 0};   // world units: where the finger lifts for the first shot of the level's win
+  std::string level;      // the level's scene name
+  rc::Vec3 aim{0, 0, 0};  // world units: where the finger lifts for the first shot of the level's win
 };
 
 template <>

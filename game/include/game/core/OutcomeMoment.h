@@ -24,22 +24,22 @@ class AudioSource;
 class Engine;
 class Image;
 class SpriteRenderer;
-}
+}  // namespace rc
 
 class OutcomeMoment : public rc::Component {
 public:
   enum class Kind { Won, Lost };
 
-  static constexpr double kWinDelay = 0.15;  // seconds of game time from the win to the flash
-  static constexpr double kWinTime = 0.35;   // seconds of game time, the flash from full to nothing
-  static constexpr float kWinAlpha = 0.55f;  // the flash's opacity at its start
-  static constexpr double kLossRise = 0.1;   // seconds of game time to the vignette's full strength
-  static constexpr double kLossTime = 0.9;   // seconds of game time, the whole vignette
-  static constexpr float kLossAlpha = 1.0f;  // the vignette's opacity at its height
-  static constexpr float kLossRest = 0.35f;  // ... and what it keeps behind the loss panel at the end
-  static constexpr int kSortingOrder = 50;   // over everything in the level (the UI is drawn after it)
+  static constexpr double kWinDelay = 0.15;             // seconds of game time from the win to the flash
+  static constexpr double kWinTime = 0.35;              // seconds of game time, the flash from full to nothing
+  static constexpr float kWinAlpha = 0.55f;             // the flash's opacity at its start
+  static constexpr double kLossRise = 0.1;              // seconds of game time to the vignette's full strength
+  static constexpr double kLossTime = 0.9;              // seconds of game time, the whole vignette
+  static constexpr float kLossAlpha = 1.0f;             // the vignette's opacity at its height
+  static constexpr float kLossRest = 0.35f;             // ... and what it keeps behind the loss panel at the end
+  static constexpr int kSortingOrder = 50;              // over everything in the level (the UI is drawn after it)
   static constexpr const char* kWinBurst = "WinBurst";  // template copied on a win
-  static constexpr float kVolume = 0.8f;     // the Win and Lose clips' volume, as the sound mix assumes
+  static constexpr float kVolume = 0.8f;                // the Win and Lose clips' volume, as the sound mix assumes
 
   // Makes the moment's object and starts it now. `overlay`: a UI image to show the cover on instead of the
   // world (its colour's alpha is driven; the rest of it is the image's own).
@@ -62,7 +62,7 @@ private:
   double startedAt_ = 0;
   float alpha_ = 0;
   bool playing_ = false;
-  bool celebrated_ = false;               // the win's burst and sound have started
+  bool celebrated_ = false;              // the win's burst and sound have started
   rc::SpriteRenderer* cover_ = nullptr;  // on this object; owned by it
   rc::AudioSource* sound_ = nullptr;     // on this object; owned by it
   rc::Ref<rc::Image> overlay_;           // the UI's cover, when the moment is shown there

@@ -15,9 +15,9 @@
 
 class Player : public rc::Component {
 public:
-  rc::Template Bullet;               // the projectile it copies; carries a Body
-  rc::Ref<rc::SceneObject> GunEnd;   // the muzzle; its up axis is the push direction
-  float Force = 500;                 // the push given to each copy (force over one step)
+  rc::Template Bullet;              // the projectile it copies; carries a Body
+  rc::Ref<rc::SceneObject> GunEnd;  // the muzzle; its up axis is the push direction
+  float Force = 500;                // the push given to each copy (force over one step)
 
   static constexpr double kCopyLifetime = 2;  // seconds of game time
 

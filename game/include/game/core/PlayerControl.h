@@ -30,19 +30,19 @@ class SoundController;
 
 class PlayerControl : public rc::Component {
 public:
-  rc::Ref<rc::SceneObject> CannonDir;             // the gun's pivot; its right axis is turned every frame
-  rc::Ref<rc::SceneObject> Cursor;                // the aim marker, placed at CursorPos every frame
-  rc::Ref<rc::SceneObject> FirePos;               // the muzzle: spawn point; its right axis is the shot direction
-  float timeBetweenBirdSpawn = 0;                 // seconds between two shots (level time)
-  rc::Ref<GameManager> gameManager;               // found by type when the gun starts
-  std::vector<rc::Ref<rc::SceneObject>> pos;      // the two end points of the aim line
-  rc::Ref<rc::PolylineDrawer> linerend;           // the aim line (two points)
-  rc::Ref<rc::SceneObject> HandDirections;        // its world rotation is given to every projectile
-  rc::Ref<SoundController> SoundControl;          // found by type when the gun starts
-  rc::Ref<rc::SceneObject> LazerObj;              // aim line object, shown only while the pointer is held
-  rc::Ref<rc::SceneObject> cursor;                // cursor graphic, shown only while the pointer is held
-  float currentFireTime = 0;                      // level time of the last shot, seconds
-  rc::Template HitEffect;                         // copied where the gun stands when something hits it
+  rc::Ref<rc::SceneObject> CannonDir;         // the gun's pivot; its right axis is turned every frame
+  rc::Ref<rc::SceneObject> Cursor;            // the aim marker, placed at CursorPos every frame
+  rc::Ref<rc::SceneObject> FirePos;           // the muzzle: spawn point; its right axis is the shot direction
+  float timeBetweenBirdSpawn = 0;             // seconds between two shots (level time)
+  rc::Ref<GameManager> gameManager;           // found by type when the gun starts
+  std::vector<rc::Ref<rc::SceneObject>> pos;  // the two end points of the aim line
+  rc::Ref<rc::PolylineDrawer> linerend;       // the aim line (two points)
+  rc::Ref<rc::SceneObject> HandDirections;    // its world rotation is given to every projectile
+  rc::Ref<SoundController> SoundControl;      // found by type when the gun starts
+  rc::Ref<rc::SceneObject> LazerObj;          // aim line object, shown only while the pointer is held
+  rc::Ref<rc::SceneObject> cursor;            // cursor graphic, shown only while the pointer is held
+  float currentFireTime = 0;                  // level time of the last shot, seconds
+  rc::Template HitEffect;                     // copied where the gun stands when something hits it
 
   static constexpr float kShotSpeed = 60;  // units per second
 

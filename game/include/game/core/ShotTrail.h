@@ -26,15 +26,15 @@ class PolylineDrawer;
 
 class ShotTrail : public rc::Component {
 public:
-  rc::Ref<rc::SceneObject> target;     // the shot followed; empty or gone once it ended
-  float length = 0.22f;                // seconds of path kept behind the shot
-  float fadeTime = 0.45f;              // seconds from the shot's end to the trail's
-  float width = 0.14f;                 // world units, at the shot's end of the line
+  rc::Ref<rc::SceneObject> target;            // the shot followed; empty or gone once it ended
+  float length = 0.22f;                       // seconds of path kept behind the shot
+  float fadeTime = 0.45f;                     // seconds from the shot's end to the trail's
+  float width = 0.14f;                        // world units, at the shot's end of the line
   rc::Color color{1.0f, 0.55f, 0.2f, 0.95f};  // at the shot; the far end fades to transparent
 
-  static constexpr int kCapacity = 96;       // points kept at most (oldest dropped first)
-  static constexpr float kJump = 4;          // world units in one frame beyond which the shot jumped
-  static constexpr int kSortingOrder = 14;   // just behind the projectile's sprite (15)
+  static constexpr int kCapacity = 96;      // points kept at most (oldest dropped first)
+  static constexpr float kJump = 4;         // world units in one frame beyond which the shot jumped
+  static constexpr int kSortingOrder = 14;  // just behind the projectile's sprite (15)
 
   // Makes a trail object at the scene's root that follows `shot` from now on. Allowed inside a frame.
   static ShotTrail& follow(rc::SceneObject& shot);

@@ -13,7 +13,7 @@
 
 class BackKey : public rc::Component {
 public:
-  static constexpr const char* kEscape = "Escape";   // the desktop's key
+  static constexpr const char* kEscape = "Escape";        // the desktop's key
   static constexpr const char* kAndroidBack = "AC Back";  // SDL's name for Android's back button
 
   void update() override;

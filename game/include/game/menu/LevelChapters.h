@@ -12,8 +12,8 @@
 #include "platform/core/TypeRegistry.h"
 
 struct LevelChapter {
-  std::string name;                      // the title players see over the chapter's grid pages
-  int first = 0;                         // its first and last level, 1-based, inclusive
+  std::string name;  // the title players see over the chapter's grid pages
+  int first = 0;     // its first and last level, 1-based, inclusive
   int last = 0;
   rc::Color sky{0.56f, 0.8f, 0.94f, 1};  // the chapter's sky, the camera background of its levels
   rc::Color tile{0.23f, 0.53f, 1, 1};    // the tint of its level tiles on the grid

@@ -21,7 +21,7 @@ namespace rc {
 class Button;
 class Image;
 class Text;
-}
+}  // namespace rc
 class Jov_LevelData;
 class LevelChapters;
 struct LevelChapter;
@@ -35,7 +35,7 @@ public:
   rc::Ref<rc::Text> PageText;
   rc::Ref<rc::Text> ChapterTitle;   // the chapter's name over the page
   rc::Ref<rc::Image> ChapterPlate;  // behind the buttons, in the chapter's sky
-  int page = 0;  // 0-based page shown
+  int page = 0;                     // 0-based page shown
 
   void start() override;
   void onDestroy() override;

@@ -19,9 +19,9 @@
 // Failure handling: a missing A or B stops coiling at that end; a template without renderers is dropped from
 // the list while measuring, with an error naming it; a template id out of range or a scale of 0 stops the
 // layout with an error. Nothing here throws.
+#include <memory>
 #include <string>
 #include <vector>
-#include <memory>
 
 #include "game/objects/ChainController.h"
 #include "game/objects/ChainMode.h"
@@ -35,7 +35,7 @@
 namespace rc {
 class Body;
 class HingeJoint;
-}
+}  // namespace rc
 
 class Chain : public rc::Component {
 public:
@@ -43,29 +43,29 @@ public:
   ~Chain() override;
 
   // --- authored ---
-  rc::Ref<rc::SceneObject> A, B;              // the anchors; a missing one is replaced by its placeholder
-  rc::Ref<rc::SceneObject> _tempA, _tempB;    // placeholders: children "tempA"/"tempB" with kinematic bodies
-  float anchorOffset = 0;                     // gap between consecutive parts, local units
-  float coilASpeed = 0, coilBSpeed = 0;       // > 0 lets parts out, < 0 reels them in
-  bool snapToA = true, snapToB = true;        // whether the layout pins the chain to A and to B
+  rc::Ref<rc::SceneObject> A, B;            // the anchors; a missing one is replaced by its placeholder
+  rc::Ref<rc::SceneObject> _tempA, _tempB;  // placeholders: children "tempA"/"tempB" with kinematic bodies
+  float anchorOffset = 0;                   // gap between consecutive parts, local units
+  float coilASpeed = 0, coilBSpeed = 0;     // > 0 lets parts out, < 0 reels them in
+  bool snapToA = true, snapToB = true;      // whether the layout pins the chain to A and to B
   ChainMode chainMode = ChainMode::None;
-  int templateId = 0;                         // template of every part in None mode
-  int queueOffset = 0;                        // first template of the cycle in Queue mode
-  rc::Vec2 offsetA, offsetB;                  // attachment points in A's and B's local frames
-  float scaleFactorXY = 1;                    // editor aids for the two factors below
+  int templateId = 0;         // template of every part in None mode
+  int queueOffset = 0;        // first template of the cycle in Queue mode
+  rc::Vec2 offsetA, offsetB;  // attachment points in A's and B's local frames
+  float scaleFactorXY = 1;    // editor aids for the two factors below
   bool autoAspectRatio = true;
-  float scaleFactorX = 1, scaleFactorY = 1;   // scale of every part
-  std::vector<rc::Template> templatesList;    // the part templates
+  float scaleFactorX = 1, scaleFactorY = 1;     // scale of every part
+  std::vector<rc::Template> templatesList;      // the part templates
   std::vector<rc::Template> templateListClone;  // the list as of the last rebuild
-  std::vector<LinkInfo> links;                // the parts, from A to B
-  std::vector<float> _templatesListWidths;    // measured width of each template (same indices)
+  std::vector<LinkInfo> links;                  // the parts, from A to B
+  std::vector<float> _templatesListWidths;      // measured width of each template (same indices)
   RigidBody2DSettings rbSettings;
   bool enableBreakCheck = true;
-  float updateBreakTick = 0.5f;               // seconds of game time between break checks
-  float lastBreakTickTime = 0;                // game time of the last check
-  float lastRightBorder = 0;                  // laid-out length plus one more part
-  int currentId = 0;                          // template id chosen last by the mode rules
-  rc::Vec3 oldPosA, oldPosB;                  // last known anchor positions, for the placeholders
+  float updateBreakTick = 0.5f;  // seconds of game time between break checks
+  float lastBreakTickTime = 0;   // game time of the last check
+  float lastRightBorder = 0;     // laid-out length plus one more part
+  int currentId = 0;             // template id chosen last by the mode rules
+  rc::Vec3 oldPosA, oldPosB;     // last known anchor positions, for the placeholders
 
   // --- properties ---
   bool isSnapToA() const { return snapToA; }
@@ -84,19 +84,19 @@ public:
   void snapOffB();
 
   // --- authoring (the level editor's chain tools; also run on a running scene) ---
-  void init();                 // placeholders, empty template list, None mode, default body settings
-  void checkABObjects();       // recreates missing placeholders; a missing anchor becomes its placeholder
-  void resetA();               // A := its placeholder
+  void init();            // placeholders, empty template list, None mode, default body settings
+  void checkABObjects();  // recreates missing placeholders; a missing anchor becomes its placeholder
+  void resetA();          // A := its placeholder
   void resetB();
-  void defineABObjects() {}    // nothing to do: the anchors are authored fields
-  void mainEditorUpdate();     // the layout: parts from A to B, positions, joints, pins
-  void rebuildRope();          // destroys every part, measures the templates, lays out from scratch
+  void defineABObjects() {}  // nothing to do: the anchors are authored fields
+  void mainEditorUpdate();   // the layout: parts from A to B, positions, joints, pins
+  void rebuildRope();        // destroys every part, measures the templates, lays out from scratch
   void makeTemplateListClone();
   bool templateListAndCloneIsDifferent() const;
-  bool checkForDeleteLinksInHyerarchy() const;  // true when a stored part's object is gone
+  bool checkForDeleteLinksInHyerarchy() const;       // true when a stored part's object is gone
   std::string nameTemplatesWitoutColliders() const;  // "\n-Name" for each template with no 2D collider
-  void updateChainSettingsRB2D();  // rbSettings → every part's body
-  void setSettingsRBDefault();     // default rbSettings, applied; updateBreakTick := 0.5
+  void updateChainSettingsRB2D();                    // rbSettings → every part's body
+  void setSettingsRBDefault();                       // default rbSettings, applied; updateBreakTick := 0.5
   void createTempA();
   void createTempB();
   // The editor's reset action: adopt children "tempA"/"tempB" as placeholders and anchors, destroy every
@@ -126,9 +126,9 @@ public:
   void updateSnappingToAB();
   void updateLastRightBorderAndPartsBorder();
 
-  static constexpr float kCoilStep = 0.01f;     // end movement per frame per unit of speed
-  static constexpr float kTakenIn = 0.01f;      // a reeled-in end this close to its anchor point is taken in
-  static constexpr int kMaxParts = 2000;        // a layout never makes more (a guard against bad sizes)
+  static constexpr float kCoilStep = 0.01f;  // end movement per frame per unit of speed
+  static constexpr float kTakenIn = 0.01f;   // a reeled-in end this close to its anchor point is taken in
+  static constexpr int kMaxParts = 2000;     // a layout never makes more (a guard against bad sizes)
 
 private:
   bool running() const;

@@ -19,9 +19,9 @@ class PolylineDrawer;
 
 class CutMouse : public SwipeCutter {
 public:
-  bool cutOn = false;      // a swipe is in progress
-  rc::Vec3 oldMouse;       // z always 0
-  rc::Vec3 currentMouse;   // z always 0
+  bool cutOn = false;     // a swipe is in progress
+  rc::Vec3 oldMouse;      // z always 0
+  rc::Vec3 currentMouse;  // z always 0
 
   // Whether the press now held, or the one just released, cut a chain part.
   bool cutThisPress() const override { return cut_; }

@@ -19,7 +19,7 @@
 namespace rc {
 class Body;
 class Placement;
-}
+}  // namespace rc
 class GameManager;
 
 class EnemyCharacter : public ShotVictim {

@@ -19,10 +19,10 @@ class SpriteRenderer;
 
 class HitFlash : public rc::Component {
 public:
-  float duration = 0.15f;                 // seconds of game time, flash to own tint
-  rc::Color flashColor{1, 1, 1, 1};       // the flash's tint (alpha kept from each sprite's own tint)
+  float duration = 0.15f;            // seconds of game time, flash to own tint
+  rc::Color flashColor{1, 1, 1, 1};  // the flash's tint (alpha kept from each sprite's own tint)
 
-  static constexpr float kHold = 0.4f;    // fraction of the duration held at the full flash
+  static constexpr float kHold = 0.4f;  // fraction of the duration held at the full flash
 
   // Starts (or restarts) the flash on `root` and its descendants. Allowed inside a frame.
   static HitFlash& flash(rc::SceneObject& root);

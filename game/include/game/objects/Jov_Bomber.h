@@ -10,9 +10,9 @@
 class Jov_Bomber : public Settling {
 public:
   bool stillActing() const override { return shoot; }  // a drop is pending
-  rc::Template Bombs;                // the bomb template (a body whose object carries Jov_ParentBomb)
-  rc::Ref<rc::SceneObject> spawnPt;  // where dropped bombs appear, with its rotation
-  bool shoot = false;                // drop request: one bomb next frame, then cleared
+  rc::Template Bombs;                                  // the bomb template (a body whose object carries Jov_ParentBomb)
+  rc::Ref<rc::SceneObject> spawnPt;                    // where dropped bombs appear, with its rotation
+  bool shoot = false;                                  // drop request: one bomb next frame, then cleared
 
   // Asks for a drop (scene bindings; the same as setting `shoot`).
   void Drop() { shoot = true; }

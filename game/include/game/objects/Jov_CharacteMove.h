@@ -17,20 +17,20 @@
 namespace rc {
 class Animator;
 class Body;
-}
+}  // namespace rc
 
 class Jov_CharacteMove : public Settling {
 public:
   bool movesForever() const override { return true; }  // a walker never stops by itself
-  rc::Vec3 RaycastDirection{0, 0, 0};  // wall ray: (±Range, 0, 0), recomputed from IsRight
-  float Range = 0;                     // wall ray length, world units
-  bool IsRight = false;                // walking direction: true = +x
-  bool move = false;                   // ground lies below; written every physics step
-  float MoveSpeed = 5;                 // world units per second
-  rc::Ref<rc::Animator> Thisanimator;  // gets the bool "ISRight"
-  rc::Vec3 GroundCheck2{0, 0, 0};      // edge ray direction: x, y become (±1, −1); z is left alone
-  rc::Ref<rc::SceneObject> head;       // head sprite, mirrored while walking left
-  bool walkableCharacter = false;      // false: stands still (death zones and friends still apply)
+  rc::Vec3 RaycastDirection{0, 0, 0};                  // wall ray: (±Range, 0, 0), recomputed from IsRight
+  float Range = 0;                                     // wall ray length, world units
+  bool IsRight = false;                                // walking direction: true = +x
+  bool move = false;                                   // ground lies below; written every physics step
+  float MoveSpeed = 5;                                 // world units per second
+  rc::Ref<rc::Animator> Thisanimator;                  // gets the bool "ISRight"
+  rc::Vec3 GroundCheck2{0, 0, 0};                      // edge ray direction: x, y become (±1, −1); z is left alone
+  rc::Ref<rc::SceneObject> head;                       // head sprite, mirrored while walking left
+  bool walkableCharacter = false;                      // false: stands still (death zones and friends still apply)
 
   static constexpr float kGroundRay = 5;  // length of the ground and edge rays, world units
 

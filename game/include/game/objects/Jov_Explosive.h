@@ -15,11 +15,11 @@
 
 class Jov_Explosive : public rc::Component {
 public:
-  rc::Template Explosioneffect;       // copied at the explosive; never removed
-  rc::Ref<rc::SceneObject> stickmans; // last "Stickman" object that entered the zone
-  rc::Template BloodEffect;           // copied on the killed stickman; each copy lives 2 s
-  rc::Ref<rc::SceneObject> Balls;     // last "ClayBall" object that entered the zone (carries Jov_StickManObstacle)
-  bool CheckExplosion = false;        // true once Explode has run; read by the neighbour chain
+  rc::Template Explosioneffect;        // copied at the explosive; never removed
+  rc::Ref<rc::SceneObject> stickmans;  // last "Stickman" object that entered the zone
+  rc::Template BloodEffect;            // copied on the killed stickman; each copy lives 2 s
+  rc::Ref<rc::SceneObject> Balls;      // last "ClayBall" object that entered the zone (carries Jov_StickManObstacle)
+  bool CheckExplosion = false;         // true once Explode has run; read by the neighbour chain
 
   static constexpr double kBloodLifetime = 2;
 

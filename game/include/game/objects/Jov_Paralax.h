@@ -17,11 +17,11 @@ class Text;
 
 class Jov_Paralax : public rc::Component {
 public:
-  bool gyroEnabled = false;                // true once the gyroscope is in use
-  rc::GyroHandle gyroscope;                // the device gyroscope, taken by Enablegyro
-  rc::Ref<rc::SceneObject> Cameraobject;   // the container made at start
-  rc::Quat rot{0, 0, 0, 0};                // correction after the attitude; (0, 0, 1, 0) once the gyroscope is in use
-  rc::Ref<rc::Text> texts;                 // receives the local rotation as text every frame
+  bool gyroEnabled = false;               // true once the gyroscope is in use
+  rc::GyroHandle gyroscope;               // the device gyroscope, taken by Enablegyro
+  rc::Ref<rc::SceneObject> Cameraobject;  // the container made at start
+  rc::Quat rot{0, 0, 0, 0};               // correction after the attitude; (0, 0, 1, 0) once the gyroscope is in use
+  rc::Ref<rc::Text> texts;                // receives the local rotation as text every frame
 
   // Logs whether the device has a gyroscope; with one, takes and enables it, turns the container to the Euler
   // angles (90, 90, 0) and sets `rot`. Returns whether the gyroscope is now in use.

@@ -14,11 +14,11 @@
 class Jov_ParentBomb : public Settling {
 public:
   bool stillActing() const override { return starttime && !explode; }  // the fuse burns
-  rc::Template ExplosionEffect;       // never removed by the bomb
-  rc::Ref<rc::SceneObject> StickMan;  // last "Stickman" object that entered the zone
-  bool starttime = false;             // fuse burning
-  float TimeToExplode = 5;            // seconds left on the fuse
-  bool explode = false;               // set when the bomb goes off
+  rc::Template ExplosionEffect;                                        // never removed by the bomb
+  rc::Ref<rc::SceneObject> StickMan;                                   // last "Stickman" object that entered the zone
+  bool starttime = false;                                              // fuse burning
+  float TimeToExplode = 5;                                             // seconds left on the fuse
+  bool explode = false;                                                // set when the bomb goes off
 
   void Explode();
   // Lights the fuse (scene bindings; the same as setting `starttime`).

@@ -15,9 +15,9 @@
 
 class Jov_WoodScript : public rc::Component {
 public:
-  std::vector<rc::Sprite> BrokenSprite;  // crack stages, index 0 first
-  int condition = 0;                     // index of the next stage to show; 0 when the plank starts
-  bool Check_wood_blast = false;         // set by the first contact of any kind; never cleared
+  std::vector<rc::Sprite> BrokenSprite;     // crack stages, index 0 first
+  int condition = 0;                        // index of the next stage to show; 0 when the plank starts
+  bool Check_wood_blast = false;            // set by the first contact of any kind; never cleared
   static rc::Ref<Jov_WoodScript> wood_ref;  // the plank that started most recently
 
   void start() override;

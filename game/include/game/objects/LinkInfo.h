@@ -10,7 +10,7 @@
 namespace rc {
 class Body;
 class HingeJoint;
-}
+}  // namespace rc
 
 struct LinkInfo {
   rc::Ref<rc::SceneObject> obj;  // the part (a copy of a template, child of the chain)
@@ -18,11 +18,11 @@ struct LinkInfo {
   float widthHalf = 0;           // width / 2
   float widthScaled = 0;         // width × the chain's scaleFactorX: the part's length in the world
   float widthScaledHalf = 0;
-  float leftBorder = 0;          // the part's extent along the laid-out chain, measured from A
+  float leftBorder = 0;  // the part's extent along the laid-out chain, measured from A
   float rightBorder = 0;
-  int templateId = -1;           // template of this part
-  int templateIdNext = -1;       // template for a part added after this one (toward B)
-  int templateIdPrev = -1;       // template for a part added before this one (toward A)
+  int templateId = -1;                    // template of this part
+  int templateIdNext = -1;                // template for a part added after this one (toward B)
+  int templateIdPrev = -1;                // template for a part added before this one (toward A)
   rc::Ref<rc::Body> rb2D;                 // the part's body
   rc::Ref<rc::HingeJoint> hingleJoint_1;  // to the previous part or to A
   rc::Ref<rc::HingeJoint> hingleJoint_2;  // last part only: to B; empty otherwise

@@ -12,11 +12,11 @@
 
 class MoveTo : public rc::Component {
 public:
-  float TimeToCompleteTween = 0;                // duration of one move, seconds of game time
+  float TimeToCompleteTween = 0;                 // duration of one move, seconds of game time
   rc::TweenLoop looptype = rc::TweenLoop::Once;  // Once, Repeat (from the start) or PingPong (back and forth)
-  rc::Ease easetype = rc::Ease::QuadIn;         // one of the 33 curves, QuadIn (0) ... Punch (32)
-  bool isLocal = false;                         // true: MovePos is in the parent's local coordinates
-  rc::Vec3 MovePos{0, 0, 0};                    // the target point
+  rc::Ease easetype = rc::Ease::QuadIn;          // one of the 33 curves, QuadIn (0) ... Punch (32)
+  bool isLocal = false;                          // true: MovePos is in the parent's local coordinates
+  rc::Vec3 MovePos{0, 0, 0};                     // the target point
 
   void start() override;
 };

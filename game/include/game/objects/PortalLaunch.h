@@ -19,7 +19,7 @@ class SceneObject;
 
 namespace portals {
 
-inline constexpr float kImpulse = 150;        // impulse units (mass × units/s)
+inline constexpr float kImpulse = 150;          // impulse units (mass × units/s)
 inline constexpr const char* kRenamed = "hey";  // the out portal's template after its first partner launch
 inline constexpr std::string_view kShotWord = "Laser";
 
@@ -29,7 +29,7 @@ bool isShot(const rc::SceneObject& entering);
 // Launches from `firing` (a portal component). `type` names the portal type in log lines. Returns the projectile
 // launched, or nullptr when nothing was.
 rc::SceneObject* launch(rc::Component& firing, std::string_view type, const rc::Template& projectile,
-            const rc::Ref<rc::SceneObject>& newPos, bool renameTemplate);
+                        const rc::Ref<rc::SceneObject>& newPos, bool renameTemplate);
 
 // The file check of both portal types (scene and template files): the projectile (a template with a Body) and the
 // launch point belong to the portal itself and must be set. Throws rc::LoadError naming the first one missing. The

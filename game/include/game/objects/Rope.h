@@ -47,7 +47,7 @@ public:
   // --- state ---
   std::vector<rc::Vec2> points;  // world units; numPoints of them once started
   bool charging = false;
-  float chargePercent = 0;       // 0 → 1 (a little beyond on the last frame)
+  float chargePercent = 0;  // 0 → 1 (a little beyond on the last frame)
 
   static constexpr int kSettleRelaxations = 200;  // relaxations at start, so the first drawing already sags
   static constexpr float kGravity = 9.8f;         // units/s, applied as a displacement

@@ -7,7 +7,7 @@
 
 class SteelDropScript : public rc::Component {
 public:
-  bool checkSteelDrop = false;                 // drop request, set by the plank; never cleared
+  bool checkSteelDrop = false;                    // drop request, set by the plank; never cleared
   static rc::Ref<SteelDropScript> steelDrop_ref;  // the block that started most recently
 
   static constexpr float kDropMass = 500;

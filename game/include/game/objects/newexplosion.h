@@ -25,8 +25,8 @@ class CircleCollider;
 class newexplosion : public ShotFuse {
 public:
   Kind fuseKind() const override { return Kind::Barrel; }
-  rc::Template explosinefect;                     // copied at the barrel on each explosion; never removed
-  rc::Ref<rc::CircleCollider> circleColliders;   // the blast zone: off at start, on from the first explosion
+  rc::Template explosinefect;                   // copied at the barrel on each explosion; never removed
+  rc::Ref<rc::CircleCollider> circleColliders;  // the blast zone: off at start, on from the first explosion
 
   void Explode() override;
 

@@ -24,6 +24,9 @@ private:
   std::string name_;
 };
 
-template <> struct FieldTraits<AudioClip> { static FieldCodec make(); };
+template <>
+struct FieldTraits<AudioClip> {
+  static FieldCodec make();
+};
 
 }  // namespace rc

@@ -16,7 +16,7 @@ class Audio;
 class AudioSource : public Component {
 public:
   AudioClip clip;
-  float volume = 1;                 // 0..1
+  float volume = 1;  // 0..1
   bool loop = false;
   bool playOnAwake = false;         // play when the object becomes active
   bool ignoresGlobalPause = false;  // keeps playing while the game pauses all audio
@@ -30,7 +30,7 @@ public:
   bool isPaused() const { return state_ == State::Paused; }
 
   // The audio service's hooks.
-  void sync(Audio& audio);                 // each frame: volume, end of clip
+  void sync(Audio& audio);  // each frame: volume, end of clip
   void applyGlobalPause(Audio& audio, bool paused);
   void applySuspension(Audio& audio, bool suspended);
 
@@ -43,7 +43,7 @@ private:
   enum class State { Stopped, Playing, Paused };
   Audio* audio() const;
   float effectiveVolume(const Audio& audio) const;
-  bool held(const Audio& audio) const;  // the global pause or the app's absence keeps its voice paused
+  bool held(const Audio& audio) const;     // the global pause or the app's absence keeps its voice paused
   void setVoice(Audio* audio, int voice);  // keeps the service's list of sources that hold a voice
   State state_ = State::Stopped;
   int voice_ = -1;

@@ -48,7 +48,7 @@ public:
 private:
   static unsigned bit(Reason why) { return 1u << static_cast<unsigned>(why); }
   unsigned reasons_ = 0;
-  bool awayLatched_ = false;    // away as of the last frame's latch
+  bool awayLatched_ = false;     // away as of the last frame's latch
   bool leftSinceLatch_ = false;  // went away at some point since the last latch (even if back already)
 };
 

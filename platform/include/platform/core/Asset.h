@@ -36,7 +36,10 @@ struct FieldTraits<Asset<T>> {
     c.typeName = "asset \"$Name\"";
     c.read = [](void* m, const Value& v, ReadContext& ctx) {
       auto& a = *static_cast<Asset<T>*>(m);
-      if (v.isNull()) { a = Asset<T>(); return; }
+      if (v.isNull()) {
+        a = Asset<T>();
+        return;
+      }
       if (!v.isString() || v.asString().size() < 2 || v.asString()[0] != '$')
         throw LoadError("expected an asset \"$Name\"");
       std::string name = v.asString().substr(1);

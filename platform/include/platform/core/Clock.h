@@ -12,9 +12,9 @@ namespace rc {
 
 class Clock {
 public:
-  double time() const { return time_; }                         // game time since start
+  double time() const { return time_; }  // game time since start
   double timeSinceLevelLoad() const { return time_ - levelLoadTime_; }
-  double realTime() const { return realTime_; }                 // real time since start
+  double realTime() const { return realTime_; }  // real time since start
   // Scaled delta of this frame; inside fixedUpdate and physics, the fixed step.
   float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
@@ -25,7 +25,9 @@ public:
 
   // Any non-negative scale; negative values are taken as 0.
   void setTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }
-  void setFixedDeltaTime(float step) { if (step > 0) fixedDeltaTime_ = step; }
+  void setFixedDeltaTime(float step) {
+    if (step > 0) fixedDeltaTime_ = step;
+  }
 
   // Longest real frame taken into account, by both clocks: a longer stall (a debugger, a dragged window)
   // counts as this much game time and this much real time, so physics does not spiral and real-time waits

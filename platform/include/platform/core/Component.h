@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
-#include <string_view>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -95,7 +95,8 @@ public:
   // few types asked of it are answered by comparing type ids instead of a dynamic_cast, which compares type
   // names along the class tree (the UI asks every component of its tree each frame whether it is a layout
   // rectangle, a graphic or a widget). Main thread, or the one thread that builds the component.
-  template <class T> T* castAs() {
+  template <class T>
+  T* castAs() {
     using U = std::remove_cv_t<T>;
     if constexpr (std::is_same_v<U, Component>) return this;
     else {
@@ -108,12 +109,18 @@ public:
       return cast;
     }
   }
-  template <class T> const T* castAs() const { return const_cast<Component*>(this)->castAs<T>(); }
+  template <class T>
+  const T* castAs() const {
+    return const_cast<Component*>(this)->castAs<T>();
+  }
 
   // --- shortcuts to the object ---
-  template <class T> T* getComponent() const;
-  template <class T> T* getComponentInChildren(bool includeInactive = false) const;
-  template <class T> T* getComponentInParent() const;
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInParent() const;
 
   const Lifetime& lifetime() const { return lifetime_; }
   // Position in the engine's ordering: execution order first, then creation order.

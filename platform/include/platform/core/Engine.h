@@ -76,11 +76,13 @@ public:
   // A recorded session waits for an asynchronous load's worker at the frame's fixed point, as headless does,
   // instead of building the scene the frame after it is done. Before the first load.
   void setWaitForLoads(bool wait) { waitForLoads_ = wait; }
-  template <class S> S& addService(std::unique_ptr<S> service) {
+  template <class S>
+  S& addService(std::unique_ptr<S> service) {
     serviceIndex_[typeid(S)] = service.get();
     return static_cast<S&>(*services_.emplace_back(std::move(service)));
   }
-  template <class S> S* service() const {
+  template <class S>
+  S* service() const {
     auto it = serviceIndex_.find(typeid(S));
     return it == serviceIndex_.end() ? nullptr : static_cast<S*>(it->second);
   }
@@ -119,27 +121,31 @@ public:
 
   // --- data assets (assets/resources/<name>.json, Asset.h): read on first use; LoadError names the file ---
   std::shared_ptr<void> loadAsset(const std::string& name, std::type_index type);
-  template <class T> std::shared_ptr<const T> loadAsset(const std::string& name) {
+  template <class T>
+  std::shared_ptr<const T> loadAsset(const std::string& name) {
     return std::static_pointer_cast<const T>(loadAsset(name, typeid(T)));
   }
 
   // --- finding: active objects only, none being destroyed; loaded scenes first, then (All) the survivors ---
-  template <class T> T* findObjectOfType(FindScope scope = FindScope::All) const {
+  template <class T>
+  T* findObjectOfType(FindScope scope = FindScope::All) const {
     T* found = nullptr;
     visitOfType<T>(scope, [&](T* t) { return (found = t) != nullptr; });
     return found;
   }
-  template <class T> std::vector<T*> findObjectsOfType(FindScope scope = FindScope::All) const {
+  template <class T>
+  std::vector<T*> findObjectsOfType(FindScope scope = FindScope::All) const {
     std::vector<T*> out;
     visitOfType<T>(scope, [&](T* t) { return out.push_back(t), false; });
     return out;
   }
   // What findObjectsOfType lists, visited in order without a list (per-frame passes); new ones join next time.
-  template <class T, class F> void forEachObjectOfType(F&& visit, FindScope scope = FindScope::All) const {
+  template <class T, class F>
+  void forEachObjectOfType(F&& visit, FindScope scope = FindScope::All) const {
     visitOfType<T>(scope, [&](T* t) { return visit(t), false; });
   }
-  SceneObject* find(std::string_view name, FindScope scope = FindScope::All) const;  // exact name, active
-  SceneObject* findIncludingInactive(std::string_view name) const;                    // exact name, any state
+  SceneObject* find(std::string_view name, FindScope scope = FindScope::All) const;           // exact name, active
+  SceneObject* findIncludingInactive(std::string_view name) const;                            // exact name, any state
   Component* findObjectOfType(std::type_index type, FindScope scope = FindScope::All) const;  // registered type
   SceneObject* findWithTag(std::string_view tag) const;
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
@@ -173,7 +179,8 @@ private:
   friend class EngineAccess;  // the platform's own entry points (EngineAccess.h)
   friend class EngineDetail;
 
-  template <class T, class F> void visitOfType(FindScope scope, F&& visit) const {
+  template <class T, class F>
+  void visitOfType(FindScope scope, F&& visit) const {
     constexpr bool any = std::is_same_v<T, Component>;
     auto is = [](const Component* c) { return any || c->castAs<T>() != nullptr; };
     forEachIndexed(typeid(T), is, scope, [&](Component* c, bool isT) {

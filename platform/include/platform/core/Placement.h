@@ -65,7 +65,7 @@ public:
   void translate(Vec3 delta) { setPosition(position() + delta); }  // world units
   void rotate(Vec3 eulerDegrees) { setLocalRotation(localRotation_ * Quat::euler(eulerDegrees)); }
 
-  Vec3 transformPoint(Vec3 local) const;        // local → world
+  Vec3 transformPoint(Vec3 local) const;         // local → world
   Vec3 inverseTransformPoint(Vec3 world) const;  // world → local
   Vec3 transformDirection(Vec3 local) const { return rotation().rotate(local); }
   Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse().rotate(world); }

@@ -20,16 +20,16 @@ struct SceneEntry {
 
 class Project {
 public:
-  std::vector<SceneEntry> scenes;               // the build list: index = build index
-  std::array<std::string, 32> layerNames{};      // layer 0 is "Default"
-  std::array<uint32_t, 32> collisionMask{};      // bit j of [i]: layers i and j collide
-  float fixedStep = 0.02f;                       // seconds
-  Vec2 gravity{0, -9.81f};                       // units / s²
+  std::vector<SceneEntry> scenes;            // the build list: index = build index
+  std::array<std::string, 32> layerNames{};  // layer 0 is "Default"
+  std::array<uint32_t, 32> collisionMask{};  // bit j of [i]: layers i and j collide
+  float fixedStep = 0.02f;                   // seconds
+  Vec2 gravity{0, -9.81f};                   // units / s²
   // Solver passes per physics step: more make long joint chains and heavy loads hold, at a cost per step.
-  int velocityIterations = 8;                    // 1..100
-  int positionIterations = 3;                    // 1..100
-  Vec2 referenceResolution{1280, 720};           // pixels, for the UI scaler
-  Value settings;                                // object: "font", "emailDomain", ...
+  int velocityIterations = 8;           // 1..100
+  int positionIterations = 3;           // 1..100
+  Vec2 referenceResolution{1280, 720};  // pixels, for the UI scaler
+  Value settings;                       // object: "font", "emailDomain", ...
 
   Project();  // every layer collides with every layer, no scenes
 

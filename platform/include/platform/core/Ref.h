@@ -27,10 +27,12 @@ class Ref {
 public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) { reset(target); }  // NOLINT: implicit from a pointer, like a raw pointer would be
+  Ref(T* target) { reset(target); }   // NOLINT: implicit from a pointer, like a raw pointer would be
   Ref(T& target) { reset(&target); }  // NOLINT
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& other) { reset(other.get()); }  // NOLINT
+  Ref(const Ref<U>& other) {
+    reset(other.get());
+  }  // NOLINT
 
   void reset(T* target = nullptr) {
     ptr_ = target;
@@ -47,7 +49,9 @@ public:
 
 private:
   template <class U>
-  static const Lifetime& lifetimeOf(U& target) { return target.lifetime(); }
+  static const Lifetime& lifetimeOf(U& target) {
+    return target.lifetime();
+  }
 
   T* ptr_ = nullptr;
   std::weak_ptr<char> life_;

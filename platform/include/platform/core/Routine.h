@@ -48,7 +48,10 @@ public:
   explicit Routine(Handle h) : handle_(h) {}
   Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
   Routine& operator=(Routine&& o) noexcept {
-    if (this != &o) { destroy(); handle_ = std::exchange(o.handle_, {}); }
+    if (this != &o) {
+      destroy();
+      handle_ = std::exchange(o.handle_, {});
+    }
     return *this;
   }
   Routine(const Routine&) = delete;

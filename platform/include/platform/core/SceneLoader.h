@@ -22,8 +22,7 @@ public:
   explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
   // A scene document is { "objects": [ ... ] }. Throws LoadError.
-  std::unique_ptr<Scene> buildScene(const Value& document, std::string name, int buildIndex,
-                                    const std::string& source);
+  std::unique_ptr<Scene> buildScene(const Value& document, std::string name, int buildIndex, const std::string& source);
   // A template document is one object tree. Throws LoadError.
   std::unique_ptr<SceneObject> buildTemplate(const Value& document, const std::string& source);
 

@@ -71,13 +71,15 @@ public:
   // Adds an already-built component (the loader and copies use this).
   Component& attach(std::unique_ptr<Component> component);
 
-  template <class T> T* getComponent() const {
+  template <class T>
+  T* getComponent() const {
     for (auto& c : components_)
       if (!c->destroyed())
         if (auto* t = c->template castAs<T>()) return t;
     return nullptr;
   }
-  template <class T> std::vector<T*> getComponents() const {
+  template <class T>
+  std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->destroyed())
@@ -86,25 +88,29 @@ public:
   }
   // Calls visit(T*) for each component of type T that getComponents would list, in the same order, without
   // building a list (for per-frame passes). Components added by the visitor are not visited.
-  template <class T, class F> void forEachComponent(F&& visit) const {
+  template <class T, class F>
+  void forEachComponent(F&& visit) const {
     const size_t n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i)
       if (Component* c = components_[i].get(); !c->destroyed())
         if (auto* t = c->template castAs<T>()) visit(t);
   }
-  template <class T> T* getComponentInChildren(bool includeInactive = false) const {
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
     if (auto* t = getComponent<T>()) return t;
     for (auto& ch : children_)
       if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
-  template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     collectInChildren<T>(out, includeInactive);
     return out;
   }
-  template <class T> T* getComponentInParent() const {
+  template <class T>
+  T* getComponentInParent() const {
     for (const SceneObject* o = this; o; o = o->parent_)
       if (auto* t = o->getComponent<T>()) return t;
     return nullptr;
@@ -129,7 +135,8 @@ private:
   friend class EngineDetail;
   friend class Scene;
   friend class SceneLoader;
-  template <class T> void collectInChildren(std::vector<T*>& out, bool inactive) const {
+  template <class T>
+  void collectInChildren(std::vector<T*>& out, bool inactive) const {
     if (!inactive && !activeInHierarchy()) return;
     for (auto* t : getComponents<T>()) out.push_back(t);
     for (auto& ch : children_) ch->collectInChildren<T>(out, inactive);
@@ -167,9 +174,16 @@ inline void show(const Ref<SceneObject>& object, bool on) {
 }  // namespace rc
 
 namespace rc {
-template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }
-template <class T> T* Component::getComponentInChildren(bool inactive) const {
+template <class T>
+T* Component::getComponent() const {
+  return object_->getComponent<T>();
+}
+template <class T>
+T* Component::getComponentInChildren(bool inactive) const {
   return object_->getComponentInChildren<T>(inactive);
 }
-template <class T> T* Component::getComponentInParent() const { return object_->getComponentInParent<T>(); }
+template <class T>
+T* Component::getComponentInParent() const {
+  return object_->getComponentInParent<T>();
+}
 }  // namespace rc

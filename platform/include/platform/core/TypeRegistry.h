@@ -70,7 +70,7 @@ private:
 class ReadContext {
 public:
   virtual ~ReadContext() = default;
-  virtual SceneObject* object(std::string_view id) = 0;  // "#id" (or "#id/Child/Path"); null if unknown
+  virtual SceneObject* object(std::string_view id) = 0;           // "#id" (or "#id/Child/Path"); null if unknown
   virtual SceneObject* templateNamed(std::string_view name) = 0;  // "@Name"; null if unknown
   virtual Engine& engine() = 0;
 };
@@ -125,17 +125,50 @@ FieldCodec plainCodec(std::string name, std::function<void(M&, const Value&, Rea
   return c;
 }
 
-template <> struct FieldTraits<float> { static FieldCodec make(); };
-template <> struct FieldTraits<double> { static FieldCodec make(); };
-template <> struct FieldTraits<int> { static FieldCodec make(); };
-template <> struct FieldTraits<bool> { static FieldCodec make(); };
-template <> struct FieldTraits<std::string> { static FieldCodec make(); };
-template <> struct FieldTraits<Vec2> { static FieldCodec make(); };
-template <> struct FieldTraits<Vec3> { static FieldCodec make(); };
-template <> struct FieldTraits<Quat> { static FieldCodec make(); };  // Euler degrees in files
-template <> struct FieldTraits<Color> { static FieldCodec make(); };
-template <> struct FieldTraits<Template> { static FieldCodec make(); };
-template <> struct FieldTraits<Ref<SceneObject>> { static FieldCodec make(); };
+template <>
+struct FieldTraits<float> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<double> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<int> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<bool> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<std::string> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<Vec2> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<Vec3> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<Quat> {
+  static FieldCodec make();
+};  // Euler degrees in files
+template <>
+struct FieldTraits<Color> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<Template> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<Ref<SceneObject>> {
+  static FieldCodec make();
+};
 
 // Value → object reference, shared by the Ref codecs. Accepts "#id" (file-local) and null.
 SceneObject* readObjectRef(const Value& v, ReadContext& ctx);
@@ -150,7 +183,10 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     c.read = [](void* m, const Value& v, ReadContext& ctx) {
       auto& ref = *static_cast<Ref<T>*>(m);
       SceneObject* o = readObjectRef(v, ctx);
-      if (!o) { ref.reset(); return; }
+      if (!o) {
+        ref.reset();
+        return;
+      }
       T* t = o->template getComponent<T>();
       if (!t) throw LoadError("'" + v.asString() + "' has no component of the field's type");
       ref.reset(t);
@@ -204,8 +240,8 @@ struct FieldTraits<std::vector<E>> {
 };
 
 // Enum fields: by name or by number in files; written by name.
-FieldCodec enumCodec(std::vector<std::pair<std::string, int>> names,
-                     std::function<int(const void*)> get, std::function<void(void*, int)> set);
+FieldCodec enumCodec(std::vector<std::pair<std::string, int>> names, std::function<int(const void*)> get,
+                     std::function<void(void*, int)> set);
 
 // Codec for a plain struct read as a JSON object of its fields, for lists of records inside assets:
 //   template <> struct rc::FieldTraits<Jov_LevelBullets> {
@@ -265,10 +301,10 @@ private:
 
 struct FieldInfo {
   std::string name;
-  std::string description;  // one line for level authors (docs/components.md is made from it)
+  std::string description;             // one line for level authors (docs/components.md is made from it)
   std::vector<std::string> enumNames;  // an enum field's names in files, in their order
   const FieldCodec* codec = nullptr;
-  std::shared_ptr<FieldCodec> ownCodec;  // enums keep theirs here
+  std::shared_ptr<FieldCodec> ownCodec;     // enums keep theirs here
   std::function<void*(void* self)> access;  // self is the object as its registered type (void*)
 };
 
@@ -288,10 +324,10 @@ public:
   uint8_t frameHooks = kAllFrameHooks;  // the FrameHooks the component type overrides
   std::vector<FieldInfo> fields;
   std::vector<MessageInfo> messages;
-  std::vector<std::type_index> bases;  // registered base types, nearest first
+  std::vector<std::type_index> bases;                           // registered base types, nearest first
   std::function<std::unique_ptr<Component>()> createComponent;  // components
   std::function<std::shared_ptr<void>()> createAsset;           // assets
-  std::function<void*(Component&)> self;  // the component as this type, for field access
+  std::function<void*(Component&)> self;                        // the component as this type, for field access
   // Optional: checks a component read from a file once its whole object tree is built (fields, sibling
   // components, children); throws LoadError to refuse the file. Not inherited.
   std::function<void(Component&)> check;
@@ -335,20 +371,18 @@ public:
     return *this;
   }
   TypeBuilder& message(std::string name, void (T::*method)()) {
-    info_.messages.push_back({std::move(name), false,
-                              [method](void* self, const std::string&) { (static_cast<T*>(self)->*method)(); }});
+    info_.messages.push_back(
+        {std::move(name), false, [method](void* self, const std::string&) { (static_cast<T*>(self)->*method)(); }});
     return *this;
   }
   TypeBuilder& message(std::string name, void (T::*method)(const std::string&)) {
-    info_.messages.push_back({std::move(name), true, [method](void* self, const std::string& v) {
-                                (static_cast<T*>(self)->*method)(v);
-                              }});
+    info_.messages.push_back(
+        {std::move(name), true, [method](void* self, const std::string& v) { (static_cast<T*>(self)->*method)(v); }});
     return *this;
   }
   TypeBuilder& message(std::string name, void (T::*method)(std::string)) {
-    info_.messages.push_back({std::move(name), true, [method](void* self, const std::string& v) {
-                                (static_cast<T*>(self)->*method)(v);
-                              }});
+    info_.messages.push_back(
+        {std::move(name), true, [method](void* self, const std::string& v) { (static_cast<T*>(self)->*method)(v); }});
     return *this;
   }
   // A check run by the loader on every component of this type read from a file (see TypeInfo::check).
@@ -370,7 +404,10 @@ public:
 private:
   void replaceField(FieldInfo f) {
     for (auto& existing : info_.fields)
-      if (existing.name == f.name) { existing = std::move(f); return; }
+      if (existing.name == f.name) {
+        existing = std::move(f);
+        return;
+      }
     info_.fields.push_back(std::move(f));
   }
   TypeInfo& info_;
@@ -380,10 +417,10 @@ private:
 // registry it registers with.
 #define RC_REGISTRATION(Name) void rcRegister_##Name(::rc::TypeRegistry& types)
 // Runs the block of type `Name` on the `types` in scope: a line of a folder's list.
-#define RC_RUN_REGISTRATION(Name)                 \
-  do {                                            \
+#define RC_RUN_REGISTRATION(Name)                \
+  do {                                           \
     void rcRegister_##Name(::rc::TypeRegistry&); \
-    rcRegister_##Name(types);                     \
+    rcRegister_##Name(types);                    \
   } while (0)
 
 class TypeRegistry {
@@ -403,9 +440,8 @@ public:
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     info.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
-    if constexpr (!std::is_same_v<Base, Component>) inherit(info, typeid(Base), [](void* self) -> void* {
-        return static_cast<Base*>(static_cast<T*>(self));
-      });
+    if constexpr (!std::is_same_v<Base, Component>)
+      inherit(info, typeid(Base), [](void* self) -> void* { return static_cast<Base*>(static_cast<T*>(self)); });
     return TypeBuilder<T>(info);
   }
   // Registers an asset type: plain data read from a resource file by its fields.

@@ -48,8 +48,8 @@ public:
 private:
   mutable std::mutex mutex_;
   std::deque<HostMessage> messages_;
-  bool overflowing_ = false;           // dropped since the last drain that made room; under the lock
-  std::atomic<size_t> count_{0};       // messages_.size(), readable without the lock (an empty drain takes none)
+  bool overflowing_ = false;      // dropped since the last drain that made room; under the lock
+  std::atomic<size_t> count_{0};  // messages_.size(), readable without the lock (an empty drain takes none)
   std::atomic<uint64_t> dropped_{0};
 };
 

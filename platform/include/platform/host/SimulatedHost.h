@@ -53,8 +53,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Result.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Result.h"
 #include "platform/host/Host.h"
 
 namespace rc {
@@ -83,8 +83,8 @@ struct SimulatedHostConfig {
   static constexpr double kServiceAnswerAfter = 0.2;  // seconds of real time
   static std::vector<std::pair<std::string, std::string>> defaultServices();
   const std::string* serviceAnswer(std::string_view method) const;
-  std::optional<bool> console;      // unset: on in a window
-  std::optional<bool> videoPrompt;  // unset: on with the console
+  std::optional<bool> console;           // unset: on in a window
+  std::optional<bool> videoPrompt;       // unset: on with the console
   std::optional<ConsentAnswer> consent;  // unset: accepted
   bool clearData = true;
 
@@ -107,9 +107,9 @@ private:
 struct HostCall {
   std::string method;
   std::vector<std::string> args;
-  uint64_t frame = 0;     // the engine's frame count when called
-  double realTime = 0;    // the engine clock's real time when called, seconds
-  HostResult result;      // what the caller was told
+  uint64_t frame = 0;   // the engine's frame count when called
+  double realTime = 0;  // the engine clock's real time when called, seconds
+  HostResult result;    // what the caller was told
 };
 
 class SimulatedHost : public Host {

@@ -45,7 +45,10 @@ public:
   // Gyroscope (attitude as a rotation) where the device has one; set by the program's sensor code.
   bool gyroSupported() const { return gyroSupported_; }
   Quat gyroAttitude() const { return gyroAttitude_; }
-  void setGyro(bool supported, Quat attitude = {}) { gyroSupported_ = supported; gyroAttitude_ = attitude; }
+  void setGyro(bool supported, Quat attitude = {}) {
+    gyroSupported_ = supported;
+    gyroAttitude_ = attitude;
+  }
 
 private:
   enum class Kind { Down, Move, Up, KeyDown, KeyUp };

@@ -52,9 +52,9 @@ public:
   void setFixedRotation(bool on);
 
   // --- motion ---
-  Vec2 velocity() const;                // units/s
+  Vec2 velocity() const;  // units/s
   void setVelocity(Vec2 velocity);
-  float angularVelocity() const;        // degrees/s, counter-clockwise
+  float angularVelocity() const;  // degrees/s, counter-clockwise
   void setAngularVelocity(float degreesPerSecond);
   void addForce(Vec2 force, ForceMode mode = ForceMode::Force);
   void addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode = ForceMode::Force);
@@ -90,11 +90,11 @@ private:
   bool simulated_ = true;
   bool bullet_ = false;
   bool fixedRotation_ = false;
-  Vec2 velocity_{};         // applied when the Box2D body is created
+  Vec2 velocity_{};  // applied when the Box2D body is created
   float angularVelocity_ = 0;
 
   PhysicsWorld* world_ = nullptr;
-  b2Body* body_ = nullptr;  // owned: destroyed in onDisable / the destructor
+  b2Body* body_ = nullptr;            // owned: destroyed in onDisable / the destructor
   std::vector<Collider*> colliders_;  // attached colliders (not owned)
   std::vector<HingeJoint*> joints_;   // joints that use this body, as own or connected (not owned)
   int index_ = -1;                    // in the world's body list

@@ -45,7 +45,7 @@ public:
   bool isTrigger() const { return isTrigger_; }
   void setTrigger(bool trigger);  // a trigger reports overlaps and pushes nothing (a Box2D sensor)
   float friction() const { return friction_; }
-  void setFriction(float friction);      // >= 0; mixed as sqrt(a·b)
+  void setFriction(float friction);  // >= 0; mixed as sqrt(a·b)
   float bounciness() const { return bounciness_; }
   void setBounciness(float bounciness);  // >= 0; mixed as max(a, b); 1 bounces without loss
   // Field "groundOnly": meets only static colliders (the level's ground and walls) and other groundOnly
@@ -53,8 +53,8 @@ public:
   bool groundOnly() const { return groundOnly_; }
 
   // --- where it belongs ---
-  Body* attachedBody() const { return attached_; }     // null when static or not in the world
-  SceneObject& bodyObject() const;                      // the body's object, or this collider's own
+  Body* attachedBody() const { return attached_; }  // null when static or not in the world
+  SceneObject& bodyObject() const;                  // the body's object, or this collider's own
   bool inWorld() const { return !fixtures_.empty() || staticBody_ != nullptr; }
   // The world bounding box of the current shapes (min, max); zero when not in the world.
   void bounds(Vec2& min, Vec2& max) const;
@@ -87,8 +87,8 @@ private:
   Body* attached_ = nullptr;
   b2Body* staticBody_ = nullptr;  // our own static Box2D body when no Body holds us
   std::vector<b2Fixture*> fixtures_;
-  uint32_t id_ = 0;               // pair key for contact counting
-  int detachedIndex_ = -1;        // index in the world's list of colliders that track their own placement
+  uint32_t id_ = 0;         // pair key for contact counting
+  int detachedIndex_ = -1;  // index in the world's list of colliders that track their own placement
   // Last placement seen, relative to the body (or world for static): rebuild when it changes.
   Vec3 relPos_{};
   float relAngle_ = 0;

@@ -41,7 +41,7 @@ public:
   void setMotor(bool on, float speedDegreesPerSecond, float maxTorque);
 
   // --- state ---
-  Body* attachedBody() const;  // the Body on this object
+  Body* attachedBody() const;                          // the Body on this object
   bool isActive() const { return joint_ != nullptr; }  // a Box2D joint exists now
   // World positions of the two anchors: on the own body and on the connected body (or the world pin). Equal
   // while the joint holds; apart when it is strained. From the bodies' simulated poses.
@@ -72,7 +72,7 @@ private:
   float motorSpeed_ = 0, maxMotorTorque_ = 0;
 
   PhysicsWorld* world_ = nullptr;
-  b2Joint* joint_ = nullptr;  // owned: destroyed when disabled, rebuilt, or when either body goes
+  b2Joint* joint_ = nullptr;    // owned: destroyed when disabled, rebuilt, or when either body goes
   Body* jointBodyA_ = nullptr;  // the bodies the Box2D joint was made with
   Body* jointBodyB_ = nullptr;
   bool dirty_ = false;

@@ -17,7 +17,7 @@ constexpr float kMaxMagnitude = 1e6f;
 struct PositiveFloat {
   float value = 1;
   PositiveFloat() = default;
-  PositiveFloat(float v) : value(v) {}  // NOLINT: plain conversion
+  PositiveFloat(float v) : value(v) {}      // NOLINT: plain conversion
   operator float() const { return value; }  // NOLINT
 };
 
@@ -25,7 +25,7 @@ struct PositiveFloat {
 struct BoundedFloat {
   float value = 0;
   BoundedFloat() = default;
-  BoundedFloat(float v) : value(v) {}  // NOLINT
+  BoundedFloat(float v) : value(v) {}       // NOLINT
   operator float() const { return value; }  // NOLINT
 };
 
@@ -33,7 +33,7 @@ struct BoundedFloat {
 struct NonNegativeFloat {
   float value = 0;
   NonNegativeFloat() = default;
-  NonNegativeFloat(float v) : value(v) {}  // NOLINT
+  NonNegativeFloat(float v) : value(v) {}   // NOLINT
   operator float() const { return value; }  // NOLINT
 };
 
@@ -41,7 +41,7 @@ struct NonNegativeFloat {
 struct PositiveVec2 {
   Vec2 value{1, 1};
   PositiveVec2() = default;
-  PositiveVec2(Vec2 v) : value(v) {}  // NOLINT
+  PositiveVec2(Vec2 v) : value(v) {}       // NOLINT
   operator Vec2() const { return value; }  // NOLINT
 };
 
@@ -49,7 +49,7 @@ struct PositiveVec2 {
 struct PositiveVec3 {
   Vec3 value{1, 1, 1};
   PositiveVec3() = default;
-  PositiveVec3(Vec3 v) : value(v) {}  // NOLINT
+  PositiveVec3(Vec3 v) : value(v) {}       // NOLINT
   operator Vec3() const { return value; }  // NOLINT
 };
 
@@ -70,12 +70,33 @@ constexpr int kMaxEdgePoints = 1024;
 std::string polygonProblem(const std::vector<Vec2>& points);
 std::string edgeProblem(const std::vector<Vec2>& points);
 
-template <> struct FieldTraits<PositiveFloat> { static FieldCodec make(); };
-template <> struct FieldTraits<NonNegativeFloat> { static FieldCodec make(); };
-template <> struct FieldTraits<BoundedFloat> { static FieldCodec make(); };
-template <> struct FieldTraits<PositiveVec2> { static FieldCodec make(); };
-template <> struct FieldTraits<PositiveVec3> { static FieldCodec make(); };
-template <> struct FieldTraits<PolygonPoints> { static FieldCodec make(); };
-template <> struct FieldTraits<EdgePoints> { static FieldCodec make(); };
+template <>
+struct FieldTraits<PositiveFloat> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<NonNegativeFloat> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<BoundedFloat> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<PositiveVec2> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<PositiveVec3> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<PolygonPoints> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<EdgePoints> {
+  static FieldCodec make();
+};
 
 }  // namespace rc

@@ -35,8 +35,14 @@ struct AnimatorClip {
   bool operator==(const AnimatorClip&) const = default;
 };
 
-template <> struct FieldTraits<AnimatorParameter> { static FieldCodec make(); };
-template <> struct FieldTraits<AnimatorClip> { static FieldCodec make(); };
+template <>
+struct FieldTraits<AnimatorParameter> {
+  static FieldCodec make();
+};
+template <>
+struct FieldTraits<AnimatorClip> {
+  static FieldCodec make();
+};
 
 class Animator : public Component {
 public:

@@ -22,18 +22,18 @@ struct CameraRay {
 class Camera : public Component {
 public:
   // --- authored fields ---
-  float orthographicSize = 5;           // half the view height in world units
+  float orthographicSize = 5;                // half the view height in world units
   Color background{0.16f, 0.19f, 0.25f, 1};  // what the frame is cleared to
-  int depth = 0;                        // with several cameras the lowest depth is the main one
-  bool isMain = true;                   // may be the main camera (see main())
+  int depth = 0;                             // with several cameras the lowest depth is the main one
+  bool isMain = true;                        // may be the main camera (see main())
 
   // The main camera: among the active, enabled cameras with isMain, the lowest depth (then the first created).
   // Null when there is none.
   static Camera* main(Engine& engine);
 
   // --- conversions (screen pixels origin bottom-left ↔ world) ---
-  Vec2 screenSize() const;              // pixels, the engine's
-  float pixelsPerUnit() const;          // screen pixels per world unit
+  Vec2 screenSize() const;      // pixels, the engine's
+  float pixelsPerUnit() const;  // screen pixels per world unit
   // World point → (x, y) screen pixels, z = distance in front of the camera along its view axis.
   Vec3 worldToScreen(Vec3 world) const;
   // (x, y) screen pixels, z = distance in front of the camera → world point.

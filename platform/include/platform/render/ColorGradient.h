@@ -27,6 +27,9 @@ public:
   bool operator==(const ColorGradient&) const = default;
 };
 
-template <> struct FieldTraits<ColorGradient> { static FieldCodec make(); };
+template <>
+struct FieldTraits<ColorGradient> {
+  static FieldCodec make();
+};
 
 }  // namespace rc

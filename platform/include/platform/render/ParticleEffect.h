@@ -22,23 +22,23 @@ class Camera;
 
 class ParticleEffect : public Component {
 public:
-  int count = 24;                 // particles per burst
-  float lifetime = 0.8f;          // seconds (game time)
-  float lifetimeVariation = 0.3f; // fraction: each particle lives lifetime × (1 ± variation)
-  float speed = 5;                // world units / s
-  float speedVariation = 0.5f;    // fraction
-  float direction = 90;           // degrees, 0 = +x, 90 = up
-  float spread = 360;             // degrees, the whole cone
-  float gravity = 9.81f;          // world units / s², downwards
-  float startSize = 0.18f;        // world units
+  int count = 24;                  // particles per burst
+  float lifetime = 0.8f;           // seconds (game time)
+  float lifetimeVariation = 0.3f;  // fraction: each particle lives lifetime × (1 ± variation)
+  float speed = 5;                 // world units / s
+  float speedVariation = 0.5f;     // fraction
+  float direction = 90;            // degrees, 0 = +x, 90 = up
+  float spread = 360;              // degrees, the whole cone
+  float gravity = 9.81f;           // world units / s², downwards
+  float startSize = 0.18f;         // world units
   float endSize = 0.04f;
   Color startColor{0.85f, 0.1f, 0.1f, 1};
   Color endColor{0.5f, 0.05f, 0.05f, 0};
-  Sprite sprite;                  // drawn for each particle; empty: a filled square
+  Sprite sprite;  // drawn for each particle; empty: a filled square
   bool playOnAwake = true;
   bool destroyWhenDone = true;
   int sortingOrder = 10;
-  int seed = 0;                   // 0: derived from the creation order
+  int seed = 0;  // 0: derived from the creation order
 
   // Emits a burst now (adds to particles still alive).
   void play();

@@ -18,14 +18,14 @@ class Camera;
 class PolylineDrawer : public Component {
 public:
   std::vector<Vec3> positions;
-  float width = 0.1f;                 // world units
+  float width = 0.1f;  // world units
   Color startColor = Color::white();
   Color endColor = Color::white();
-  ColorGradient gradient;             // overrides start/end colours when it has keys
+  ColorGradient gradient;                           // overrides start/end colours when it has keys
   GradientMode gradientMode = GradientMode::Blend;  // for start/end colours (the gradient has its own)
-  Color materialColor = Color::white();  // tint of the whole line
+  Color materialColor = Color::white();             // tint of the whole line
   bool useWorldSpace = true;
-  bool loop = false;                  // joins the last point back to the first
+  bool loop = false;  // joins the last point back to the first
   int sortingOrder = 0;
 
   int positionCount() const { return static_cast<int>(positions.size()); }
@@ -57,8 +57,8 @@ private:
   mutable Scratch scratch_;
 
   // The steps of draw, each filling the scratch lists the next one reads.
-  void measure() const;                       // world points and the distance along the line to each
-  void sample(const Camera& camera) const;    // screen samples: every vertex and every colour key
+  void measure() const;                     // world points and the distance along the line to each
+  void sample(const Camera& camera) const;  // screen samples: every vertex and every colour key
   void drawBlended(Renderer& renderer, float pixels) const;
   void drawFixed(Renderer& renderer, float pixels) const;
 };

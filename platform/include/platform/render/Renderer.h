@@ -35,39 +35,45 @@ struct Rect {
 
 // Where text sits in its box, upper/middle/lower × left/center/right.
 enum class TextAlign {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 struct TextStyle {
-  float size = 24;                   // font size in pixels
+  float size = 24;  // font size in pixels
   Color color = Color::black();
   bool bold = false;
   TextAlign align = TextAlign::UpperLeft;
-  bool wrap = true;                  // horizontal: break lines at the box width (else lines run past it)
-  bool clipVertical = false;         // vertical: drop lines that do not fit the box height (else overflow)
-  float lineSpacing = 1;             // multiple of the font's line height
-  bool outline = false;              // draw an outline copy of the text behind it
+  bool wrap = true;           // horizontal: break lines at the box width (else lines run past it)
+  bool clipVertical = false;  // vertical: drop lines that do not fit the box height (else overflow)
+  float lineSpacing = 1;      // multiple of the font's line height
+  bool outline = false;       // draw an outline copy of the text behind it
   Color outlineColor = Color::black();
-  Vec2 outlineOffset{1, -1};         // pixels, y up
+  Vec2 outlineOffset{1, -1};  // pixels, y up
   bool operator==(const TextStyle&) const = default;
 };
 
 // The result of laying text out in a box width.
 struct TextLayout {
-  std::vector<std::string> lines;    // UTF-8, after breaking at '\n' and (with wrap) at the width
-  std::vector<float> lineWidths;     // pixels, one per line
-  float lineHeight = 0;              // pixels between baselines (font line skip × lineSpacing)
-  Vec2 size;                         // pixels: widest line × (lines × lineHeight)
+  std::vector<std::string> lines;  // UTF-8, after breaking at '\n' and (with wrap) at the width
+  std::vector<float> lineWidths;   // pixels, one per line
+  float lineHeight = 0;            // pixels between baselines (font line skip × lineSpacing)
+  Vec2 size;                       // pixels: widest line × (lines × lineHeight)
 };
 
 struct SpriteDraw {
-  std::string_view sprite;           // asset name, without folder or extension
-  Rect dest;                         // where the unrotated sprite lands, pixels
-  float rotation = 0;                // degrees, counter-clockwise, about `pivot`
-  Vec2 pivot{0.5f, 0.5f};            // fraction of dest (0,0 = bottom-left)
-  Color tint = Color::white();       // multiplies the sprite's colours, alpha included
+  std::string_view sprite;      // asset name, without folder or extension
+  Rect dest;                    // where the unrotated sprite lands, pixels
+  float rotation = 0;           // degrees, counter-clockwise, about `pivot`
+  Vec2 pivot{0.5f, 0.5f};       // fraction of dest (0,0 = bottom-left)
+  Color tint = Color::white();  // multiplies the sprite's colours, alpha included
   bool flipX = false;
   bool flipY = false;
 };
@@ -122,7 +128,10 @@ public:
   // The sprite's authored size in SVG units (its width/height or viewBox), or (0, 0) if it does not exist.
   virtual Vec2 spriteSize(std::string_view sprite) = 0;
   // Whether the sprite exists in assets/sprites/.
-  bool hasSprite(std::string_view sprite) { Vec2 s = spriteSize(sprite); return s.x > 0 && s.y > 0; }
+  bool hasSprite(std::string_view sprite) {
+    Vec2 s = spriteSize(sprite);
+    return s.x > 0 && s.y > 0;
+  }
   // A hint, outside or inside a frame: `sprite` is about to be drawn pixelWidth × pixelHeight. A renderer that
   // rasterises sprites may start on it now (the SDL renderers do, on worker threads); nothing is drawn.
   virtual void prefetchSprite(std::string_view sprite, float pixelWidth, float pixelHeight) {
@@ -133,7 +142,10 @@ public:
   virtual void rereadSprites() {}
   // Writes what was drawn last (after endFrame) to a PNG file. Only the surface renderer can; the others
   // return false. Logs the reason on failure.
-  virtual bool savePng(const std::string& path) { (void)path; return false; }
+  virtual bool savePng(const std::string& path) {
+    (void)path;
+    return false;
+  }
 };
 
 }  // namespace rc

@@ -20,6 +20,9 @@ private:
   std::string name_;
 };
 
-template <> struct FieldTraits<Sprite> { static FieldCodec make(); };
+template <>
+struct FieldTraits<Sprite> {
+  static FieldCodec make();
+};
 
 }  // namespace rc

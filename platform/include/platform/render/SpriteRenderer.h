@@ -20,7 +20,7 @@ public:
   bool flipX = false;            // mirror left ↔ right
   bool flipY = false;            // mirror top ↔ bottom
   int sortingOrder = 0;
-  Vec2 size{0, 0};               // world units before the object's scale; (0, 0): the authored SVG size / 100
+  Vec2 size{0, 0};  // world units before the object's scale; (0, 0): the authored SVG size / 100
 
   // The size in world units after the object's scale (the authored size when `size` is zero).
   Vec2 worldSize(Renderer& renderer) const;

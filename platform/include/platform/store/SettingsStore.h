@@ -42,7 +42,7 @@ public:
   static std::string defaultPath();
 
   int getInt(std::string_view key, int fallback = 0) const;  // `fallback` when the key is absent
-  void setInt(std::string_view key, int value);               // setting the stored value again changes nothing
+  void setInt(std::string_view key, int value);              // setting the stored value again changes nothing
   bool hasKey(std::string_view key) const;
   void deleteKey(std::string_view key);
   void deleteAll();

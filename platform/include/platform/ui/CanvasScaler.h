@@ -14,9 +14,9 @@ public:
   enum class Mode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
   Mode uiScaleMode = Mode::ConstantPixelSize;
-  float scaleFactor = 1;                     // ConstantPixelSize
-  Vec2 referenceResolution{1280, 720};       // ScaleWithScreenSize, pixels
-  float matchWidthOrHeight = 0;              // 0 = width, 1 = height
+  float scaleFactor = 1;                // ConstantPixelSize
+  Vec2 referenceResolution{1280, 720};  // ScaleWithScreenSize, pixels
+  float matchWidthOrHeight = 0;         // 0 = width, 1 = height
 
   // The scale for a screen of `screen` pixels (never 0 or negative: falls back to 1).
   float scaleFor(Vec2 screen) const;

@@ -8,7 +8,7 @@ namespace rc {
 
 class Image : public Graphic {
 public:
-  std::string sprite;  // sprite asset name ("$Name" or "Name"); empty: a filled rectangle of `color`
+  std::string sprite;           // sprite asset name ("$Name" or "Name"); empty: a filled rectangle of `color`
   bool preserveAspect = false;  // fit the sprite inside the rectangle at its own proportions, centred
 
   void draw(Renderer& renderer, const Rect& screenRect, float scale, Color tint) override;

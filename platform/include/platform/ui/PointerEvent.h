@@ -9,11 +9,11 @@ namespace rc {
 class SceneObject;
 
 struct PointerEvent {
-  Vec2 position;                   // screen pixels, origin bottom-left, y up
-  Vec2 pressPosition;              // where this press went down (screen pixels)
-  Vec2 delta;                      // movement since the previous delivery of this press (pixels)
-  SceneObject* target = nullptr;   // the widget's object: the one whose components receive the event
-  SceneObject* hit = nullptr;      // the object whose graphic is under the pointer (target or a descendant)
+  Vec2 position;                  // screen pixels, origin bottom-left, y up
+  Vec2 pressPosition;             // where this press went down (screen pixels)
+  Vec2 delta;                     // movement since the previous delivery of this press (pixels)
+  SceneObject* target = nullptr;  // the widget's object: the one whose components receive the event
+  SceneObject* hit = nullptr;     // the object whose graphic is under the pointer (target or a descendant)
 };
 
 }  // namespace rc

@@ -13,9 +13,9 @@ public:
   BtnList() = default;  // for the file reader; ADList::validate gives it its category
   explicit BtnList(ADType ListName);
 
-  std::string name;                 // label: the category's enumerator name
+  std::string name;                          // label: the category's enumerator name
   ADType m_adType = ADType::OV都弹广告按钮;  // the category; not stored
-  std::vector<std::string> 按钮列表;  // object names of the widgets in this category
+  std::vector<std::string> 按钮列表;         // object names of the widgets in this category
 
   bool Contains(const std::string& btn_name) const;
   // Appends, also a name already present.

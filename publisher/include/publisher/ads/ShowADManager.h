@@ -67,7 +67,8 @@ private:
   void isNewScene();
   void CreateListener();
   bool activeSceneLoaded() const;
-  template <class F> void forEachSceneObject(F&& visit) const;
+  template <class F>
+  void forEachSceneObject(F&& visit) const;
 
   static std::shared_ptr<ADList> _ADList;
 

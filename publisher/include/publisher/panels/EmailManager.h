@@ -17,8 +17,8 @@ class EmailManager : public rc::Component {
 public:
   static constexpr const char* kObjectName = "Quon_EmailManager";
 
-  rc::Ref<rc::Text> EmailNum;           // the line; the first text under the element, taken by the set-up
-  std::string TestValue = "1234567890"; // sent with the query, shown until the host answers
+  rc::Ref<rc::Text> EmailNum;            // the line; the first text under the element, taken by the set-up
+  std::string TestValue = "1234567890";  // sent with the query, shown until the host answers
 
   // Editor set-up: ready line, name, pinned to the parent's top-left corner, the line's style and text.
   void reset() override;

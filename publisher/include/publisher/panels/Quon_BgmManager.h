@@ -25,8 +25,8 @@ class Quon_BgmManager : public rc::Component {
 public:
   static constexpr const char* kObjectName = "Quon_BGM Manager";
 
-  rc::Ref<rc::AudioSource> _aud;  // found on the same object
-  rc::AudioClip _backGroundMusic; // put into _aud at start when set
+  rc::Ref<rc::AudioSource> _aud;   // found on the same object
+  rc::AudioClip _backGroundMusic;  // put into _aud at start when set
 
   static rc::Ref<Quon_BgmManager> instance;
   static constexpr const char* BGM_TYPE = "BGM_TYPE";

@@ -30,15 +30,15 @@ using PauseEvent = rc::Signal<const std::string& /*info*/>;
 
 class Quon_CanvasController : public rc::Component {
 public:
-  float MINI_LOADING_TIME = 2;                 // seconds the loading panel stays up at least
-  std::shared_ptr<rc::AsyncLoad> async;        // the running load of the first game scene, if any
+  float MINI_LOADING_TIME = 2;           // seconds the loading panel stays up at least
+  std::shared_ptr<rc::AsyncLoad> async;  // the running load of the first game scene, if any
   rc::Ref<rc::SceneObject> HomePanel;
   rc::Ref<rc::SceneObject> LoadingPanel;
   rc::Ref<rc::SceneObject> PausePanel;
   rc::Ref<rc::Button> StartButton;
-  rc::Ref<rc::Slider> LoadingSlider;           // display only
+  rc::Ref<rc::Slider> LoadingSlider;  // display only
   rc::Ref<rc::Text> _infoText;
-  float progressValue = 0;                     // progress last put on the bar, 0..1
+  float progressValue = 0;  // progress last put on the bar, 0..1
 
   static rc::Ref<Quon_CanvasController> instance;
   // Any component may raise these; every live controller closes all panels / opens the pause panel.

@@ -35,10 +35,10 @@ public:
   static constexpr const char* kLevelScenePrefix = "Level";  // scenes where a tip holds game time
 
   std::string 健康提示 = "健康游戏提醒：请合理安排游戏时间。";  // the timed reminder's text
-  std::vector<std::string> 宣传图;                                // sprites the pause panel's picture is drawn from
-  bool 定时提示 = false;                                          // the timed reminder runs
-  int TipDelay = 30;                                              // seconds of game time between reminders
-  bool 跨场景展示 = true;                                         // the manager survives scene loads
+  std::vector<std::string> 宣传图;                              // sprites the pause panel's picture is drawn from
+  bool 定时提示 = false;                                        // the timed reminder runs
+  int TipDelay = 30;                                            // seconds of game time between reminders
+  bool 跨场景展示 = true;                                       // the manager survives scene loads
   rc::Ref<rc::SceneObject> TipPanel;
   rc::Ref<rc::Text> TipPanelText;
   rc::Ref<rc::SceneObject> PausePanel;
@@ -71,8 +71,7 @@ public:
   void ShowTip(const std::string& info, int Delay);
   // Shows `info` and records a callback: `object` is renamed with the "_Vesk" suffix and later receives
   // `method(value)`. Replaces any pending record.
-  void ShowTip(rc::SceneObject& object, const std::string& method, const std::string& value,
-               const std::string& info);
+  void ShowTip(rc::SceneObject& object, const std::string& method, const std::string& value, const std::string& info);
   // Restores the saved time scale and delivers the pending callback, if any.
   void CallBack();
   // Holds the game behind the pause panel, as the tip's confirmation does but with no tip and no ads (the app

@@ -16,9 +16,9 @@
 #include <unistd.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf.h"
 #include "platform/host/HostInbox.h"
 #include "platform/host/JniHost.h"
-#include "platform/core/Utf.h"
 
 namespace rc {
 namespace {
@@ -46,7 +46,10 @@ public:
     s << in.rdbuf();
     return s.str();
   }
-  ~StdoutCapture() { stop(); std::remove(path_.c_str()); }
+  ~StdoutCapture() {
+    stop();
+    std::remove(path_.c_str());
+  }
 
 private:
   std::string path_;
@@ -63,7 +66,8 @@ jint JNICALL countLocalRoot(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenc
 class JniHostTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    Result<std::unique_ptr<JniHost>> started = JniHost::startDesktop({RICOCHET_JNI_CLASSPATH, {"-Xcheck:jni", "-Xmx128m"}});
+    Result<std::unique_ptr<JniHost>> started = JniHost::startDesktop(
+        {RICOCHET_JNI_CLASSPATH, {"-Xcheck:jni", "-Xmx128m"}});
     ASSERT_TRUE(started) << "the JVM must start with the bridge and test jars: " << started.error().text();
     host_ = std::move(*started);
     env_ = static_cast<JNIEnv*>(host_->env());
@@ -217,7 +221,8 @@ TEST_F(JniHostTest, MissingMethodsAndExceptionsAreFailuresWithTheExceptionCleare
   EXPECT_TRUE(host_->call("ShowOPPO", {}).ok()) << "a good call after the failures";
   std::string report = jvmOutput.stop();
   EXPECT_EQ(report.find("WARNING"), std::string::npos)
-      << "-Xcheck:jni saw no JNI call made with an exception pending, nor a leak:\n" << report;
+      << "-Xcheck:jni saw no JNI call made with an exception pending, nor a leak:\n"
+      << report;
   EXPECT_EQ(recordedCalls(activity_), "Crash()\nShowOPPO()") << "only the thrower and the good call ran";
 }
 
