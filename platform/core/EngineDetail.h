@@ -219,7 +219,9 @@ public:
   bool findable(const Component& c) const;
   bool builtOffline(const SceneObject& object) const;  // in a built scene that was never brought live
   void runPendingStarts();
-  void applyLifecycle();  // frame step 1: what the app's leaving or return changes
+  void applyLifecycle();               // frame step 1: what the app's leaving or return changes
+  void advanceClock(float realDelta);  // frame step 0
+  void runFixedSteps();                // frame step 4
   void mergeIncoming();
   template <class F>
   void pass(int hookList, const char* hook, F&& call);

@@ -1,7 +1,11 @@
 // Engine: the frame loop and its passes.
 #include "platform/core/Engine.h"
 
+#include <chrono>
+
 #include "platform/core/EngineDetail.h"
+#include "platform/core/FunctionRef.h"
+#include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
 
 namespace rc {
@@ -65,6 +69,62 @@ void EngineDetail::resetClock() {
   clock_.fixedDeltaTime_ = step;
 }
 
+namespace {
+
+// Frame timing (off unless asked for): each mark adds the time since the previous one to a step's figure.
+class FrameMarks {
+public:
+  FrameMarks(bool on, FrameTimes& times) : on_(on), times_(times) {
+    if (!on_) return;
+    times_ = {};
+    last_ = TimingClock::now();
+  }
+  void mark(double FrameTimes::*figure) {
+    if (!on_) return;
+    const TimingClock::time_point now = TimingClock::now();
+    times_.*figure += std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+  }
+
+private:
+  using TimingClock = std::chrono::steady_clock;
+  bool on_;
+  FrameTimes& times_;
+  TimingClock::time_point last_;
+};
+
+void step(const char* name, FunctionRef<void()> run) { HookGuard::run(nullptr, name, run); }
+
+}  // namespace
+
+void EngineDetail::advanceClock(float realDelta) {
+  const float unscaled = std::isfinite(realDelta) && !lifecycle_.holdsTime()
+                             ? std::clamp(realDelta, 0.0f, Clock::kMaxDeltaTime)
+                             : 0.0f;
+  clock_.unscaledDeltaTime_ = unscaled;
+  clock_.realTime_ += unscaled;
+  clock_.deltaTime_ = unscaled * clock_.timeScale_;
+  clock_.time_ += clock_.deltaTime_;
+  ++clock_.frameCount_;
+}
+
+void EngineDetail::runFixedSteps() {
+  clock_.fixedAccumulator_ += clock_.deltaTime_;
+  const double fixed = clock_.fixedDeltaTime_;
+  int steps = 0;
+  while (clock_.fixedAccumulator_ + kTimeEpsilon >= fixed && steps < kMaxFixedStepsPerFrame) {
+    clock_.fixedAccumulator_ -= fixed;
+    ++steps;
+    clock_.inFixedStep_ = true;
+    runPendingStarts();
+    pass(0, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+    for (auto& s : services_) s->fixedStep(engine_, static_cast<float>(fixed));
+    clock_.inFixedStep_ = false;
+  }
+  if (steps == kMaxFixedStepsPerFrame) clock_.fixedAccumulator_ = std::min(clock_.fixedAccumulator_, fixed);
+}
+
+// The numbers are the steps of the list above.
 void EngineDetail::frame(float realDelta) {
   if (inFrame_) {
     Log::error("Engine::frame called from inside a frame; ignored");
@@ -72,72 +132,37 @@ void EngineDetail::frame(float realDelta) {
   }
   FrameScope scope(inFrame_);
   currentEngine() = &engine_;
+  advanceClock(realDelta);  // 0
+  FrameMarks marks(engine_.frameTiming_, engine_.frameTimes_);
 
-  const float unscaled = std::isfinite(realDelta) && !lifecycle_.holdsTime()
-                             ? std::clamp(realDelta, 0.0f, Clock::kMaxDeltaTime)
-                             : 0.0f;
-  clock_.unscaledDeltaTime_ = unscaled;  // 0
-  clock_.realTime_ += unscaled;
-  clock_.deltaTime_ = unscaled * clock_.timeScale_;
-  clock_.time_ += clock_.deltaTime_;
-  ++clock_.frameCount_;
-
-  auto step = [](const char* name, auto&& run) { HookGuard::run(nullptr, name, run); };
-  // Frame timing (off unless asked for): each mark adds the time since the previous one to a step's figure.
-  using TimingClock = std::chrono::steady_clock;
-  TimingClock::time_point lastMark;
-  if (engine_.frameTiming_) {
-    engine_.frameTimes_ = {};
-    lastMark = TimingClock::now();
-  }
-  auto mark = [&](double FrameTimes::*figure) {
-    if (!engine_.frameTiming_) return;
-    const TimingClock::time_point now = TimingClock::now();
-    engine_.frameTimes_.*figure += std::chrono::duration<double>(now - lastMark).count();
-    lastMark = now;
-  };
   step("frame step: input", [&] { input_.latch(); });  // 1
   step("frame step: app life cycle", [&] { applyLifecycle(); });
   step("frame step: deliverInbound", [&] {  // 2
     for (auto& s : services_) s->deliverInbound(engine_);
   });
   runPendingStarts();  // 3
-  mark(&FrameTimes::inbound);
+  marks.mark(&FrameTimes::inbound);
 
-  step("frame step: fixed steps", [&] {  // 4
-    clock_.fixedAccumulator_ += clock_.deltaTime_;
-    const double fixed = clock_.fixedDeltaTime_;
-    int steps = 0;
-    while (clock_.fixedAccumulator_ + kTimeEpsilon >= fixed && steps < kMaxFixedStepsPerFrame) {
-      clock_.fixedAccumulator_ -= fixed;
-      ++steps;
-      clock_.inFixedStep_ = true;
-      runPendingStarts();
-      pass(0, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
-      for (auto& s : services_) s->fixedStep(engine_, static_cast<float>(fixed));
-      clock_.inFixedStep_ = false;
-    }
-    if (steps == kMaxFixedStepsPerFrame) clock_.fixedAccumulator_ = std::min(clock_.fixedAccumulator_, fixed);
-  });
+  step("frame step: fixed steps", [&] { runFixedSteps(); });  // 4
   clock_.inFixedStep_ = false;
-  mark(&FrameTimes::fixedSteps);
+  marks.mark(&FrameTimes::fixedSteps);
 
   runPendingStarts();  // 5
   pass(1, "update", [](Component& c) { c.update(); });
-  mark(&FrameTimes::update);
+  marks.mark(&FrameTimes::update);
   step("frame step: routines", [&] { runRoutines(); });  // 6
   step("frame step: delayed calls", [&] { runDelayedCalls(); });
   runPendingStarts();  // 7
   pass(2, "lateUpdate", [](Component& c) { c.lateUpdate(); });
-  mark(&FrameTimes::late);
+  marks.mark(&FrameTimes::late);
   step("frame step: animate", [&] {  // 8
     for (auto& s : services_) s->animate(engine_);
   });
-  mark(&FrameTimes::animate);
+  marks.mark(&FrameTimes::animate);
   step("frame step: draw", [&] {  // 9
     for (auto& s : services_) s->draw(engine_);
   });
-  mark(&FrameTimes::draw);
+  marks.mark(&FrameTimes::draw);
   step("frame step: end of frame", [&] {  // 10
     flushDestroys();
     applySceneLoad();
@@ -146,7 +171,7 @@ void EngineDetail::frame(float realDelta) {
   step("frame step: endFrame", [&] {  // 11
     for (auto& s : services_) s->endFrame(engine_);
   });
-  mark(&FrameTimes::endOfFrame);
+  marks.mark(&FrameTimes::endOfFrame);
 }
 
 void EngineDetail::applyLifecycle() {

@@ -100,6 +100,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   void markJoint(HingeJoint& joint);
   void destroyJoint(HingeJoint& joint);
   void buildPendingJoints();
+  void buildJoint(HingeJoint& joint);  // one of buildPendingJoints' list
   void addBox3D(BoxCollider3D& box);
   void removeBox3D(BoxCollider3D& box);
 
