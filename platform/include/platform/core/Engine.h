@@ -3,7 +3,7 @@
 // clock, the input, the type registry and the services (physics, rendering, audio, host, store, fx).
 //
 // This header is what game code may call. Everything here is main-thread only. The frame order is written once,
-// with its reasons, in EngineFrame.cpp (Engine::frame) and in docs/architecture.md.
+// with its reasons, above EngineDetail::frame in EngineFrame.cpp.
 //
 // What a component may do inside a callback (any hook, message, routine, delayed call, contact, trigger or
 // pointer hook, signal handler — anything the engine calls during a frame):
