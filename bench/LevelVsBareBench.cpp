@@ -100,7 +100,7 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state, std::string level, bool a
     std::vector<double> inbound, fixedSteps, physicsStep, update, late, animate, draw, end;
     for (int f = 0; f < frames / 2; ++f) {
       engine.frame(kDt);
-      const rc::Engine::FrameTimes& t = engine.lastFrameTimes();
+      const rc::FrameTimes& t = engine.lastFrameTimes();
       inbound.push_back(t.inbound * 1e6);
       fixedSteps.push_back(t.fixedSteps * 1e6);
       update.push_back(t.update * 1e6);

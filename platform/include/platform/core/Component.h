@@ -11,6 +11,22 @@
 //   onDestroy  once, at the end of the frame in which its object or itself was destroyed
 //   reset      the level editor's set-up operation; never called by the frame loop
 // Hooks are never called on a destroyed component.
+//
+// What a component may do inside a callback (any hook, message, routine, delayed call, contact, trigger or
+// pointer hook, signal handler — anything the engine calls during a frame):
+//   - Read anything; create objects, copy templates, add components, switch objects and components on and off.
+//     New components join the passes from the next pass on; their awake/onEnable run at once.
+//   - Ask the engine for structural changes: destroy(), loadScene(), loadSceneAsync(), and also loadSceneNow() and
+//     loadSceneFromText(). These never take effect inside the callback: destroys run at the end of the frame,
+//     and a scene load asked for during a frame replaces the scenes at the end of that frame (after its
+//     destroys), so no pass, dispatch or routing loop ever walks a freed object. Outside a frame (the program's
+//     start, a test between frames) loadSceneNow and loadSceneFromText replace the scenes at once — except
+//     from a callback of a replacement under way (an awake, onEnable, onDisable or onDestroy it calls, a
+//     sceneLoaded handler) or of the engine's own teardown: such a load waits for the end of the next frame
+//     (dropped when the engine is going), since the replacement still walks the objects it would free.
+//   - Throw: the engine logs the exception with the hook's name and the object's name and goes on with the
+//     frame (see HookGuard). Nothing is left half-done in the engine.
+//   - Not call frame() (refused with a log line).
 #include <array>
 #include <cstdint>
 #include <functional>
