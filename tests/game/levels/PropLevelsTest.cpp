@@ -89,8 +89,9 @@ TEST(PropLevels, EachWinGoesThroughItsLevelsIdea) {
   EXPECT_EQ(l20["#GuardA.EnemyCharacter.dead"], true);
   EXPECT_EQ(l20["#GuardB.EnemyCharacter.dead"], true);
 
-  const json l21 = runFile("level21-win.json", {"#Lookout.EnemyCharacter.dead"})["watch"];
-  EXPECT_EQ(l21["#Lookout.EnemyCharacter.dead"], true) << "the banked shot reached the lookout";
+  const json l21 = runFile("level21-win.json", {"#ExplosiveBarrel.active", "#Lookout.EnemyCharacter.dead"})["watch"];
+  EXPECT_EQ(l21["#ExplosiveBarrel.active"], false) << "the banked shot set off the barrel on the ledge";
+  EXPECT_EQ(l21["#Lookout.EnemyCharacter.dead"], true) << "whose blast reached the lookout behind the screen";
 
   const json l22 = runFile("level22-win.json", {"#LiftDestroyer.RodMovementScript.endPosCheck", "#LiftDestroyer.position",
                                                     "#ExplosiveBarrel.active", "#Sentry.EnemyCharacter.dead"})["watch"];
