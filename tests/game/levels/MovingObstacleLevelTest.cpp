@@ -25,7 +25,7 @@ const std::vector<std::string> kCounts = {"GameManager.currentShot", "GameManage
                                           "#LevelCompletePanel.active", "#GameOverPanel.active"};
 
 void expectWon(const json& t, const std::string& how) {
-  EXPECT_EQ(t["watch"]["#Guard.EnemyCharacter.dead"], true) << how << ": the guard was shot";
+  EXPECT_EQ(t["watch"]["#Guard.EnemyCharacter.dead"], true) << how << ": the guard was killed";
   rc::test::expectCompletedWin(t, how, "Level37", kShotsLeft);
 }
 
@@ -41,8 +41,9 @@ json shotAt(float x, float y, int release, int frames, const std::vector<std::st
 }
 
 TEST(MovingObstacleLevel, IsWonByTheSolversWinWithinItsBudgetAtItsBuildIndex) {
-  json t = rc::test::expectBudgetedWin("Level37", kWin, kBudget, 1, {"#Guard.EnemyCharacter.dead"});
+  json t = rc::test::expectBudgetedWin("Level37", kWin, kBudget, 1, {"#Guard.EnemyCharacter.dead", "#ExplosiveBarrel.active"});
   expectWon(t, kWin);
+  EXPECT_EQ(t["watch"]["#ExplosiveBarrel.active"], false) << "the guard's cell is walled: the barrel's blast killed him";
   EXPECT_EQ(hostCalls(t, "ShowADOnFinish"), 1) << "the finish ad is asked for once";
 }
 

@@ -51,10 +51,12 @@ TEST(PortalMotionLevels, EachLevelIsWonByItsDocumentedShot) {
     EXPECT_EQ(hostCalls(t, "ShowADOnFinish"), 1) << "the finish ad is asked for once";
     EXPECT_EQ(t["scenes"].size(), 1u) << "played where it loaded";
   }
-  json l23 = runFile("level23-win.json", {"#PortalHint.active"});
+  json l23 = runFile("level23-win.json", {"#PortalHint.active", "#ExplosiveBarrel.active"});
   EXPECT_EQ(l23["watch"]["#PortalHint.active"], false) << "the portal hint went at the release";
-  json l25 = runFile("level25-win.json", {"#Shutter.position"});
+  EXPECT_EQ(l23["watch"]["#ExplosiveBarrel.active"], false) << "the prisoner's cell is sealed: the barrel's blast killed him";
+  json l25 = runFile("level25-win.json", {"#Shutter.position", "#ExplosiveBarrel.active"});
   EXPECT_NEAR(l25["watch"]["#Shutter.position"][1].get<double>(), -2.1, 1e-3) << "the shutter closed after the shot";
+  EXPECT_EQ(l25["watch"]["#ExplosiveBarrel.active"], false) << "the shot through the window set off the barrel";
 }
 
 TEST(PortalMotionLevels, TheWinsSurviveAQuarterUnitOfAimError) {

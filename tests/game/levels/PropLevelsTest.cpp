@@ -89,14 +89,16 @@ TEST(PropLevels, EachWinGoesThroughItsLevelsIdea) {
   EXPECT_EQ(l20["#GuardA.EnemyCharacter.dead"], true);
   EXPECT_EQ(l20["#GuardB.EnemyCharacter.dead"], true);
 
-  const json l21 = runFile("level21-win.json", {"#Lookout.EnemyCharacter.dead"})["watch"];
-  EXPECT_EQ(l21["#Lookout.EnemyCharacter.dead"], true) << "the banked shot reached the lookout";
+  const json l21 = runFile("level21-win.json", {"#ExplosiveBarrel.active", "#Lookout.EnemyCharacter.dead"})["watch"];
+  EXPECT_EQ(l21["#ExplosiveBarrel.active"], false) << "the banked shot set off the barrel on the ledge";
+  EXPECT_EQ(l21["#Lookout.EnemyCharacter.dead"], true) << "whose blast reached the lookout behind the screen";
 
   const json l22 = runFile("level22-win.json", {"#LiftDestroyer.RodMovementScript.endPosCheck", "#LiftDestroyer.position",
-                                                    "#Sentry.EnemyCharacter.dead"})["watch"];
+                                                    "#ExplosiveBarrel.active", "#Sentry.EnemyCharacter.dead"})["watch"];
   EXPECT_EQ(l22["#LiftDestroyer.RodMovementScript.endPosCheck"], true) << "the bell sent the lift up";
   EXPECT_GT(l22["#LiftDestroyer.position"][1].get<double>(), 0.5) << "the lift stands high";
-  EXPECT_EQ(l22["#Sentry.EnemyCharacter.dead"], true) << "the shot from up there cleared the wall";
+  EXPECT_EQ(l22["#ExplosiveBarrel.active"], false) << "the shot from up there cleared the wall and set off the barrel";
+  EXPECT_EQ(l22["#Sentry.EnemyCharacter.dead"], true) << "whose blast reached the sentry under the roof";
 }
 
 // The documented aim points are not knife edges: a finger a quarter unit off still wins.
