@@ -58,8 +58,8 @@ struct ChainLevel {
 const ChainLevel kLevels[] = {{"Level29", "level29-win.json", {"Chain"}, {3.35f, 3.0f}, 8},
                               {"Level30", "level30-win.json", {"ChainLeft", "ChainRight"}, {1.8f, 3.6f}, 22}};
 // Every level that ships a chain. Level38: beside its four-link chain, onto the weight it holds.
-const ChainLevel kShippedChains[] = {kLevels[0], kLevels[1],
-                                     {"Level38", "level38-win.json", {"Chain"}, {4.35f, 1.7f}, 5}};
+const ChainLevel kShippedChains[] = {
+    kLevels[0], kLevels[1], {"Level38", "level38-win.json", {"Chain"}, {4.35f, 1.7f}, 5}};
 
 TEST(ChainLevels, EachIsWonByItsDocumentedSwipeWithEveryShotLeft) {
   for (const ChainLevel& l : kLevels) {
@@ -94,8 +94,9 @@ TEST(ChainLevels, WithoutASwipeNothingHappens) {
     const int buildIndex = rc::test::buildIndexOf(l.level);  // by the level's name: the list is renumbered at merges
     json t = runScenario({{"scene", buildIndex},
                           {"frames", 300},
-                          {"watch", {"GameManager.currentShot", "GameManager.StickManCount",
-                                     "#LevelCompletePanel.active", "#GameOverPanel.active"}}},
+                          {"watch",
+                           {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
+                            "#GameOverPanel.active"}}},
                          l.level);
     ASSERT_FALSE(t["scenes"].empty());
     EXPECT_EQ(t["scenes"][0]["name"], l.level) << "build index " << buildIndex;

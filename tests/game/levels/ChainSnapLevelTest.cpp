@@ -47,8 +47,9 @@ void expectSnappedWin(const json& t, const std::string& how) {
 json shotAt(float x, float y, int press, int frames, const std::vector<std::string>& watch = {}) {
   json s = {{"scene", "Level38"},
             {"frames", frames},
-            {"input", {{{"frame", press}, {"pointer", "down"}, {"world", {x, y}}},
-                       {{"frame", press + 2}, {"pointer", "up"}, {"world", {x, y}}}}},
+            {"input",
+             {{{"frame", press}, {"pointer", "down"}, {"world", {x, y}}},
+              {{"frame", press + 2}, {"pointer", "up"}, {"world", {x, y}}}}},
             {"watch", kCounts}};
   return watching(s, watch);
 }
@@ -60,7 +61,8 @@ TEST(ChainSnapLevel, IsWonByTheSolversWinWithinItsBudgetAtItsBuildIndex) {
 }
 
 TEST(ChainSnapLevel, TheWinSurvivesAQuarterUnitOfAimError) {
-  forEachQuarterUnitOff(kWin, [](const json& t, const std::string& how) { expectSnappedWin(t, how); }, kIdea);
+  forEachQuarterUnitOff(
+      kWin, [](const json& t, const std::string& how) { expectSnappedWin(t, how); }, kIdea);
 }
 
 // What the button does, on the level itself: only the joint of the top link to the hook goes off, so the links

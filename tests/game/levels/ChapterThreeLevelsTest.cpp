@@ -32,7 +32,8 @@ TEST(ChapterThreeLevels, EveryWinSurvivesAQuarterUnitOfAimError) {
     json win = scenarioFile(winOf(level));
     win["frames"] = win["frames"].get<int>() + 120;
     for (const auto& d : offsets) {
-      const std::string how = winOf(level) + " aimed off by (" + std::to_string(d[0]) + ", " + std::to_string(d[1]) + ")";
+      const std::string how = winOf(level) + " aimed off by (" + std::to_string(d[0]) + ", " + std::to_string(d[1]) +
+                              ")";
       SCOPED_TRACE(how);
       expectWon(run(aimedOff(win, d[0], d[1]), how), how);
     }

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/game/levels/LevelIndex.h"
 #include "tests/game/levels/BudgetedWin.h"
+#include "tests/game/levels/LevelIndex.h"
 #include "tests/support/ScenarioTrace.h"
 
 namespace {
@@ -21,9 +21,7 @@ constexpr const char* kWin = "level35-win.json";
 constexpr int kBudget = 2;
 constexpr int kShotsLeft = 1;  // the win spends one shot
 
-void expectWon(const json& t, const std::string& how) {
-  rc::test::expectCompletedWin(t, how, "Level35", kShotsLeft);
-}
+void expectWon(const json& t, const std::string& how) { rc::test::expectCompletedWin(t, how, "Level35", kShotsLeft); }
 
 json tapAt(float x, float y, int frame) {
   return json::array({{{"frame", frame}, {"pointer", "down"}, {"world", {x, y}}},
@@ -76,8 +74,9 @@ TEST(ClickGunLevel, TwoShotsIntoTheSkyLoseIt) {
   json s = {{"scene", "Level35"},
             {"frames", 420},
             {"input", in},
-            {"watch", {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
-                       "#GameOverPanel.active", "GameManager.lossReason"}}};
+            {"watch",
+             {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
+              "#GameOverPanel.active", "GameManager.lossReason"}}};
   const json v = run(s, "level35 two into the sky")["watch"];
   EXPECT_EQ(v["GameManager.StickManCount"], 2);
   EXPECT_EQ(v["GameManager.currentShot"], 0);

@@ -49,8 +49,8 @@ TEST(CommittedWins, EveryLevelOfTheBuildListIsWonByItsCommittedWinInItsPar) {
     for (const auto& e : s["input"])
       if (e.value("pointer", "") == "up") ++releases;
     EXPECT_EQ(releases, par) << "the win takes the level data's par of shots";
-    for (const char* w : {"GameManager.StickManCount", "#LevelCompletePanel.active", "#GameOverPanel.active",
-                          "GameManager.shotBudget"})
+    for (const char* w :
+         {"GameManager.StickManCount", "#LevelCompletePanel.active", "#GameOverPanel.active", "GameManager.shotBudget"})
       s["watch"].push_back(w);
     rc::app::ScenarioOutcome out = rc::app::runScenario(s.dump(), file, source + "/assets");
     ASSERT_EQ(out.exitStatus, 0) << out.message;

@@ -125,7 +125,9 @@ std::vector<std::string> problems(rc::Engine& e, const char* when) {
   const float slack = 1;  // a pixel of rounding at the view's edges
   for (const Box& c : content) {
     for (const Box& h : hud)
-      if (c.overlaps(h)) out.push_back(std::string(when) + ": " + c.what + " " + where(c) + " under the HUD's " + h.what + " " + where(h));
+      if (c.overlaps(h))
+        out.push_back(std::string(when) + ": " + c.what + " " + where(c) + " under the HUD's " + h.what + " " +
+                      where(h));
     // Outside: its middle is (a roof or a wall may run on past an edge, as if the level went on there).
     const float cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
     if (cx < -slack || cy < -slack || cx > 1280 + slack || cy > 720 + slack)

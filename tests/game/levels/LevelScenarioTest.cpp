@@ -24,8 +24,10 @@ struct Win {
   const char* level;
   int shotsLeft;  // the budget less the shots the win spends
 };
-const Win kWins[] = {{"level1-win.json", "Level1", 1}, {"level2-win.json", "Level2", 1},
-                     {"level3-win.json", "Level3", 1}, {"level4-win.json", "Level4", 1},
+const Win kWins[] = {{"level1-win.json", "Level1", 1},
+                     {"level2-win.json", "Level2", 1},
+                     {"level3-win.json", "Level3", 1},
+                     {"level4-win.json", "Level4", 1},
                      {"level5-win.json", "Level5", 1}};
 
 void expectWon(const json& t, const Win& w, const std::string& how) {
@@ -81,8 +83,9 @@ TEST(LevelScenarios, EachLevelStartsUndecidedWithItsEnemiesAndBudget) {
     // walker that dies on its own, a clay ball that falls).
     json t = run({{"scene", s.buildIndex},
                   {"frames", 120},
-                  {"watch", {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
-                             "#GameOverPanel.active", "#Gun.active"}}},
+                  {"watch",
+                   {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
+                    "#GameOverPanel.active", "#Gun.active"}}},
                  s.name);
     ASSERT_FALSE(t["scenes"].empty());
     EXPECT_EQ(t["scenes"][0]["name"], s.name) << "build index " << s.buildIndex << " is " << s.name;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/levels/LevelIndex.h"
 #include "tests/game/levels/BudgetedWin.h"
+#include "tests/game/levels/LevelIndex.h"
 #include "tests/support/ScenarioTrace.h"
 
 namespace {
@@ -33,17 +33,20 @@ void expectWon(const json& t, const std::string& how) {
 json shotAt(float x, float y, int release, int frames, const std::vector<std::string>& watch) {
   json s = {{"scene", "Level37"},
             {"frames", frames},
-            {"input", {{{"frame", release - 2}, {"pointer", "down"}, {"world", {x, y}}},
-                       {{"frame", release}, {"pointer", "up"}, {"world", {x, y}}}}},
+            {"input",
+             {{{"frame", release - 2}, {"pointer", "down"}, {"world", {x, y}}},
+              {{"frame", release}, {"pointer", "up"}, {"world", {x, y}}}}},
             {"watch", kCounts}};
   return run(watching(s, watch), "Level37 shot at (" + std::to_string(x) + ", " + std::to_string(y) + ") on frame " +
                                      std::to_string(release));
 }
 
 TEST(MovingObstacleLevel, IsWonByTheSolversWinWithinItsBudgetAtItsBuildIndex) {
-  json t = rc::test::expectBudgetedWin("Level37", kWin, kBudget, 1, {"#Guard.EnemyCharacter.dead", "#ExplosiveBarrel.active"});
+  json t = rc::test::expectBudgetedWin("Level37", kWin, kBudget, 1,
+                                       {"#Guard.EnemyCharacter.dead", "#ExplosiveBarrel.active"});
   expectWon(t, kWin);
-  EXPECT_EQ(t["watch"]["#ExplosiveBarrel.active"], false) << "the guard's cell is walled: the barrel's blast killed him";
+  EXPECT_EQ(t["watch"]["#ExplosiveBarrel.active"], false)
+      << "the guard's cell is walled: the barrel's blast killed him";
   EXPECT_EQ(hostCalls(t, "ShowADOnFinish"), 1) << "the finish ad is asked for once";
 }
 
@@ -60,7 +63,8 @@ TEST(MovingObstacleLevel, TheWinsAimAtTheWrongMomentReachesNobody) {
   const json& up = win["input"][1];
   ASSERT_EQ(up["pointer"], "up");
   const float x = up["world"][0].get<float>(), y = up["world"][1].get<float>();
-  const json v = shotAt(x, y, 67, 300, {"#Guard.EnemyCharacter.dead", "#PulseGuard.Jov_TrignometricScale.FinalScale"})["watch"];
+  const json v = shotAt(x, y, 67, 300,
+                        {"#Guard.EnemyCharacter.dead", "#PulseGuard.Jov_TrignometricScale.FinalScale"})["watch"];
   EXPECT_EQ(v["#Guard.EnemyCharacter.dead"], false) << "the block was grown when the shot came";
   EXPECT_EQ(v["GameManager.StickManCount"], 1);
   EXPECT_EQ(v["GameManager.currentShot"], kBudget - 1) << "the shot is spent";

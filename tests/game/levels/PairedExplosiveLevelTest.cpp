@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/levels/LevelIndex.h"
 #include "tests/game/levels/BudgetedWin.h"
+#include "tests/game/levels/LevelIndex.h"
 #include "tests/support/ScenarioTrace.h"
 
 namespace {
@@ -20,9 +20,7 @@ constexpr int kShotsLeft = 1;  // the win spends two of three
 
 const std::vector<std::string> kIdea = {"#StoneExplosive.active", "#ChargeWall.active", "#Hermit.EnemyCharacter.dead"};
 
-void expectWon(const json& t, const std::string& how) {
-  rc::test::expectCompletedWin(t, how, "Level34", kShotsLeft);
-}
+void expectWon(const json& t, const std::string& how) { rc::test::expectCompletedWin(t, how, "Level34", kShotsLeft); }
 
 json shotsAt(const std::vector<std::pair<float, float>>& aims, int frames, const std::vector<std::string>& watch) {
   json input = json::array();
@@ -35,8 +33,9 @@ json shotsAt(const std::vector<std::pair<float, float>>& aims, int frames, const
   json s = {{"scene", "Level34"},
             {"frames", frames},
             {"input", input},
-            {"watch", {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
-                       "#GameOverPanel.active", "GameManager.lossReason"}}};
+            {"watch",
+             {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
+              "#GameOverPanel.active", "GameManager.lossReason"}}};
   return run(watching(s, watch), "Level34 shots");
 }
 
@@ -61,8 +60,9 @@ TEST(PairedExplosiveLevel, TheWinSurvivesAQuarterUnitOfAimError) {
 TEST(PairedExplosiveLevel, NothingIsDecidedWithoutAShot) {
   json t = run({{"scene", rc::test::buildIndexOf("Level34")},
                 {"frames", 600},
-                {"watch", {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
-                           "#GameOverPanel.active", "#StoneExplosive.active"}}},
+                {"watch",
+                 {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
+                  "#GameOverPanel.active", "#StoneExplosive.active"}}},
                "Level34 idle");
   ASSERT_FALSE(t["scenes"].empty());
   EXPECT_EQ(t["scenes"][0]["name"], "Level34");

@@ -53,7 +53,8 @@ TEST(PortalMotionLevels, EachLevelIsWonByItsDocumentedShot) {
   }
   json l23 = runFile("level23-win.json", {"#PortalHint.active", "#ExplosiveBarrel.active"});
   EXPECT_EQ(l23["watch"]["#PortalHint.active"], false) << "the portal hint went at the release";
-  EXPECT_EQ(l23["watch"]["#ExplosiveBarrel.active"], false) << "the prisoner's cell is sealed: the barrel's blast killed him";
+  EXPECT_EQ(l23["watch"]["#ExplosiveBarrel.active"], false)
+      << "the prisoner's cell is sealed: the barrel's blast killed him";
   json l25 = runFile("level25-win.json", {"#Shutter.position", "#ExplosiveBarrel.active"});
   EXPECT_NEAR(l25["watch"]["#Shutter.position"][1].get<double>(), -2.1, 1e-3) << "the shutter closed after the shot";
   EXPECT_EQ(l25["watch"]["#ExplosiveBarrel.active"], false) << "the shot through the window set off the barrel";
@@ -68,17 +69,18 @@ TEST(PortalMotionLevels, EachLevelStartsUndecidedWithItsEnemyAndBudget) {
   struct Start {
     const char* name;
     int shots;
-    bool hint;  // the portal hint shows only in Level23, its own build index
+    bool hint;                     // the portal hint shows only in Level23, its own build index
     std::vector<std::string> log;  // every line the level logs by itself: no error from any of its objects
   };
-  for (const Start& s : {Start{"Level23", 2, true, {}}, Start{"Level24", 2, false, {}},
-                         Start{"Level25", 2, false, {}}, Start{"Level26", 2, false, {"gyroscope supported: false"}}}) {
+  for (const Start& s : {Start{"Level23", 2, true, {}}, Start{"Level24", 2, false, {}}, Start{"Level25", 2, false, {}},
+                         Start{"Level26", 2, false, {"gyroscope supported: false"}}}) {
     SCOPED_TRACE(s.name);
     int buildIndex = rc::test::buildIndexOf(s.name);
     json t = run({{"scene", buildIndex},
                   {"frames", 120},
-                  {"watch", {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
-                             "#GameOverPanel.active", "#Gun.active", "#PortalHint.active"}}},
+                  {"watch",
+                   {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
+                    "#GameOverPanel.active", "#Gun.active", "#PortalHint.active"}}},
                  s.name);
     ASSERT_FALSE(t["scenes"].empty());
     EXPECT_EQ(t["scenes"][0]["name"], s.name) << "build index " << buildIndex << " is " << s.name;

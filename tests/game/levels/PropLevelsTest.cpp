@@ -52,9 +52,10 @@ TEST(PropLevels, EachLevelIsWonByItsDocumentedShotsWithAtMostOneShotToSpare) {
 
 // What each win is made of, beyond the counter: the idea of the level did the work.
 TEST(PropLevels, EachWinGoesThroughItsLevelsIdea) {
-  const json l17 = runFile("level17-win.json", {"#WoodPlank.Jov_WoodScript.condition", "#SteelBlock.position",
-                                                    "#SteelHookL.HingeJoint.connectedBody",
-                                                    "#SteelHookR.HingeJoint.connectedBody", "#GuardStickman.active"})["watch"];
+  const json l17 = runFile(
+      "level17-win.json",
+      {"#WoodPlank.Jov_WoodScript.condition", "#SteelBlock.position", "#SteelHookL.HingeJoint.connectedBody",
+       "#SteelHookR.HingeJoint.connectedBody", "#GuardStickman.active"})["watch"];
   EXPECT_GE(l17["#WoodPlank.Jov_WoodScript.condition"].get<int>(), 1) << "the banked shot cracked the plank";
   EXPECT_TRUE(l17["#SteelHookL.HingeJoint.connectedBody"].is_null()) << "the hooks let the block go";
   EXPECT_TRUE(l17["#SteelHookR.HingeJoint.connectedBody"].is_null());
@@ -62,15 +63,15 @@ TEST(PropLevels, EachWinGoesThroughItsLevelsIdea) {
   EXPECT_TRUE(l17["#GuardStickman.active"].is_null()) << "crushing the guard";
 
   const json l18 = runFile("level18-win.json", {"#SteelBall.position", "#DoorPair.Jov_OpenDoors.OpenDoor",
-                                                    "#ExplosiveBarrel.active", "#Prisoner.EnemyCharacter.dead"})["watch"];
+                                                "#ExplosiveBarrel.active", "#Prisoner.EnemyCharacter.dead"})["watch"];
   EXPECT_LT(l18["#SteelBall.position"][1].get<double>(), -2.5) << "the first shot freed the ball from its crate";
   EXPECT_EQ(l18["#DoorPair.Jov_OpenDoors.OpenDoor"], true) << "the ball reached the pad and opened the doors";
   EXPECT_EQ(l18["#ExplosiveBarrel.active"], false) << "the second shot went through the doorway into the barrel";
   EXPECT_EQ(l18["#Prisoner.EnemyCharacter.dead"], true) << "whose blast reached over the cover";
 
-  const json l19 = runFile("level19-win.json", {"#ElectricFieldDestroyer.active", "#IronPin1.active", "#IronPin2.active",
-                                                    "#WoodPlank.Jov_WoodScript.condition", "#SteelBlock.position",
-                                                    "#EngineerStickman.active"})["watch"];
+  const json l19 = runFile("level19-win.json", {"#ElectricFieldDestroyer.active", "#IronPin1.active",
+                                                "#IronPin2.active", "#WoodPlank.Jov_WoodScript.condition",
+                                                "#SteelBlock.position", "#EngineerStickman.active"})["watch"];
   EXPECT_EQ(l19["#ElectricFieldDestroyer.active"], false) << "the shot through the switch cut the field";
   EXPECT_EQ(l19["#IronPin1.active"], false) << "and its pins";
   EXPECT_EQ(l19["#IronPin2.active"], false);
@@ -78,9 +79,10 @@ TEST(PropLevels, EachWinGoesThroughItsLevelsIdea) {
   EXPECT_LT(l19["#SteelBlock.position"][1].get<double>(), -2.5) << "which let the steel drop";
   EXPECT_TRUE(l19["#EngineerStickman.active"].is_null()) << "onto the engineer";
 
-  const json l20 = runFile("level20-win.json", {"#Rod.RodMovementScript.endPosCheck", "#Rod.position", "#ClayBall.position",
-                                                    "#GuardStickman.active", "#ExplosiveBarrel.active", "#GuardA.EnemyCharacter.dead",
-                                                    "#GuardB.EnemyCharacter.dead"})["watch"];
+  const json l20 = runFile(
+      "level20-win.json",
+      {"#Rod.RodMovementScript.endPosCheck", "#Rod.position", "#ClayBall.position", "#GuardStickman.active",
+       "#ExplosiveBarrel.active", "#GuardA.EnemyCharacter.dead", "#GuardB.EnemyCharacter.dead"})["watch"];
   EXPECT_EQ(l20["#Rod.RodMovementScript.endPosCheck"], true) << "a shot sent the bolt to its other marker";
   EXPECT_GT(l20["#Rod.position"][0].get<double>(), 5.5) << "clear of the hole";
   EXPECT_LT(l20["#ClayBall.position"][1].get<double>(), -2.5) << "the ball fell through onto the guard";
@@ -93,8 +95,9 @@ TEST(PropLevels, EachWinGoesThroughItsLevelsIdea) {
   EXPECT_EQ(l21["#ExplosiveBarrel.active"], false) << "the banked shot set off the barrel on the ledge";
   EXPECT_EQ(l21["#Lookout.EnemyCharacter.dead"], true) << "whose blast reached the lookout behind the screen";
 
-  const json l22 = runFile("level22-win.json", {"#LiftDestroyer.RodMovementScript.endPosCheck", "#LiftDestroyer.position",
-                                                    "#ExplosiveBarrel.active", "#Sentry.EnemyCharacter.dead"})["watch"];
+  const json l22 = runFile("level22-win.json",
+                           {"#LiftDestroyer.RodMovementScript.endPosCheck", "#LiftDestroyer.position",
+                            "#ExplosiveBarrel.active", "#Sentry.EnemyCharacter.dead"})["watch"];
   EXPECT_EQ(l22["#LiftDestroyer.RodMovementScript.endPosCheck"], true) << "the bell sent the lift up";
   EXPECT_GT(l22["#LiftDestroyer.position"][1].get<double>(), 0.5) << "the lift stands high";
   EXPECT_EQ(l22["#ExplosiveBarrel.active"], false) << "the shot from up there cleared the wall and set off the barrel";
@@ -114,8 +117,9 @@ TEST(PropLevels, EachLevelStartsUndecidedWithItsEnemyAndBudget) {
     // its crate, the bolt and the lift stay put).
     json t = run({{"scene", rc::test::buildIndexOf(l.name)},
                   {"frames", 120},
-                  {"watch", {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
-                             "#GameOverPanel.active"}}},
+                  {"watch",
+                   {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
+                    "#GameOverPanel.active"}}},
                  l.name);
     ASSERT_FALSE(t["scenes"].empty());
     EXPECT_EQ(t["scenes"][0]["name"], l.name) << "build index " << rc::test::buildIndexOf(l.name);

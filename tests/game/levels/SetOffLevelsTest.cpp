@@ -24,8 +24,11 @@ struct Level {
   std::vector<std::string> idea;  // watched values that say the level's idea did the work
 };
 const Level kLevels[] = {
-    {"Level31", 2, 1, 2, {"#DynamiteShelf.active", "#DynamiteVault.active", "#StickmanShelf.active",
-                          "#StickmanVault.active"}},
+    {"Level31",
+     2,
+     1,
+     2,
+     {"#DynamiteShelf.active", "#DynamiteVault.active", "#StickmanShelf.active", "#StickmanVault.active"}},
     {"Level32", 2, 1, 1, {"#BombDropperDestroyer.ShotSwitch.hits", "#StickmanPit.active"}},
     {"Level33", 2, 1, 2, {"#Hermit.EnemyCharacter.dead", "#Cellmate.EnemyCharacter.dead", "#ReboundPanel.active"}},
 };
@@ -44,10 +47,12 @@ void expectWon(const json& t, const Level& l, const std::string& how) {
 json shotAt(const std::string& level, float x, float y, int frames, const std::vector<std::string>& watch) {
   json s = {{"scene", level},
             {"frames", frames},
-            {"input", {{{"frame", 20}, {"pointer", "down"}, {"world", {x, y}}},
-                       {{"frame", 22}, {"pointer", "up"}, {"world", {x, y}}}}},
-            {"watch", {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
-                       "#GameOverPanel.active"}}};
+            {"input",
+             {{{"frame", 20}, {"pointer", "down"}, {"world", {x, y}}},
+              {{"frame", 22}, {"pointer", "up"}, {"world", {x, y}}}}},
+            {"watch",
+             {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
+              "#GameOverPanel.active"}}};
   return run(watching(s, watch), level + " shot at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
 }
 
@@ -97,8 +102,9 @@ TEST(SetOffLevels, NoneIsDecidedWithoutAShot) {
     SCOPED_TRACE(l.name);
     json t = run({{"scene", rc::test::buildIndexOf(l.name)},
                   {"frames", 660},
-                  {"watch", {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
-                             "#GameOverPanel.active"}}},
+                  {"watch",
+                   {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
+                    "#GameOverPanel.active"}}},
                  l.name);
     ASSERT_FALSE(t["scenes"].empty());
     EXPECT_EQ(t["scenes"][0]["name"], l.name);
@@ -128,7 +134,8 @@ TEST(SetOffLevels, ShotsThatMissTheIdeaSpendAShotAndKillNobody) {
   EXPECT_EQ(pit["#GameOverPanel.active"], false) << "one shot left";
 
   // Straight at the hermit: the bunker wall sends the shot straight back into the gun, a loss at once.
-  const json wall = shotAt("Level33", 4.05f, -2.4f, 150, {"#Hermit.EnemyCharacter.dead", "GameManager.lossReason"})["watch"];
+  const json wall = shotAt("Level33", 4.05f, -2.4f, 150,
+                           {"#Hermit.EnemyCharacter.dead", "GameManager.lossReason"})["watch"];
   EXPECT_EQ(wall["#Hermit.EnemyCharacter.dead"], false);
   EXPECT_EQ(wall["GameManager.StickManCount"], 2) << "the hermit and the one beside him live";
   EXPECT_EQ(wall["#GameOverPanel.active"], true);
@@ -140,8 +147,9 @@ TEST(SetOffLevels, ShotsThatMissTheIdeaSpendAShotAndKillNobody) {
 TEST(SetOffLevels, AMissThenThePanelsShotStillWinsLevel33) {
   json s = {{"scene", "Level33"},
             {"frames", 300},
-            {"input", {{{"frame", 20}, {"pointer", "down"}, {"world", {-6.95, 4.8}}},
-                       {{"frame", 22}, {"pointer", "up"}, {"world", {-6.95, 4.8}}}}},
+            {"input",
+             {{{"frame", 20}, {"pointer", "down"}, {"world", {-6.95, 4.8}}},
+              {{"frame", 22}, {"pointer", "up"}, {"world", {-6.95, 4.8}}}}},
             {"watch", {"GameManager.StickManCount", "#LevelCompletePanel.active", "#GameOverPanel.active"}}};
   json win = scenarioFile("level33-win.json");
   for (json e : win["input"]) {

@@ -95,7 +95,8 @@ TEST(RagdollLanding, AfterABlastEveryPartOfTheKilledIsAboveTheFloor) {
       for (const auto& part : enemy->bodypart) {
         ASSERT_TRUE(part);
         ++parts;
-        EXPECT_GT(part->object().placement().position().y, -3.5f) << enemy->object().name() << "/" << part->object().name();
+        EXPECT_GT(part->object().placement().position().y, -3.5f)
+            << enemy->object().name() << "/" << part->object().name();
         EXPECT_LT(part->object().placement().position().y, -1.0f) << "it fell, it did not hang in the air";
       }
     }

@@ -65,9 +65,8 @@ TEST(SolvedLevels, NoneIsWonWithoutAShot) {
   for (const Solved& l : kLevels) {
     const std::string level = "Level" + std::to_string(l.number);
     SCOPED_TRACE(level);
-    json s = {{"scene", level},
-              {"frames", 700},
-              {"watch", {"GameManager.StickManCount", "#LevelCompletePanel.active"}}};
+    json s = {
+        {"scene", level}, {"frames", 700}, {"watch", {"GameManager.StickManCount", "#LevelCompletePanel.active"}}};
     rc::app::ScenarioOutcome out = rc::app::runScenario(s.dump(), level, rc::test::TestWorld::sourceDir() + "/assets");
     ASSERT_EQ(out.exitStatus, 0) << out.message;
     json t = json::parse(out.trace);

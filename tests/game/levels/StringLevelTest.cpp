@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/levels/LevelIndex.h"
 #include "tests/game/levels/BudgetedWin.h"
+#include "tests/game/levels/LevelIndex.h"
 #include "tests/support/ScenarioTrace.h"
 
 namespace {
@@ -20,9 +20,7 @@ constexpr const char* kWin = "level36-win.json";
 constexpr int kBudget = 2;
 constexpr int kShotsLeft = 1;  // the solver's best is one shot
 
-void expectWon(const json& t, const std::string& how) {
-  rc::test::expectCompletedWin(t, how, "Level36", kShotsLeft);
-}
+void expectWon(const json& t, const std::string& how) { rc::test::expectCompletedWin(t, how, "Level36", kShotsLeft); }
 
 float at(const json& position, int i) { return position[i].get<float>(); }
 
@@ -68,12 +66,14 @@ TEST(StringLevel, TheWinSurvivesAQuarterUnitOfAimError) {
 TEST(StringLevel, TwoShotsPastTheBoxLoseWithTheBallStillHanging) {
   const json s = {{"scene", "Level36"},
                   {"frames", 200},
-                  {"input", {{{"frame", 20}, {"pointer", "down"}, {"world", {-6.95, 4.8}}},
-                             {{"frame", 22}, {"pointer", "up"}, {"world", {-6.95, 4.8}}},
-                             {{"frame", 60}, {"pointer", "down"}, {"world", {-3.0, 4.8}}},
-                             {{"frame", 62}, {"pointer", "up"}, {"world", {-3.0, 4.8}}}}},
-                  {"watch", {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
-                             "#GameOverPanel.active", "#HangerBox.active", "#Load.position", "GameManager.lossReason"}}};
+                  {"input",
+                   {{{"frame", 20}, {"pointer", "down"}, {"world", {-6.95, 4.8}}},
+                    {{"frame", 22}, {"pointer", "up"}, {"world", {-6.95, 4.8}}},
+                    {{"frame", 60}, {"pointer", "down"}, {"world", {-3.0, 4.8}}},
+                    {{"frame", 62}, {"pointer", "up"}, {"world", {-3.0, 4.8}}}}},
+                  {"watch",
+                   {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
+                    "#GameOverPanel.active", "#HangerBox.active", "#Load.position", "GameManager.lossReason"}}};
   const json t = run(s, "level36 two shots into the sky");
   const json& v = t["watch"];
   EXPECT_EQ(v["#HangerBox.active"], true) << "the box still holds the ball";

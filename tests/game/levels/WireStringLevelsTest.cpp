@@ -62,8 +62,8 @@ TEST(WireStringLevels, EachIsWonByItsDocumentedShot) {
   }
   // What the wins are made of.
   json l27 = runFile("level27-win.json", {"#WireSwitchDestroyer.WireSwitch.thrown", "#RoofWire.Rope.chargePercent",
-                                           "#BarrelWire.Rope.chargePercent", "#RoofPort.WireSwitch.delivered",
-                                           "#GuardA.EnemyCharacter.dead", "#GuardB.EnemyCharacter.dead"});
+                                          "#BarrelWire.Rope.chargePercent", "#RoofPort.WireSwitch.delivered",
+                                          "#GuardA.EnemyCharacter.dead", "#GuardB.EnemyCharacter.dead"});
   const json& v27 = l27["watch"];
   EXPECT_EQ(v27["#WireSwitchDestroyer.WireSwitch.thrown"], true) << "the shot threw the switch";
   EXPECT_GE(v27["#RoofWire.Rope.chargePercent"].get<double>(), 1.0) << "the charge ran the roof wire";
@@ -72,7 +72,7 @@ TEST(WireStringLevels, EachIsWonByItsDocumentedShot) {
   EXPECT_EQ(v27["#GuardA.EnemyCharacter.dead"], true) << "the blast killed both guards";
   EXPECT_EQ(v27["#GuardB.EnemyCharacter.dead"], true) << "the blast killed both guards";
   json l28 = runFile("level28-win.json", {"#StickmanLeft.active", "#StickmanRight.active", "#Weight.position",
-                                           "#HookButtonDestroyer.position"});
+                                          "#HookButtonDestroyer.position"});
   const json& v28 = l28["watch"];
   EXPECT_TRUE(v28["#StickmanLeft.active"].is_null()) << "the weight crushed the left stickman";
   EXPECT_TRUE(v28["#StickmanRight.active"].is_null()) << "and the right one";
@@ -95,8 +95,9 @@ TEST(WireStringLevels, EachStartsUndecidedWithItsEnemiesAndBudget) {
     // Three seconds untouched: nothing in the level decides it by itself.
     json t = run({{"scene", buildIndex},
                   {"frames", 180},
-                  {"watch", {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
-                             "#GameOverPanel.active", "#Gun.active"}}},
+                  {"watch",
+                   {"GameManager.currentShot", "GameManager.StickManCount", "#LevelCompletePanel.active",
+                    "#GameOverPanel.active", "#Gun.active"}}},
                  s.name);
     ASSERT_FALSE(t["scenes"].empty());
     EXPECT_EQ(t["scenes"][0]["name"], s.name) << "build index " << buildIndex;
