@@ -26,8 +26,8 @@ inline void expectCompletedWin(const scenario::json& t, const std::string& how, 
 
 // Plays `winFile` (tests/scenarios/) watching `watch` besides the budget and the name, checks the above, and
 // returns the trace for the caller's own checks of the win.
-inline scenario::json expectBudgetedWin(const std::string& level, const std::string& winFile, int budget,
-                                        int best, const std::vector<std::string>& watch = {}) {
+inline scenario::json expectBudgetedWin(const std::string& level, const std::string& winFile, int budget, int best,
+                                        const std::vector<std::string>& watch = {}) {
   using scenario::json;
   const json s = scenario::scenarioFile(winFile);
   int releases = 0;
