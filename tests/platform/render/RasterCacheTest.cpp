@@ -19,6 +19,7 @@
 #include "platform/render/RasterCache.h"
 #include "platform/render/SpriteBatchRaster.h"
 #include "platform/render/SpriteLibrary.h"
+#include "tests/support/SurfacePixels.h"
 
 namespace rc::test {
 namespace {
@@ -36,15 +37,6 @@ const std::string kSky =
     R"S(</defs><rect width="120" height="80" fill="url(#g)"/><circle cx="60" cy="40" r="23" fill="#f80" fill-opacity="0.6"/></svg>)S";
 const std::string kDot =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><circle cx="10" cy="10" r="8" fill="#0c0"/></svg>)";
-
-bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
-  if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
-  for (int y = 0; y < a->h; ++y)
-    if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
-                    static_cast<const Uint8*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4) != 0)
-      return false;
-  return true;
-}
 
 Surface rasterise(const std::string& svg, int w, int h) {
   Result<SDL_Surface*> made = SpriteLibrary::rasteriseSource(svg, w, h);

@@ -23,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SvgImage.h"
+#include "tests/support/SurfacePixels.h"
 #include "tests/support/TestWorld.h"
 
 namespace rc::test {
@@ -38,16 +39,6 @@ std::string readFile(const std::filesystem::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// Whether two RGBA32 surfaces hold the same pixels.
-bool samePixels(SDL_Surface* a, SDL_Surface* b) {
-  if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
-  for (int y = 0; y < a->h; ++y)
-    if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
-                    static_cast<const Uint8*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4) != 0)
-      return false;
-  return true;
 }
 
 TEST(SvgImageTest, EveryShippedSpriteRasterisesAsSdlImageDrawsIt) {
