@@ -41,7 +41,7 @@ void PhysicsWorld::Impl::buildPendingJoints() {
 namespace {
 
 // The revolute joint that pins `a` at the joint's world anchor to `c` (or to the world's ground body).
-b2RevoluteJointDef revoluteDef(const HingeJoint& j, const Placement& pa, Vec3 worldA, Vec3 worldB, const Body* c) {
+b2RevoluteJointDef revoluteDef(const Placement& pa, Vec3 worldA, Vec3 worldB, const Body* c) {
   const b2Transform xa = planeTransform(pa);
   b2RevoluteJointDef d;
   d.localAnchorA = b2MulT(xa, b2Vec2(worldA.x, worldA.y));
@@ -84,7 +84,7 @@ void PhysicsWorld::Impl::buildJoint(HingeJoint& j) {
   if (j.autoConfigure_) j.connectedAnchor_ = c ? c->placement().inverseTransformPoint(worldA).xy() : worldA.xy();
   const Vec3 worldB = c ? c->placement().transformPoint(Vec3(j.connectedAnchor_)) : Vec3(j.connectedAnchor_);
   if (!sane(worldA) || !sane(worldB)) return;
-  b2RevoluteJointDef d = revoluteDef(j, pa, worldA, worldB, c);
+  b2RevoluteJointDef d = revoluteDef(pa, worldA, worldB, c);
   d.bodyA = a->body_;
   d.bodyB = c ? c->body_ : ground;
   d.collideConnected = j.enableCollision_;
