@@ -24,13 +24,7 @@ public:
   // `frame` is planeTransform of the placement the shapes are made in (the body's, or the collider's own).
   FixtureSink(Collider& c, std::vector<b2Fixture*>& out, b2Body* target, const b2Transform& frame, Vec2 offset,
               bool sensor, float friction, float bounce)
-      : fixtures(out),
-        c_(c),
-        target_(target),
-        pl_(c.placement()),
-        pose_(pl_.worldPose()),
-        frame_(frame),
-        offset_(offset) {
+      : fixtures(out), target_(target), pl_(c.placement()), pose_(pl_.worldPose()), frame_(frame), offset_(offset) {
     def_.density = 0;  // Body::applyMass sets the mass data itself
     def_.isSensor = sensor;
     def_.friction = friction;
@@ -204,7 +198,6 @@ private:
   }
   void skip() { skipped = true; }
 
-  Collider& c_;
   b2Body* target_;
   const Placement& pl_;
   const Placement::WorldPose pose_;

@@ -71,7 +71,7 @@ PhysicsWorld::Impl::~Impl() {
 // PhysicsWorld
 // ---------------------------------------------------------------------------------------------------------
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(*this, engine)) {
-  engine.layerChanged.connect(this, [this](SceneObject& o) {
+  engine.layerChanged.connect(this, [](SceneObject& o) {
     for (Collider* c : o.getComponents<Collider>())
       for (b2Fixture* f : c->fixtures_) f->Refilter();
   });
