@@ -2,7 +2,7 @@
 // has no body for a shot to hit, so a shot sent back by the wall flies through it to the stickman behind it.
 // Played through the scenario runner on the real assets with the win the solver wrote
 // (tests/scenarios/level35-win.json): won within its budget through that return, with the aim a quarter unit
-// off too; two misses lose it.
+// off too; the same shot with the gate down does not reach the one in front; two misses lose it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,6 +83,20 @@ TEST(ClickGunLevel, TwoShotsIntoTheSkyLoseIt) {
   EXPECT_EQ(v["#GameOverPanel.active"], true);
   EXPECT_EQ(v["#LevelCompletePanel.active"], false);
   EXPECT_EQ(v["GameManager.lossReason"], "敌人还活着，子弹用完了");
+}
+
+// The committed win's shot, fired while the gate between the gun and the stickman in front is down: the gate
+// turns it back before it reaches him, and he lives.
+TEST(ClickGunLevel, TheWinningShotWithTheGateDownMissesTheOneInFront) {
+  json s = scenarioFile(kWin);
+  const json& down = s["input"][0];
+  s["input"] = tapAt(down["world"][0].get<float>(), down["world"][1].get<float>(), 210);
+  s["frames"] = 420;
+  s["watch"].push_back("#Sentry.EnemyCharacter.dead");
+  const json v = run(s, "level35 gate down")["watch"];
+  EXPECT_EQ(v["#Sentry.EnemyCharacter.dead"], false) << "the gate stopped the shot short of him";
+  EXPECT_EQ(v["#LevelCompletePanel.active"], false);
+  EXPECT_EQ(v["GameManager.currentShot"], kBudget - 1) << "one shot spent";
 }
 
 }  // namespace

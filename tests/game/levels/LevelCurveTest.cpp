@@ -241,7 +241,7 @@ std::set<std::string> ideasOf(const Level& l) {
 // Levels of chapter two still to be reworked so that they combine two ideas met before (each is one gadget's
 // lesson today). They are named here, not skipped: each must still break the rule, so a level that is fixed
 // fails the test until it leaves this list, and any other level breaking the rule fails it at once.
-const std::set<std::string> kNotYetCombining = {"Level24", "Level29", "Level31", "Level35"};
+const std::set<std::string> kNotYetCombining = {"Level29"};
 
 TEST(LevelCurve, FromLevel13OnEveryLevelCombinesTwoIdeasMetBefore) {
   const Shipped s = shipped();

@@ -55,6 +55,9 @@ TEST(PortalMotionLevels, EachLevelIsWonByItsDocumentedShot) {
   EXPECT_EQ(l23["watch"]["#PortalHint.active"], false) << "the portal hint went at the release";
   EXPECT_EQ(l23["watch"]["#ExplosiveBarrel.active"], false)
       << "the prisoner's cell is sealed: the barrel's blast killed him";
+  json l24 = runFile("level24-win.json", {"#ExplosiveBarrel.active"});
+  EXPECT_EQ(l24["watch"]["#ExplosiveBarrel.active"], false)
+      << "the curtain seals the guard's corridor: the detonator outside set off the barrel";
   json l25 = runFile("level25-win.json", {"#Shutter.position", "#ExplosiveBarrel.active"});
   EXPECT_NEAR(l25["watch"]["#Shutter.position"][1].get<double>(), -2.1, 1e-3) << "the shutter closed after the shot";
   EXPECT_EQ(l25["watch"]["#ExplosiveBarrel.active"], false) << "the shot through the window set off the barrel";

@@ -126,6 +126,11 @@ TEST(SetOffLevels, ShotsThatMissTheIdeaSpendAShotAndKillNobody) {
   EXPECT_EQ(sky["#DynamiteShelf.active"], true) << "the pack is still there";
   EXPECT_EQ(sky["#GameOverPanel.active"], false) << "one shot left";
 
+  // Straight at the shelf's pack while the shutter is up: the screen in front of it takes the shot.
+  const json screen = shotAt("Level31", 1.5f, 0.5f, 150, {"#DynamiteShelf.active"})["watch"];
+  EXPECT_EQ(screen["#DynamiteShelf.active"], true) << "only a shot off the canopy reaches the pack";
+  EXPECT_EQ(screen["GameManager.StickManCount"], 2);
+
   // Down into the pit, under the dropper: the pit takes the shot, the dropper stays idle, the stickman lives.
   const json pit = shotAt("Level32", 4.5f, -1.0f, 420, {"#BombDropperDestroyer.ShotSwitch.hits"})["watch"];
   EXPECT_EQ(pit["#BombDropperDestroyer.ShotSwitch.hits"], 0) << "the dropper was not hit";
