@@ -8,15 +8,17 @@
 #include "platform/host/HostContract.h"
 #include "platform/host/HostInbox.h"
 
-// The page's side of a call: 0 done, 1 no host object, 2 no such function, 3 it threw.
+// The page's side of a call: 0 done, 1 no host object, 2 no such function, 3 it threw. JavaScript, which the
+// C++ formatter would mangle (`!==`).
+// clang-format off
 EM_JS(int, ricochet_web_host_call, (const char* method, int count, const char* a0, const char* a1, const char* a2), {
   var host = Module['ricochetHost'];
   if (!host) return 1;
   var name = UTF8ToString(method);
   var f = host[name];
-  if (typeof f != = 'function') return 2;
+  if (typeof f !== 'function') return 2;
   var args = [];
-  var given = [ a0, a1, a2 ];
+  var given = [a0, a1, a2];
   for (var i = 0; i < count; ++i) args.push(UTF8ToString(given[i]));
   try {
     f.apply(host, args);
@@ -26,6 +28,7 @@ EM_JS(int, ricochet_web_host_call, (const char* method, int count, const char* a
   }
   return 0;
 });
+// clang-format on
 
 // Tells the page where its replies go (0: nowhere), and the contract its host object implements, as JSON.
 EM_JS(void, ricochet_web_host_connect, (void* inbox, const char* contract), {

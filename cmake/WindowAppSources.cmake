@@ -1,7 +1,8 @@
 # The app/ sources the game in a window needs beside its entry point, shared by the phone's library
 # (cmake/Android.cmake) and the browser's program (cmake/Web.cmake): the window session and what it reaches
-# (recordings and replays, the state report, the scene watcher, scratch folders).
+# (recordings and replays, the state report, the scene watcher, scratch folders, the one error line).
 set(RICOCHET_WINDOW_APP_SOURCES
+  ${CMAKE_SOURCE_DIR}/app/ErrorOutput.cpp
   ${CMAKE_SOURCE_DIR}/app/GameWindow.cpp
   ${CMAKE_SOURCE_DIR}/app/ProgramSetup.cpp
   ${CMAKE_SOURCE_DIR}/app/Scenario.cpp
