@@ -70,14 +70,18 @@ inline json aimedOff(json scenario, float dx, float dy) {
 }
 
 // Plays the scenario file with its aim a quarter unit off in each of four directions and hands every trace to
-// `check(trace, how)`: documented aim points must not be knife edges.
+// `check(trace, how)`: documented aim points must not be knife edges. `extraFrames` plays each try that much
+// longer than the file says (a shot a little off may reach the last stickman a little later).
 template <class Check>
-void forEachQuarterUnitOff(const std::string& file, Check check, const std::vector<std::string>& watch = {}) {
+void forEachQuarterUnitOff(const std::string& file, Check check, const std::vector<std::string>& watch = {},
+                           int extraFrames = 0) {
+  json scenario = watching(scenarioFile(file), watch);
+  scenario["frames"] = scenario["frames"].get<int>() + extraFrames;
   const float offsets[][2] = {{-0.25f, 0}, {0.25f, 0}, {0, -0.25f}, {0, 0.25f}};
   for (const auto& d : offsets) {
     std::string how = file + " aimed off by (" + std::to_string(d[0]) + ", " + std::to_string(d[1]) + ")";
     SCOPED_TRACE(how);
-    check(run(aimedOff(watching(scenarioFile(file), watch), d[0], d[1]), how), how);
+    check(run(aimedOff(scenario, d[0], d[1]), how), how);
   }
 }
 

@@ -27,17 +27,7 @@ void expectWon(const json& t, const std::string& how) {
 // A finger a quarter unit off still wins, though a shot that comes off one more wall may win a little later
 // than the committed win's last frame: each try runs two seconds longer.
 TEST(ChapterThreeLevels, EveryWinSurvivesAQuarterUnitOfAimError) {
-  const float offsets[][2] = {{-0.25f, 0}, {0.25f, 0}, {0, -0.25f}, {0, 0.25f}};
-  for (int level = 41; level <= 60; ++level) {
-    json win = scenarioFile(winOf(level));
-    win["frames"] = win["frames"].get<int>() + 120;
-    for (const auto& d : offsets) {
-      const std::string how = winOf(level) + " aimed off by (" + std::to_string(d[0]) + ", " + std::to_string(d[1]) +
-                              ")";
-      SCOPED_TRACE(how);
-      expectWon(run(aimedOff(win, d[0], d[1]), how), how);
-    }
-  }
+  for (int level = 41; level <= 60; ++level) forEachQuarterUnitOff(winOf(level), expectWon, {}, 120);
 }
 
 // What the win was made of: a value the level's gadget leaves behind once it has done its work. A removed

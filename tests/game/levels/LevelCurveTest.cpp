@@ -278,14 +278,12 @@ TEST(LevelCurve, EveryWinAfterTheLessonsHoldsAQuarterUnitOff) {
       std::transform(file.begin(), file.end(), file.begin(), [](unsigned char ch) { return std::tolower(ch); });
       // A shot a little off may reach the last stickman a little later than the committed one: two more
       // seconds to finish in.
-      json win = watching(scenarioFile(file + "-win.json"), {"#LevelCompletePanel.active"});
-      win["frames"] = win["frames"].get<int>() + 120;
-      for (const auto& d : {std::pair{-0.25f, 0.f}, {0.25f, 0.f}, {0.f, -0.25f}, {0.f, 0.25f}}) {
-        const std::string how = file + "-win.json aimed off by (" + std::to_string(d.first) + ", " +
-                                std::to_string(d.second) + ")";
-        const json t = run(aimedOff(win, d.first, d.second), how);
-        EXPECT_EQ(t["watch"]["#LevelCompletePanel.active"], true) << how << " wins";
-      }
+      forEachQuarterUnitOff(
+          file + "-win.json",
+          [](const json& t, const std::string& how) {
+            EXPECT_EQ(t["watch"]["#LevelCompletePanel.active"], true) << how << " wins";
+          },
+          {"#LevelCompletePanel.active"}, 120);
     }
 }
 
