@@ -94,21 +94,21 @@ SvgImage SvgImage::parse(const std::string& text) {
 
 Vec2 SvgImage::size() const { return image_ ? Vec2{image_->width, image_->height} : Vec2{}; }
 
-double SvgImage::spans() const {
-  double spans = 0;
-  if (image_)
-    for (const NSVGshape* shape = image_->shapes; shape; shape = shape->next)
-      spans += spanCount(*shape, image_->height);
-  return spans;
+namespace {
+
+// The sum of `count` over the image's shapes; 0 without an image.
+double sumOverShapes(const NSVGimage* image, double (*count)(const NSVGshape&, float height)) {
+  double sum = 0;
+  if (image)
+    for (const NSVGshape* shape = image->shapes; shape; shape = shape->next) sum += count(*shape, image->height);
+  return sum;
 }
 
-double SvgImage::edgeSpans() const {
-  double spans = 0;
-  if (image_)
-    for (const NSVGshape* shape = image_->shapes; shape; shape = shape->next)
-      spans += edgeSpanCount(*shape, image_->height);
-  return spans;
-}
+}  // namespace
+
+double SvgImage::spans() const { return sumOverShapes(image_.get(), spanCount); }
+
+double SvgImage::edgeSpans() const { return sumOverShapes(image_.get(), edgeSpanCount); }
 
 std::string SvgImage::unsafe() const {
   if (!image_) return {};
