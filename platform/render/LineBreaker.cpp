@@ -31,7 +31,10 @@ struct Breaks {
     size_t i = 0;
     while (i < text.size()) {
       at.push_back(i);
-      cps.push_back(decodeUtf8(text, i));
+      const char32_t cp = decodeUtf8(text, i);
+      // libunibreak 1.1 takes U+FFFF for the end of its input (its EOS) and asserts when one stands before the
+      // end; the noncharacter breaks as the replacement character does.
+      cps.push_back(cp == 0xFFFF ? 0xFFFD : cp);
     }
     at.push_back(text.size());
     after.resize(cps.size());

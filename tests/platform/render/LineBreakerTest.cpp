@@ -104,6 +104,18 @@ TEST_F(LineBreaking, TextThatIsNotUtf8IsLaidOutWithReplacementCharacters) {
   EXPECT_GT(fonts.lineWidth("\xF4\x90\x80\x80", kPx, false), 0) << "measured as U+FFFD, not refused";
 }
 
+// U+FFFF is well-formed UTF-8 but the line breaker's end-of-input mark: text holding one (the fuzzer's find)
+// breaks on past it instead of aborting, and the character itself is kept as written.
+TEST_F(LineBreaking, TheNoncharacterUFFFFInTheMiddleOfATextIsLaidOutLikeAnyOther) {
+  const std::string text = "hold \xEF\xBF\xBF tol 一二三四五六七八九十";
+  const V got = lines(text, widthOf("hold ") * 3);
+  ASSERT_GE(got.size(), 2u) << "the text after U+FFFF is broken into lines too";
+  std::string joined;
+  for (const std::string& l : got) joined += l;
+  EXPECT_NE(joined.find("\xEF\xBF\xBF"), std::string::npos) << "U+FFFF is drawn, not replaced";
+  EXPECT_NE(joined.find("十"), std::string::npos) << "nothing after it is lost";
+}
+
 // Every label of the level grid, on every page, as the grid lays it out on a 1280 × 720 screen.
 TEST(LevelGridLabels, NoLabelLeavesACharacterAloneOrStartsALineWithAClosingMark) {
   TestWorld w;
